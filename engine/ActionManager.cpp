@@ -1,0 +1,91 @@
+#include "engine/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+
+namespace eng {
+
+ActionManager& ActionManager::instance() {
+    static ActionManager m;
+    return m;
+}
+
+void ActionManager::markRemoved(Running& r) {
+    r.removed = true;
+    r.action->requestStop();
+}
+
+void ActionManager::addAction(std::shared_ptr<Action> action, Node* target) {
+    if (!action || !target) return;
+    action->startWithTarget(target);
+    running_.push_back({std::move(action), target, false, updating_});
+}
+
+void ActionManager::removeAction(Action* action) {
+    for (auto& r : running_)
+        if (r.action.get() == action) markRemoved(r);
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    // Like the classic engines: the first running action with the tag.
+    for (auto& r : running_) {
+        if (!r.removed && r.target == target && r.action->getTag() == tag) {
+            markRemoved(r);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    for (auto& r : running_)
+        if (r.target == target) markRemoved(r);
+}
+
+int ActionManager::numberOfRunningActions(const Node* target) const {
+    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [&](const Running& r) {
+        return !r.removed && r.target == target;
+    }));
+}
+
+int ActionManager::numberOfRunningActionsByTag(const Node* target, int tag) const {
+    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [&](const Running& r) {
+        return !r.removed && r.target == target && r.action->getTag() == tag;
+    }));
+}
+
+size_t ActionManager::totalActions() const {
+    return std::count_if(running_.begin(), running_.end(),
+                         [](const Running& r) { return !r.removed; });
+}
+
+void ActionManager::update(double dt) {
+    updating_ = true;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        if (running_[i].removed || running_[i].fresh) continue;
+        if (!running_[i].target->isRunning()) continue;
+        // The step may start or stop actions (call-backs): hold this one and re-index after.
+        std::shared_ptr<Action> action = running_[i].action;
+        action->step(dt);
+        if (action->isDone()) {
+            for (auto& r : running_)
+                if (r.action == action) r.removed = true;
+        }
+    }
+    updating_ = false;
+    running_.erase(std::remove_if(running_.begin(), running_.end(),
+                                  [](const Running& r) { return r.removed; }),
+                   running_.end());
+    for (auto& r : running_) r.fresh = false;
+}
+
+void ActionManager::clear() {
+    if (updating_) {
+        for (auto& r : running_) markRemoved(r);
+    } else {
+        running_.clear();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,167 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/GLView.h"
+#include "engine/MainQueue.h"
+#include "engine/Observer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TransitionScene.h"
+
+namespace eng {
+
+Director* Director::getInstance() {
+    static Director d;
+    return &d;
+}
+
+void Director::setOpenGLView(std::shared_ptr<GLView> view) { view_ = std::move(view); }
+
+Size Director::getVisibleSize() const { return view_ ? view_->getFrameSize() : Size(768, 1024); }
+
+Scene* Director::getRunningScene() const { return running_.get(); }
+
+Scene* Director::getCurrentScene() const {
+    if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) return t->inScene();
+    return running_.get();
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    setRunning(std::move(scene));
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    if (!running_) {
+        setRunning(std::move(scene));
+        return;
+    }
+    next_ = std::move(scene);
+}
+
+void Director::setRunning(std::shared_ptr<Scene> scene) {
+    if (running_) {
+        if (running_->isRunning()) running_->onExit();
+        running_->cleanup();
+    }
+    running_ = std::move(scene);
+    if (!running_) return;
+    if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
+        (void)t;
+        return;  // begun by the caller
+    }
+    EventDispatcher::instance().setRoot(running_.get());
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+    Observer::emit("scene", {{"name", running_->getName()}});
+}
+
+void Director::finishTransition() {
+    auto* t = dynamic_cast<TransitionScene*>(running_.get());
+    if (!t) return;
+    auto keep = running_;
+    auto in = t->takeInScene();
+    t->end();
+    running_ = in;
+    EventDispatcher::instance().setRoot(running_.get());
+    EventDispatcher::instance().setEnabled(true);
+    if (running_) {
+        running_->onEnterTransitionDidFinish();
+        Observer::emit("scene", {{"name", running_->getName()}});
+    }
+}
+
+void Director::applySceneChanges(double dt) {
+    if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
+        t->advance(dt);
+        if (t->finished()) finishTransition();
+    }
+    if (!next_) return;
+    auto next = std::move(next_);
+    next_.reset();
+    if (isInTransition()) finishTransition();
+    if (auto t = std::dynamic_pointer_cast<TransitionScene>(next)) {
+        auto out = running_;
+        running_ = t;
+        EventDispatcher::instance().setEnabled(false);
+        EventDispatcher::instance().setRoot(nullptr);
+        t->begin(out);
+        return;
+    }
+    setRunning(std::move(next));
+}
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    input_.push_back({false, phase, id, location, false, KeyCode::Other});
+}
+
+void Director::queueKey(bool pressed, KeyCode key) {
+    input_.push_back({true, TouchPhase::Began, 0, {}, pressed, key});
+}
+
+void Director::deliverInput() {
+    auto batch = std::move(input_);
+    input_.clear();
+    for (auto& e : batch) {
+        if (e.isKey)
+            EventDispatcher::instance().dispatchKey(e.pressed, e.key);
+        else
+            EventDispatcher::instance().dispatchTouch(e.phase, e.id, e.location);
+    }
+}
+
+void Director::tick(double dt) {
+    if (!animating_) {
+        MainQueue::instance().runPending();
+        return;
+    }
+    deliverInput();
+    MainQueue::instance().runPending();
+    if (!paused_) {
+        Scheduler::instance().update(dt);
+        ActionManager::instance().update(dt);
+    }
+    applySceneChanges(dt);
+    totalTime_ += dt;
+    ++frames_;
+    drawFrame();
+}
+
+void Director::drawFrame() {
+    if (drawer_) drawer_->drawFrame(running_.get());
+}
+
+void Director::reset() {
+    next_.reset();
+    if (running_) {
+        if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
+            if (t->inScene()) t->inScene()->cleanup();
+            t->end();
+        }
+        if (running_->isRunning()) running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+    input_.clear();
+    Scheduler::instance().clear();
+    ActionManager::instance().clear();
+    EventDispatcher::instance().clear();
+    EventDispatcher::instance().setRoot(nullptr);
+    EventDispatcher::instance().setEnabled(true);
+    MainQueue::instance().clear();
+    totalTime_ = 0;
+    frames_ = 0;
+    animating_ = true;
+    paused_ = false;
+    ended_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/EventDispatcher.h"
+#include "engine/Geometry.h"
+#include "engine/Touch.h"
+
+namespace eng {
+
+class GLView;
+class Scene;
+class TransitionScene;
+
+// Draws a frame of the running scene; the renderer implements it.
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual void drawFrame(Scene* running) = 0;
+};
+
+// Runs the game one frame at a time. tick(dt) does, in order: queued input, the main-thread queue,
+// the scheduler, the actions, scene changes, then drawing. Scene replacements asked for during a
+// frame take effect at its end, so no handler ever runs on a released scene.
+class Director {
+public:
+    static Director* getInstance();
+
+    void setOpenGLView(std::shared_ptr<GLView> view);
+    GLView* getOpenGLView() const { return view_.get(); }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getWinSize() const { return getVisibleSize(); }
+
+    void runWithScene(std::shared_ptr<Scene> scene);
+    void replaceScene(std::shared_ptr<Scene> scene);
+    Scene* getRunningScene() const;
+    // The scene being shown: the running one, or the one a transition is bringing in.
+    Scene* getCurrentScene() const;
+    bool isInTransition() const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+
+    // Input is queued and delivered at the start of the next tick.
+    void queueTouch(TouchPhase phase, int id, Vec2 location);
+    void queueKey(bool pressed, KeyCode key);
+
+    void tick(double dt);
+    double getTotalTime() const { return totalTime_; }
+    unsigned long long getTotalFrames() const { return frames_; }
+    void setFrameDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
+    FrameDrawer* getFrameDrawer() const { return drawer_; }
+    void drawFrame();
+
+    // Drops every scene, action, schedule, listener and queued input; the clock restarts. Tests.
+    void reset();
+
+private:
+    struct QueuedInput {
+        bool isKey;
+        TouchPhase phase;
+        int id;
+        Vec2 location;
+        bool pressed;
+        KeyCode key;
+    };
+    void deliverInput();
+    void applySceneChanges(double dt);
+    void setRunning(std::shared_ptr<Scene> scene);
+    void finishTransition();
+
+    std::shared_ptr<GLView> view_;
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> next_;
+    std::vector<QueuedInput> input_;
+    double interval_ = 1.0 / 60;
+    double totalTime_ = 0;
+    unsigned long long frames_ = 0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool paused_ = false;
+    bool ended_ = false;
+    FrameDrawer* drawer_ = nullptr;
+};
+
+}  // namespace eng
