@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The two folders the game sees: the read-only resources and the writable directory (stored
+// settings, downloaded documents, saved pictures).
+class FileUtils {
+  public:
+    static FileUtils& instance();
+
+    void setResourceDir(std::string dir);
+    const std::string& resourceDir() const;
+    // Creates the folder (and its parents) when it does not exist.
+    void setWritableDir(std::string dir);
+    // With a trailing '/'; "./" until a writable directory is set.
+    std::string getWritablePath() const;
+
+    // An absolute path stays as it is; otherwise resourceDir/name if it exists, else
+    // writable/name if it exists, else resourceDir/name.
+    std::string fullPathForFilename(const std::string& name) const;
+    // Absolute or resource-relative.
+    bool isFileExist(const std::string& path) const;
+    // The whole file, binary; a relative name is resolved with fullPathForFilename.
+    std::optional<std::vector<unsigned char>> getData(const std::string& path) const;
+    // Empty when missing.
+    std::string getString(const std::string& path) const;
+    // Writes exactly `size` bytes ("wb", overwriting); a relative path is taken in the writable
+    // directory. False when the file cannot be opened, written or closed.
+    bool writeData(const std::string& path, const void* data, size_t size);
+
+  private:
+    std::string resourceDir_;
+    std::string writableDir_;
+};
+
+}  // namespace eng

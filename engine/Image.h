@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Caps checked before anything is decoded: the picture's declared size and the encoded bytes.
+struct ImageLimits {
+    int maxWidth = 8192, maxHeight = 8192;
+    size_t maxBytes = 64u << 20;
+};
+
+// A decoded picture: 8-bit RGBA, rows top-down, straight alpha (until premultiply()).
+// PNG and JPEG are read, told apart by their first bytes.
+class Image {
+  public:
+    // For pictures that come from the network (icons, posters).
+    static ImageLimits networkLimits();
+
+    // False, leaving the image empty, on damaged, truncated, oversized or unknown data.
+    bool initWithFile(const std::string& fullPath, ImageLimits limits = {});
+    bool initWithBytes(const unsigned char* data, size_t size, ImageLimits limits = {});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<unsigned char>& rgba() const { return rgba_; }
+    // Hands the pixels over and leaves the image empty.
+    std::vector<unsigned char> releaseRgba();
+    void premultiply();
+
+    // Both overwrite the file and report it as a written file. JPEG drops the alpha channel.
+    static bool savePNG(const std::string& path, int w, int h, const unsigned char* rgba);
+    static bool saveJPEG(const std::string& path, int w, int h, const unsigned char* rgba,
+                         int quality = 90);
+
+  private:
+    bool decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits);
+    bool decodeJPEG(const unsigned char* data, size_t size, const ImageLimits& limits);
+    void reset();
+
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> rgba_;
+};
+
+}  // namespace eng

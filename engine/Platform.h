@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/HostCallService.h"
+
+namespace eng {
+
+// The platform services the game uses: message box, opening an address, formatted logging,
+// the uniform random generator and static calls into the host. Desktop implementations.
+class Platform {
+  public:
+    static Platform& instance();
+
+    // Desktop: written to stderr when logging to stderr is on.
+    void messageBox(const std::string& msg, const std::string& title);
+
+    // Only http://, https:// and market:// addresses; false for any other. The desktop starts
+    // `xdg-open` with the address as its one argument (no shell), and only when allowed.
+    bool openURL(const std::string& url);
+    void setOpenUrlLaunchesBrowser(bool launches);
+
+    void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void setLogToStderr(bool toStderr);
+
+    uint32_t random32();
+    void seedRandom(uint32_t seed);
+
+    void setHostCallService(std::shared_ptr<HostCallService> service);
+    // False (and nothing happens) when no service is set or the host has no such method.
+    bool callStaticMethod(const std::string& classPath, const std::string& method,
+                          const std::string& signature, const std::vector<HostValue>& args,
+                          HostValue* result = nullptr);
+
+  private:
+    Platform();
+    bool launchBrowser(const std::string& url);
+
+    std::mutex mutex_;
+    bool launchesBrowser_ = false;
+    bool logToStderr_ = false;
+    std::mt19937 random_;
+    std::shared_ptr<HostCallService> host_;
+};
+
+}  // namespace eng
