@@ -18,7 +18,7 @@ def synth(out, chains, effects=()):
         if i:
             args.append(":")
         args += [str(a) for a in chain]
-    run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", out] + args + [str(e) for e in effects])
+    run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", out] + args + [str(e) for e in effects])
 
 
 def rest(seconds):
@@ -27,14 +27,14 @@ def rest(seconds):
 
 def mix(out, inputs, effects=()):
     """inputs: (path, volume) pairs, mixed sample by sample (shorter ones padded with silence)."""
-    args = ["sox", "-m"]
+    args = ["sox", "-R", "-m"]
     for path, volume in inputs:
         args += ["-v", str(volume), path]
     run(args + ["-b", "16", out] + [str(e) for e in effects])
 
 
 def process(inp, out, effects):
-    run(["sox", inp, "-r", str(RATE), "-c", "1", "-b", "16", out] + [str(e) for e in effects])
+    run(["sox", "-R", inp, "-r", str(RATE), "-c", "1", "-b", "16", out] + [str(e) for e in effects])
 
 
 def speak(out, text, voice, pitch, speed):
