@@ -57,6 +57,7 @@ void Store::open(const std::string& directory) {
     fault_ = NoFault;
     values_.clear();
     directory_ = directory;
+    if (directory_.empty()) return;
     std::error_code ec;
     fs::create_directories(directory_, ec);
     // A temporary file left by a write that never finished holds nothing we can trust.

@@ -22,7 +22,7 @@ class Store {
 
     static Store& instance();
 
-    // Never throws. Before the first open the store lives in memory only.
+    // Never throws. Before the first open, or opened on "", the store lives in memory only.
     void open(const std::string& directory);
 
     // A missing key, or a key stored with another type, reads as the default.

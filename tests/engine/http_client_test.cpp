@@ -1,0 +1,246 @@
+#include "engine/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+// Debian's cpp-httplib is a compiled library: these tests need engine_tests linked with it
+// (pkg-config cpp-httplib, whose flags define CPPHTTPLIB_OPENSSL_SUPPORT) or PANCAKE_HAVE_HTTPLIB.
+#if defined(PANCAKE_HAVE_HTTPLIB) || defined(CPPHTTPLIB_OPENSSL_SUPPORT)
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "engine/MainQueue.h"
+#include "engine/Observer.h"
+
+namespace {
+
+using eng::HttpClient;
+using eng::HttpResponse;
+using eng::MainQueue;
+
+std::string patternedBody(size_t size) {
+    std::string body(size, '\0');
+    for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 7) % 256);  // has NULs
+    return body;
+}
+
+// A port on loopback that nobody listens on.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainQueue::instance().clear();
+        server.Get("/body", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(patternedBody(300000), "application/octet-stream");
+        });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2000, 'x'), "text/plain");
+        });
+        server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            // No length announced: the cap must hold while the body streams in.
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                std::string part(500, 'y');
+                for (int i = 0; i < 4; ++i) sink.write(part.data(), part.size());
+                sink.done();
+                return true;
+            });
+        });
+        server.Get(R"(/delay/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
+            res.set_content(req.matches[1].str(), "text/plain");
+        });
+        server.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            int left = std::stoi(req.matches[1]);
+            if (left == 0) return res.set_content("arrived", "text/plain");
+            res.set_redirect("/redirect/" + std::to_string(left - 1));
+        });
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(slowMutex);
+            slowReleased.wait_for(lock, std::chrono::seconds(10), [this] { return releaseSlow; });
+            res.set_content("late", "text/plain");
+        });
+        server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        serverThread = std::thread([this] { server.listen_after_bind(); });
+    }
+
+    void TearDown() override {
+        {
+            std::lock_guard<std::mutex> lock(slowMutex);
+            releaseSlow = true;
+        }
+        slowReleased.notify_all();
+        client.waitIdle(10);
+        client.setTimeouts(10, 30);
+        client.setMaxBodyBytes(8u << 20);
+        eng::Observer::setSink(nullptr);
+        server.stop();
+        serverThread.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    HttpResponse fetch(const std::string& address) {
+        HttpResponse got;
+        client.get(address, "GET test1", [&](const HttpResponse& r) { got = r; });
+        EXPECT_TRUE(client.waitIdle(10)) << address;
+        return got;
+    }
+
+    HttpClient& client = HttpClient::instance();
+    httplib::Server server;
+    int port = 0;
+    std::thread serverThread;
+    std::mutex slowMutex;
+    std::condition_variable slowReleased;
+    bool releaseSlow = false;
+};
+
+TEST_F(HttpClientTest, DeliversTheBodyByteForByteAndReportsBothEnds) {
+    std::vector<std::string> events;
+    eng::Observer::setSink([&](const std::string& ev, const eng::ObservedFields& f) {
+        if (ev == "http") {
+            events.push_back(ev + " " + std::get<std::string>(f.at(0).second) + " " +
+                             std::get<std::string>(f.at(1).second));
+        } else if (ev == "http-done") {
+            events.push_back(ev + " " + std::get<std::string>(f.at(0).second) + " " +
+                             (std::get<bool>(f.at(1).second) ? "ok " : "failed ") +
+                             std::to_string(std::get<int>(f.at(2).second)));
+        }
+    });
+    HttpResponse got;
+    client.get(url("/body"), "GET test1", [&](const HttpResponse& r) { got = r; });
+    EXPECT_EQ(client.inFlight(), 1u);
+    ASSERT_TRUE(client.waitIdle(10));
+    EXPECT_EQ(client.inFlight(), 0u);
+
+    EXPECT_TRUE(got.succeeded);
+    EXPECT_EQ(got.responseCode, 200);
+    EXPECT_EQ(got.url, url("/body"));
+    EXPECT_EQ(got.tag, "GET test1");
+    std::string expected = patternedBody(300000);
+    ASSERT_EQ(got.data.size(), expected.size());
+    EXPECT_TRUE(std::equal(got.data.begin(), got.data.end(), expected.begin()));
+    EXPECT_EQ(events, (std::vector<std::string>{"http " + url("/body") + " GET test1",
+                                                "http-done " + url("/body") + " ok 200"}));
+}
+
+TEST_F(HttpClientTest, OutcomesOfAnsweredAndFailedRequests) {
+    client.setMaxBodyBytes(1000);
+    struct Case {
+        std::string address;
+        bool succeeded;
+        long code;
+        std::string body;
+        std::string errorContains;
+    };
+    const Case cases[] = {
+        {url("/missing"), true, 404, "", ""},  // the game reads the code itself
+        {url("/redirect/3"), true, 200, "arrived", ""},
+        {url("/redirect/4"), false, 302, "", "redirect"},
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", false, 0, "", "onnect"},
+        {url("/big"), false, 200, "", "larger than 1000 bytes"},
+        {url("/big-chunked"), false, 200, "", "larger than 1000 bytes"},
+        {"file:///etc/passwd", false, 0, "", "rotocol"},
+        {"", false, 0, "", "URL"},
+    };
+    for (const auto& c : cases) {
+        HttpResponse got = fetch(c.address);
+        EXPECT_EQ(got.succeeded, c.succeeded) << c.address;
+        EXPECT_EQ(got.responseCode, c.code) << c.address;
+        EXPECT_EQ(std::string(got.data.begin(), got.data.end()), c.body) << c.address;
+        if (c.errorContains.empty()) {
+            EXPECT_EQ(got.errorBuffer, "") << c.address;
+        } else {
+            EXPECT_NE(got.errorBuffer.find(c.errorContains), std::string::npos)
+                << c.address << ": " << got.errorBuffer;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ASlowServerRunsIntoTheTotalTimeOut) {
+    client.setTimeouts(2, 1);
+    auto start = std::chrono::steady_clock::now();
+    HttpResponse got = fetch(url("/slow"));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(got.succeeded);
+    EXPECT_NE(got.errorBuffer.find("timed out"), std::string::npos) << got.errorBuffer;
+    EXPECT_LT(seconds, 5.0);
+}
+
+TEST_F(HttpClientTest, CallbacksRunOnlyInsideRunPendingOnTheCallingThread) {
+    std::thread::id ranOn;
+    client.get(url("/delay/0"), "",
+               [&](const HttpResponse&) { ranOn = std::this_thread::get_id(); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (MainQueue::instance().pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(MainQueue::instance().pending(), 1u);
+    EXPECT_EQ(ranOn, std::thread::id());  // complete, but waiting for the main thread
+    EXPECT_EQ(client.inFlight(), 1u);
+    MainQueue::instance().runPending();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, CallbacksComeInTheOrderTheTransfersComplete) {
+    std::vector<std::string> order;
+    for (const char* ms : {"800", "0", "400"}) {
+        client.get(url(std::string("/delay/") + ms), ms,
+                   [&](const HttpResponse& r) { order.push_back(r.tag); });
+    }
+    ASSERT_TRUE(client.waitIdle(10));
+    EXPECT_EQ(order, (std::vector<std::string>{"0", "400", "800"}));
+}
+
+TEST_F(HttpClientTest, AResponseWhoseRequesterIsGoneIsDropped) {
+    struct Layer {
+        int responses = 0;
+    };
+    auto staying = std::make_shared<Layer>();
+    auto leaving = std::make_shared<Layer>();
+    int delivered = 0;
+    for (const auto& layer : {staying, leaving}) {
+        client.get(url("/delay/100"), "", [weak = std::weak_ptr<Layer>(layer), &delivered](auto&) {
+            ++delivered;
+            if (auto alive = weak.lock()) ++alive->responses;
+        });
+    }
+    std::weak_ptr<Layer> watch = leaving;
+    leaving.reset();               // its scene is replaced while the request is out
+    EXPECT_TRUE(watch.expired());  // the client keeps nothing of the requester alive
+    ASSERT_TRUE(client.waitIdle(10));
+    EXPECT_EQ(delivered, 2);
+    EXPECT_EQ(staying->responses, 1);
+}
+
+}  // namespace
+
+#else
+
+TEST(HttpClientTest, NeedsTheLoopbackServerLibrary) {
+    GTEST_SKIP() << "engine_tests is not linked with cpp-httplib: the HTTP client tests are off";
+}
+
+#endif

@@ -1,0 +1,126 @@
+#include "engine/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Observer.h"
+
+namespace {
+
+using eng::HostValue;
+using eng::Platform;
+
+struct Event {
+    std::string name;
+    eng::ObservedFields fields;
+    std::string text(size_t i) const { return std::get<std::string>(fields.at(i).second); }
+};
+
+class PlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Observer::setSink([this](const std::string& ev, const eng::ObservedFields& fields) {
+            events.push_back({ev, fields});
+        });
+    }
+    void TearDown() override {
+        eng::Observer::setSink(nullptr);
+        platform.setHostCallService(nullptr);
+    }
+    std::vector<Event> events;
+    Platform& platform = Platform::instance();
+};
+
+TEST_F(PlatformTest, OpensOnlyWebAndStoreAddresses) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://example.test/privacy", true},
+        {"http://example.test/", true},
+        {"HTTPS://example.test/", true},
+        {"market://details?id=com.example.game", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://scan/#Intent;end", false},
+        {"ftp://example.test/", false},
+        {"https://", false},
+        {" https://example.test/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        EXPECT_EQ(platform.openURL(c.url), c.opens) << c.url;
+        bool reported = !events.empty() && events[0].name == "url" && events[0].text(0) == c.url;
+        EXPECT_EQ(reported, c.opens) << c.url;
+    }
+}
+
+TEST_F(PlatformTest, LogFormatsLikePrintf) {
+    platform.log("Move: X= %f  and  Y=%f", 1.5, -2.0);
+    platform.log("onHttpRequestCompleted - Response code: %lu", 404UL);
+    platform.log("%s", std::string(3000, 'x').c_str());
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "log");
+    EXPECT_EQ(events[0].text(0), "Move: X= 1.500000  and  Y=-2.000000");
+    EXPECT_EQ(events[1].text(0), "onHttpRequestCompleted - Response code: 404");
+    EXPECT_EQ(events[2].text(0).size(), 3000u);
+}
+
+TEST_F(PlatformTest, MessageBoxIsReported) {
+    platform.messageBox("", "No Ad to show");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "msgbox");
+    EXPECT_EQ(events[0].text(0), "No Ad to show");
+    EXPECT_EQ(events[0].text(1), "");
+}
+
+TEST_F(PlatformTest, RandomIsReproducibleWithASeedAndUsesAll32Bits) {
+    auto draw = [&](uint32_t seed) {
+        platform.seedRandom(seed);
+        std::vector<uint32_t> values(1000);
+        for (auto& v : values) v = platform.random32();
+        return values;
+    };
+    auto first = draw(7);
+    EXPECT_EQ(draw(7), first);
+    EXPECT_NE(draw(8), first);
+    bool topBitSeen = false;
+    for (uint32_t v : first) topBitSeen = topBitSeen || (v & 0x80000000u);
+    EXPECT_TRUE(topBitSeen);
+}
+
+// A host that has exactly one static method.
+class OneMethodHost : public eng::HostCallService {
+  public:
+    bool callStatic(const std::string& classPath, const std::string& method,
+                    const std::string& signature, const std::vector<HostValue>& args,
+                    HostValue* result) override {
+        if (classPath != "org/example/AppActivity" || method != "isConnected" ||
+            signature != "()Z") {
+            return false;
+        }
+        calls.push_back(args);
+        if (result) *result = true;
+        return true;
+    }
+    std::vector<std::vector<HostValue>> calls;
+};
+
+TEST_F(PlatformTest, StaticCallsReachTheHostOrDoNothing) {
+    HostValue result;
+    EXPECT_FALSE(
+        platform.callStaticMethod("org/example/AppActivity", "isConnected", "()Z", {}, &result));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(result));
+
+    auto host = std::make_shared<OneMethodHost>();
+    platform.setHostCallService(host);
+    EXPECT_TRUE(
+        platform.callStaticMethod("org/example/AppActivity", "isConnected", "()Z", {}, &result));
+    EXPECT_EQ(result, HostValue(true));
+    EXPECT_FALSE(platform.callStaticMethod("org/example/AppActivity", "isConnected", "()V", {}));
+    EXPECT_FALSE(platform.callStaticMethod("org/example/AppActivity", "showAd", "()V", {}));
+    EXPECT_EQ(host->calls.size(), 1u);
+}
+
+}  // namespace
