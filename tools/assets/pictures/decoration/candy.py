@@ -94,7 +94,6 @@ def jelly_bean(x, y, s, rot, colour, ow):
 
 
 def candy_star(x, y, s, rot, colour, ow):
-    d = smooth(star_points(0, 0, s * 1.1, s * 0.55), True)
     d = poly(star_points(0, 0, s * 1.1, s * 0.52))
     return _g(x, y, rot * 0.5, f'<path d="{d}" fill="{colour}" stroke="{OUTLINE}" stroke-width="{f2(ow)}" stroke-linejoin="round"/>'
               f'<circle cx="{f2(-s * 0.2)}" cy="{f2(-s * 0.25)}" r="{f2(s * 0.18)}" fill="#ffffff" opacity="0.55"/>')
@@ -146,28 +145,40 @@ def drop(x, y, s, rot, colour, ow):
               f'<ellipse cx="{f2(-s * 0.4)}" cy="{f2(-s * 0.1)}" rx="{f2(s * 0.15)}" ry="{f2(s * 0.28)}" fill="#ffffff" opacity="0.55"/>')
 
 
-# name, piece drawer, colours, size, count on the pancake, thumbnail count, seed
+# name, piece drawer, colours, size and count on the pancake, size and count on the thumbnail, seed
 VARIANTS = [
-    ("rainbow sprinkles", sprinkle, BRIGHT, 7, 46, 9, 1),
-    ("chocolate chips", chip, ["#6b3a1c", "#5a2e14", "#7a4524"], 9, 22, 5, 2),
-    ("mini marshmallows", marshmallow, PASTEL[:4] + ["#ffffff"], 10, 17, 5, 3),
-    ("candy hearts", candy_heart, ["#ff6f9f", "#ff9fc4", "#f2474b", "#ffc2d9"], 10, 16, 4, 4),
-    ("gummy bears", gummy_bear, ["#f2474b", "#ff9f2e", "#ffd23f", "#7ccf4b", "#a06cf0"], 13, 9, 3, 5),
-    ("jelly beans", jelly_bean, BRIGHT, 9.5, 20, 5, 6),
-    ("candy stars", candy_star, ["#ffd23f", "#ff9f2e", "#ff8fc7", "#7fd3ff"], 11, 14, 4, 7),
-    ("chocolate buttons", chocolate_button, ["#8a4a22", "#7a3e1a", "#9a5a2c"], 11, 14, 4, 8),
-    ("sugar pearls", pearl, ["#ffffff", "#ffd6e8", "#e6e9ef", "#ffe9a8"], 5.5, 42, 9, 9),
-    ("lollipop swirls", swirl, ["#f2474b", "#3aa0e8", "#a06cf0", "#7ccf4b", "#ff9f2e"], 13, 9, 3, 10),
-    ("candy-cane bits", cane_bit, ["#f2474b", "#e63946", "#4cbf7a"], 11, 13, 4, 11),
-    ("mini candy drops", drop, ["#f2474b", "#ffd23f", "#7ccf4b", "#a06cf0", "#ff9f2e", "#3aa0e8"], 10.5, 15, 5, 12),
+    ("rainbow sprinkles", sprinkle, BRIGHT, 7.5, 44, 11, 9, 1),
+    ("chocolate chips", chip, ["#6b3a1c", "#5a2e14", "#7a4524"], 10, 20, 14, 5, 2),
+    ("mini marshmallows", marshmallow, PASTEL[:4] + ["#ffffff"], 11, 16, 14, 5, 3),
+    ("candy hearts", candy_heart, ["#ff6f9f", "#ff9fc4", "#f2474b", "#ffc2d9"], 11, 15, 15, 4, 4),
+    ("gummy bears", gummy_bear, ["#f2474b", "#ff9f2e", "#ffd23f", "#7ccf4b", "#a06cf0"], 14, 9, 17, 3, 5),
+    ("jelly beans", jelly_bean, BRIGHT, 11, 18, 14, 5, 6),
+    ("candy stars", candy_star, ["#ffd23f", "#ff9f2e", "#ff8fc7", "#7fd3ff"], 12, 13, 16, 4, 7),
+    ("chocolate buttons", chocolate_button, ["#8a4a22", "#7a3e1a", "#9a5a2c"], 12, 13, 15, 4, 8),
+    ("sugar pearls", pearl, ["#ffffff", "#ffd6e8", "#e6e9ef", "#ffe9a8"], 6, 40, 9, 9, 9),
+    ("lollipop swirls", swirl, ["#f2474b", "#3aa0e8", "#a06cf0", "#7ccf4b", "#ff9f2e"], 14, 9, 17, 3, 10),
+    ("candy-cane bits", cane_bit, ["#f2474b", "#e63946", "#4cbf7a"], 12, 12, 15, 4, 11),
+    ("mini candy drops", drop, ["#f2474b", "#ffd23f", "#7ccf4b", "#a06cf0", "#ff9f2e", "#3aa0e8"], 11.5, 14, 14, 5, 12),
 ]
 
 
+# piece centres on the 90 x 90 thumbnail card, by piece count
+THUMB_SPOTS = {
+    3: [(31, 35), (59, 38), (44, 62)],
+    4: [(30, 32), (60, 31), (31, 60), (60, 60)],
+    5: [(28, 29), (62, 29), (45, 46), (28, 63), (62, 63)],
+    9: [(25 + 20 * i, 26 + 19 * j) for j in range(3) for i in range(3)],
+}
+
+
 def pieces(index, count, area, size, ow, seed_shift=0):
-    name, draw, colours, _, _, _, seed = VARIANTS[index - 1]
+    name, draw, colours, _, _, _, _, seed = VARIANTS[index - 1]
     r = rng(seed * 17 + seed_shift)
-    cx, cy, rx, ry = area
-    pts = scatter(seed + seed_shift, count, cx, cy, rx, ry, size * 1.5)
+    if area is None:
+        pts = [(x + r.uniform(-2, 2), y + r.uniform(-2, 2)) for x, y in THUMB_SPOTS[count]]
+    else:
+        cx, cy, rx, ry = area
+        pts = scatter(seed + seed_shift, count, cx, cy, rx, ry, size * 1.5)
     pts.sort(key=lambda q: q[1])  # back pieces first
     out = []
     for i, (x, y) in enumerate(pts):
@@ -178,7 +189,7 @@ def pieces(index, count, area, size, ow, seed_shift=0):
 
 def layer(index):
     p = Pic(LAYER_W, LAYER_H)
-    _, _, _, size, count, _, _ = VARIANTS[index - 1]
+    size, count = VARIANTS[index - 1][3:5]
     p.add(pieces(index, count, SPREAD, size, 2.2))
     return p
 
@@ -186,9 +197,8 @@ def layer(index):
 def thumb(index):
     p = Pic(90, 90)
     p.add(tile(p))
-    _, _, _, size, _, tcount, _ = VARIANTS[index - 1]
-    s = min(22.0, size * (2.4 if tcount <= 5 else 1.8))
-    p.add(pieces(index, tcount, (45, 46, 24, 22), s, 2.8, 100))
+    size, count = VARIANTS[index - 1][5:7]
+    p.add(pieces(index, count, None, size, 2.6, 100))
     return p
 
 

@@ -67,17 +67,20 @@ def berry(p, x, y, r, colour="#4a5fd8", crown=True):
 
 
 def drupe_berry(p, x, y, r, colour, rot=0):
-    """Raspberry or blackberry: a cone of little round drupelets."""
-    out = [f'<g transform="translate({f2(x)} {f2(y)}) rotate({rot})">']
-    d = (f"M0 {f2(r * 1.05)} C{f2(-r * 1.1)} {f2(r * 0.8)} {f2(-r * 1.05)} {f2(-r * 0.9)} 0 {f2(-r * 0.9)} "
-         f"C{f2(r * 1.05)} {f2(-r * 0.9)} {f2(r * 1.1)} {f2(r * 0.8)} 0 {f2(r * 1.05)}Z")
-    out.append(f'<path d="{d}" fill="{darker(colour, 0.15)}" stroke="{OUTLINE}" stroke-width="{OW}"/>')
-    for row, (yy, n, w) in enumerate([(-0.55, 3, 0.55), (-0.1, 4, 0.75), (0.35, 3, 0.6), (0.72, 2, 0.3)]):
+    """Raspberry or blackberry: round drupelets making a bumpy cone, with a little green cap."""
+    beads = []
+    for yy, n, w in [(-0.55, 3, 0.5), (-0.12, 4, 0.66), (0.3, 3, 0.5), (0.68, 2, 0.24)]:
         for i in range(n):
-            xx = -w + 2 * w * i / max(1, n - 1) if n > 1 else 0
-            out.append(f'<circle cx="{f2(xx * r)}" cy="{f2(yy * r)}" r="{f2(r * 0.3)}" fill="{colour}" '
-                       f'stroke="{darker(colour, 0.45)}" stroke-width="1.2"/>')
-            out.append(f'<circle cx="{f2(xx * r - r * 0.1)}" cy="{f2(yy * r - r * 0.1)}" r="{f2(r * 0.09)}" fill="#ffffff" opacity="0.7"/>')
+            xx = -w + 2 * w * i / (n - 1)
+            beads.append((xx * r, yy * r))
+    br = r * 0.34
+    geom = "".join(f'<circle cx="{f2(bx)}" cy="{f2(by)}" r="{f2(br)}"/>' for bx, by in beads)
+    out = [f'<g transform="translate({f2(x)} {f2(y)}) rotate({rot})">', outlined(geom, darker(colour, 0.1), OW)]
+    for bx, by in beads:
+        out.append(f'<circle cx="{f2(bx)}" cy="{f2(by)}" r="{f2(br * 0.82)}" fill="{colour}"/>')
+        out.append(f'<circle cx="{f2(bx - br * 0.3)}" cy="{f2(by - br * 0.3)}" r="{f2(br * 0.25)}" fill="#ffffff" opacity="0.7"/>')
+    out.append(f'<path d="{poly(star_points(0, -r * 0.82, r * 0.42, r * 0.16, 5))}" fill="#5cbf3a" stroke="{OUTLINE}" '
+               f'stroke-width="2" stroke-linejoin="round"/>')
     out.append("</g>")
     return "".join(out)
 
@@ -123,7 +126,6 @@ def cherry_pair(p, x, y, r, lean=0):
 
 def cube(p, x, y, s, top, left, right):
     h = s * 0.5
-    t = poly([(x, y - h), (x + s, y - h * 0.5 - h), (x, y - 2 * h - h * 0.5 + h * 0.5), (x - s, y - h * 0.5 - h)])
     t = poly([(x - s, y - h), (x, y - 1.5 * h), (x + s, y - h), (x, y - 0.5 * h)])
     lft = poly([(x - s, y - h), (x, y - 0.5 * h), (x, y + h), (x - s, y + 0.5 * h)])
     rgt = poly([(x + s, y - h), (x, y - 0.5 * h), (x, y + h), (x + s, y + 0.5 * h)])
@@ -133,20 +135,24 @@ def cube(p, x, y, s, top, left, right):
             f'<path d="{t}" fill="none" stroke="{darker(left, 0.3)}" stroke-width="1"/>')
 
 
-def wedge(p, x, y, r, rot, skin, flesh, inner=None):
-    """A crescent fruit slice (peach, orange segment) seen from the side."""
-    d = (f"M{f2(-r)} 0 Q0 {f2(-r * 1.25)} {f2(r)} 0 Q0 {f2(-r * 0.45)} {f2(-r)} 0Z")
-    skin_d = (f"M{f2(-r)} 0 Q0 {f2(-r * 1.25)} {f2(r)} 0 Q0 {f2(-r * 0.95)} {f2(-r)} 0Z")
+def wedge(p, x, y, r, rot, skin, flesh, lines=None, skin_w=0.2):
+    """A thick crescent slice (peach slice, orange segment): convex back with skin, flesh inside."""
+    back = f"M{f2(-r)} 0 Q0 {f2(-r * 1.45)} {f2(r)} 0"
+    d = back + f" Q0 {f2(-r * 0.15)} {f2(-r)} 0Z"
+    clip = p.clip(f'<path d="{d}" transform="translate({f2(x)} {f2(y)}) rotate({rot})"/>')
     out = [f'<g transform="translate({f2(x)} {f2(y)}) rotate({rot})">',
-           f'<path d="{d}" fill="{flesh}" stroke="{OUTLINE}" stroke-width="{OW}" stroke-linejoin="round"/>',
-           f'<path d="{skin_d}" fill="{skin}"/>',
-           f'<path d="{d}" fill="none" stroke="{OUTLINE}" stroke-width="{OW}" stroke-linejoin="round"/>']
-    if inner:
-        for i in range(3):
-            xx = -r * 0.45 + r * 0.45 * i
-            out.append(line(f"M{f2(xx)} {f2(-r * 0.3)} L{f2(xx * 1.1)} {f2(-r * 0.5)}", inner, 2, 0.9))
-    out.append(line(f"M{f2(-r * 0.6)} {f2(-r * 0.35)} Q0 {f2(-r * 0.62)} {f2(r * 0.3)} {f2(-r * 0.48)}", "#ffffff", 2.5, 0.55))
+           f'<path d="{d}" fill="{OUTLINE}" stroke="{OUTLINE}" stroke-width="{2 * OW}" stroke-linejoin="round"/>',
+           f'<path d="{d}" fill="{flesh}"/>']
+    if lines:
+        for i in range(5):
+            t = -0.6 + 0.3 * i
+            out.append(line(f"M{f2(t * r * 0.5)} {f2(-r * 0.12)} L{f2(t * r)} {f2(-r * 0.58)}", lines, 1.8, 0.9))
     out.append("</g>")
+    # the skin band along the back, clipped to the slice
+    out.append(f'<g clip-path="{clip}"><g transform="translate({f2(x)} {f2(y)}) rotate({rot})">'
+               f'{line(back, skin, r * skin_w * 2)}</g></g>')
+    out.append(f'<g transform="translate({f2(x)} {f2(y)}) rotate({rot})">'
+               f'{line(f"M{f2(-r * 0.5)} {f2(-r * 0.42)} Q0 {f2(-r * 0.68)} {f2(r * 0.35)} {f2(-r * 0.5)}", "#ffffff", 2.5, 0.6)}</g>')
     return "".join(out)
 
 
@@ -203,9 +209,21 @@ def a_mango(p):
     return "".join(cube(p, x, y, 17, top, left, right) for x, y in spots)
 
 
+def peach_half(p, x, y, r):
+    pit = (f"M{f2(x)} {f2(y - r * 0.42)} C{f2(x + r * 0.36)} {f2(y - r * 0.2)} {f2(x + r * 0.3)} {f2(y + r * 0.4)} {f2(x)} "
+           f"{f2(y + r * 0.42)} C{f2(x - r * 0.3)} {f2(y + r * 0.4)} {f2(x - r * 0.36)} {f2(y - r * 0.2)} {f2(x)} {f2(y - r * 0.42)}Z")
+    return (f'<ellipse cx="{f2(x)}" cy="{f2(y)}" rx="{f2(r)}" ry="{f2(r * 0.92)}" fill="{p.rgrad("#ff9a5a", "#ff4f3a", 0.3, 0.3, 0.9)}" '
+            f'stroke="{OUTLINE}" stroke-width="{OW}"/>'
+            f'<ellipse cx="{f2(x)}" cy="{f2(y)}" rx="{f2(r * 0.84)}" ry="{f2(r * 0.76)}" fill="{p.rgrad("#ffe08a", "#ffb04d", 0.5, 0.5, 0.7)}"/>'
+            f'<path d="{pit}" fill="#a0522d" stroke="{OUTLINE}" stroke-width="2.5"/>'
+            f'{line(f"M{f2(x - r * 0.05)} {f2(y - r * 0.25)} Q{f2(x + r * 0.12)} {f2(y)} {f2(x)} {f2(y + r * 0.28)}", "#7a3a1a", 2)}'
+            + shine(x - r * 0.5, y - r * 0.45, r * 0.2, r * 0.08, 0.6, -35))
+
+
 def a_peaches(p):
-    return "".join(wedge(p, x, y, 26, rot, "#ff7a4a", "#ffc46b") for x, y, rot in
-                   [(32, 44, -30), (88, 44, 30), (60, 40, 0), (40, 78, -10), (80, 78, 10)])
+    return (peach_half(p, 60, 40, 32)
+            + "".join(wedge(p, x, y, 25, rot, "#ff5e3a", "#ffc15e")
+                      for x, y, rot in [(30, 70, 200), (90, 70, 160), (60, 78, 180)]))
 
 
 def a_grapes(p):
@@ -220,9 +238,24 @@ def a_grapes(p):
     return "".join(out)
 
 
+def orange_half_wheel(p, x, y, r):
+    d = f"M{f2(x - r)} {f2(y)} A{f2(r)} {f2(r)} 0 0 1 {f2(x + r)} {f2(y)} Z"
+    out = [f'<path d="{d}" fill="#ff8a1e" stroke="{OUTLINE}" stroke-width="{OW}" stroke-linejoin="round"/>',
+           f'<path d="M{f2(x - r * 0.84)} {f2(y)} A{f2(r * 0.84)} {f2(r * 0.84)} 0 0 1 {f2(x + r * 0.84)} {f2(y)} Z" fill="#fff1d6"/>']
+    for i in range(5):
+        a0, a1 = math.pi * (1 + i / 5) + 0.07, math.pi * (1 + (i + 1) / 5) - 0.07
+        rr = r * 0.76
+        out.append(f'<path d="M{f2(x + 3 * math.cos((a0 + a1) / 2))} {f2(y - 1 + 3 * math.sin((a0 + a1) / 2))} '
+                   f'L{f2(x + rr * math.cos(a0))} {f2(y + rr * math.sin(a0))} A{f2(rr)} {f2(rr)} 0 0 1 '
+                   f'{f2(x + rr * math.cos(a1))} {f2(y + rr * math.sin(a1))} Z" fill="#ffa62b"/>')
+    out.append(line(f"M{f2(x - r)} {f2(y)} L{f2(x + r)} {f2(y)}", OUTLINE, OW))
+    return "".join(out)
+
+
 def a_oranges(p):
-    return "".join(wedge(p, x, y, 27, rot, "#ff8a1e", "#ffc04d", "#ffe0a0") for x, y, rot in
-                   [(32, 42, -28), (88, 42, 28), (60, 36, 0), (44, 76, -8), (78, 76, 8)])
+    return (orange_half_wheel(p, 60, 54, 40)
+            + "".join(wedge(p, x, y, 24, rot, "#ffb84d", "#ff9a1a", "#ffd27a", 0.12)
+                      for x, y, rot in [(30, 70, 195), (90, 70, 165), (60, 76, 180)]))
 
 
 def a_pineapple(p):
@@ -263,8 +296,8 @@ def layer(index):
 def thumb(index):
     p = Pic(90, 90)
     p.add(tile(p))
-    s = 0.64
-    p.add(f'<g transform="translate({f2((90 - 120 * s) / 2)} {f2((90 - 100 * s) / 2)}) scale({s})">{VARIANTS[index - 1][1](p)}</g>')
+    s = 0.67
+    p.add(f'<g transform="translate({f2((90 - 120 * s) / 2)} {f2((90 - 100 * s) / 2 - 1)}) scale({s})">{VARIANTS[index - 1][1](p)}</g>')
     return p
 
 

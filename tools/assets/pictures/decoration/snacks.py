@@ -26,7 +26,7 @@ from common import (
 LAYER_W, LAYER_H = 210, 130
 BASE = 104  # snack base line (in layer pixels), 15 px under the side plate's middle
 OW = 3.5
-CROP = (30, 8, 150, 112)  # box holding every snack, for the thumbnail
+CROP = (34, 8, 142, 104)  # box holding every snack, for the thumbnail
 
 
 def shadow(cx, w):
@@ -267,7 +267,7 @@ def thumb(index):
     p = Pic(90, 90)
     p.add(tile(p))
     x0, y0, w, h = CROP
-    s = min(80 / w, 80 / h)
+    s = min(76 / w, 80 / h)
     ox, oy = (90 - w * s) / 2 - x0 * s, (90 - h * s) / 2 - y0 * s
     p.add(f'<g transform="translate({f2(ox)} {f2(oy)}) scale({f2(s)})">{VARIANTS[index - 1][1](p)}</g>')
     return p

@@ -75,16 +75,16 @@ def spiral(turns):
 
 
 def loops(count):
-    pts = []
+    pts = [(-0.9, 0.36)]
     n = count * 16
     for i in range(n + 1):
         t = i / n
         a = 2 * math.pi * count * t
-        u = -0.82 + 1.64 * t + 0.2 * math.cos(a + math.pi)
-        v = 0.05 + 0.38 * math.sin(a) + 0.25 * (t - 0.5)
+        u = -0.72 + 1.44 * t + 0.2 * math.cos(a + math.pi)
+        v = 0.0 + 0.36 * math.sin(a) + 0.2 * (t - 0.5)
         pts.append((u, v))
-    strokes = [(pts, None)]
-    return strokes, []
+    pts.append((0.88, 0.4))
+    return [(pts, None)], []
 
 
 def waves(rows):
@@ -141,8 +141,9 @@ def heart(_):
         t = 2 * math.pi * i / 48
         x = 16 * math.sin(t) ** 3
         y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
-        pts.append((x / 17 * 0.72, -y / 17 * 0.78 - 0.05))
-    return [(pts, None)], [rim(60), rim(120), rim(95)]
+        pts.append((x / 17 * 0.6, -y / 17 * 0.68 - 0.05))
+    ring = [(0.94 * math.cos(2 * math.pi * i / 48), 0.94 * math.sin(2 * math.pi * i / 48)) for i in range(49)]
+    return [(pts, None), (ring, None)], []
 
 
 PATTERNS = {
@@ -155,20 +156,21 @@ PATTERNS = {
     "heart": heart,
 }
 
-# name, colour, outline, style, parameter, extra rim drips (angle, length), seed
+# name, colour, outline, style, parameter, drips, seed. Pools list their rim drips as
+# (angle, length); drizzles give how many drips run off where their lines reach the front rim.
 VARIANTS = [
     ("maple", "#c4651b", None, "pool", 0.96, [(30, 36), (58, 52), (84, 30), (108, 56), (132, 40), (152, 24)], 1),
-    ("chocolate", "#6e3b1f", "#3e220f", "zigzag", 9, [], 2),
+    ("chocolate", "#6e3b1f", "#3e220f", "zigzag", 9, 5, 2),
     ("strawberry", "#ff4b6e", None, "pool", 0.8, [(40, 30), (75, 50), (110, 34), (140, 44)], 3),
-    ("caramel", "#e38b2c", None, "lattice", 5, [(90, 40)], 4),
-    ("blueberry", "#5a4bd0", None, "spiral", 3.0, [(45, 34), (125, 46)], 5),
+    ("caramel", "#e38b2c", None, "lattice", 5, 5, 4),
+    ("blueberry", "#5a4bd0", None, "spiral", 3.0, 4, 5),
     ("honey", "#f6b617", None, "pool", 0.9, [(35, 26), (64, 40), (90, 54), (118, 38), (146, 30)], 6),
-    ("raspberry", "#d81b60", None, "loops", 4, [(35, 40), (100, 30), (145, 46)], 7),
-    ("vanilla cream", "#fff4dc", "#b98a52", "cream", 0.72, [(55, 30), (95, 44), (130, 26)], 8),
-    ("mint", "#4fcf9c", None, "waves", 4, [(90, 42)], 9),
-    ("orange", "#ff8a1e", None, "rays", 11, [], 10),
-    ("rainbow", None, None, "rainbow", 0, [], 11),
-    ("white chocolate", "#fffaf0", "#b48b60", "heart", 0, [(35, 28), (145, 36)], 12),
+    ("raspberry", "#d81b60", None, "loops", 4, 3, 7),
+    ("vanilla cream", "#ffeebd", "#b98a52", "cream", 0.8, [(55, 30), (95, 44), (130, 26)], 8),
+    ("mint", "#4fcf9c", None, "waves", 4, 5, 9),
+    ("orange", "#ff8a1e", None, "rays", 11, 5, 10),
+    ("rainbow", None, None, "rainbow", 0, 6, 11),
+    ("white chocolate", "#fffaf0", "#b48b60", "heart", 0, 6, 12),
 ]
 
 
@@ -234,6 +236,31 @@ def add_drip_at(layer, colour, u, v, length, w):
     layer.shines.append(drip_shine(x, y - 4, length, w))
 
 
+def pick_drips(strokes, preferred, count, r):
+    """Where drizzle lines cross the front rim, up to `count` drips spaced apart.
+
+    Returns ((u, v), colour) pairs; the pattern's own preferred points come first.
+    """
+    candidates = []
+    for pts, c in strokes:
+        for (u0, v0), (u1, v1) in zip(pts, pts[1:]):
+            steps = max(1, int(math.hypot(u1 - u0, v1 - v0) / 0.04))
+            for k in range(steps + 1):
+                u, v = u0 + (u1 - u0) * k / steps, v0 + (v1 - v0) * k / steps
+                if v >= 0.3 and u * u + v * v >= 0.72**2:
+                    candidates.append(((u, v), c))
+    r.shuffle(candidates)
+    first = [q if isinstance(q[0], tuple) else (q, None) for q in preferred]
+    chosen = []
+    min_gap = 2 * 36 / (MAP[2] * 2)  # about 36 px apart, in unit-disc u
+    for (u, v), c in first + candidates:
+        if len(chosen) >= count:
+            break
+        if all(abs(u - cu) >= min_gap for (cu, _), _ in chosen):
+            chosen.append(((u, v), c))
+    return chosen
+
+
 def syrup_art(index, bold=1.0):
     """SVG fragment of syrup `index` (1..12) in layer coordinates."""
     name, colour, outline, style, param, rim_drips, seed = VARIANTS[index - 1]
@@ -260,23 +287,14 @@ def syrup_art(index, bold=1.0):
         for a, length in rim_drips:
             u, v = rim(a, param * 0.97)
             add_drip_at(layer, base, u, v, length, (16 + r.uniform(-3, 5)) * bold)
-    elif style == "rainbow":
-        strokes, drips = stripes(RAINBOW)
-        for pts, c in strokes:
-            layer.stroke(c, smooth([to_xy(*q) for q in pts], False))
-        for (u, v), c in drips:
-            add_drip_at(layer, c, u, v, r.uniform(22, 48), lw * 1.1)
     else:
-        strokes, drips = PATTERNS[style](param)
-        for pts, _ in strokes:
+        strokes, preferred = stripes(RAINBOW) if style == "rainbow" else PATTERNS[style](param)
+        for pts, c in strokes:
             xy = [to_xy(*q) for q in pts]
             d = smooth(xy, False) if len(xy) > 2 else f"M{f2(xy[0][0])} {f2(xy[0][1])} L{f2(xy[1][0])} {f2(xy[1][1])}"
-            layer.stroke(base, d)
-        for u, v in drips:
-            add_drip_at(layer, base, u, v, r.uniform(22, 52), lw * 1.15)
-        for a, length in rim_drips:
-            u, v = rim(a, 0.97)
-            add_drip_at(layer, base, u, v, length, lw * 1.2)
+            layer.stroke(c or base, d)
+        for (u, v), c in pick_drips(strokes, preferred, rim_drips, r):
+            add_drip_at(layer, c or base, u, v, r.uniform(24, 54), lw * 1.15)
 
     out = [layer.svg(lambda c: outline_of(c, outline), lw)]
     out.append(_extras(style, name, base, outline_of(base, outline), r, bold))
@@ -305,7 +323,10 @@ def _extras(style, name, colour, oc, r, bold):
             px, py = to_xy(x, y)
             out.append(f'<ellipse cx="{f2(px)}" cy="{f2(py)}" rx="{f2(12 * bold)}" ry="{f2(4 * bold)}" fill="#ffffff" opacity="0.35"/>')
     elif style == "cream":
-        out.append(_cream_swirl(cx, cy - 8, 62 * min(1.0, 0.6 + 0.4 * bold), oc, bold))
+        out.append(_cream_rosette(cx, cy - 2, 150 * min(1.0, 0.65 + 0.35 * bold), oc, bold))
+        for x, y in [(-0.6, -0.05), (-0.45, 0.35), (0.5, 0.3), (0.62, -0.15), (0.05, 0.55), (-0.2, -0.6), (0.3, -0.55)]:
+            px, py = to_xy(x, y)
+            out.append(f'<ellipse cx="{f2(px)}" cy="{f2(py)}" rx="{f2(2.2 * bold)}" ry="{f2(1.3 * bold)}" fill="#5b3a1e" opacity="0.7"/>')
     elif name == "white chocolate":
         for _ in range(9):
             a = r.uniform(0, 2 * math.pi)
@@ -327,25 +348,24 @@ def _extras(style, name, colour, oc, r, bold):
     return "".join(out)
 
 
-def _cream_swirl(cx, cy, w, oc, bold):
-    """A whipped-cream dollop standing in the middle of the pancake."""
-    ow = 2.6 * bold
-    tiers = []
-    for k, (dy, sw, sh) in enumerate([(0, 1.0, 0.42), (-0.3, 0.75, 0.36), (-0.55, 0.48, 0.3)]):
-        y = cy + dy * w
-        tiers.append(
-            f'<ellipse cx="{f2(cx)}" cy="{f2(y)}" rx="{f2(w * sw / 2)}" ry="{f2(w * sh / 2)}"/>'
-        )
-    tip = f'<path d="M{f2(cx - w * 0.14)} {f2(cy - 0.62 * w)} Q{f2(cx)} {f2(cy - 1.0 * w)} {f2(cx + w * 0.18)} {f2(cy - 0.85 * w)} Q{f2(cx + w * 0.08)} {f2(cy - 0.7 * w)} {f2(cx + w * 0.14)} {f2(cy - 0.6 * w)}Z"/>'
-    geom = "".join(reversed(tiers)) + tip
-    out = [f'<g fill="{oc}" stroke="{oc}" stroke-width="{f2(2 * ow)}">{geom}</g>']
-    # draw tiers back to front so each lower tier overlaps the one above with its own outline
-    out.append(f'<g fill="#fffdf6">{tip}</g>')
-    for t in reversed(tiers):
-        out.append(f'<g fill="#fffdf6" stroke="{oc}" stroke-width="{f2(ow * 0.8)}">{t}</g>')
+def _cream_rosette(cx, cy, w, oc, bold):
+    """A piped whipped-cream rosette: scalloped tiers seen from slightly above."""
+    ow = 2.4 * bold
+    out = []
+    tiers = [(0.0, 0.5, 0.27, 10), (-0.14, 0.34, 0.19, 8), (-0.26, 0.18, 0.11, 6)]
+    for k, (dy, rx, ry, waves) in enumerate(tiers):
+        pts = ellipse_points(cx, cy + dy * w, rx * w, ry * w, 60, 0.09, waves, k)
+        d = smooth(pts)
+        out.append(f'<path d="{d}" fill="{mix("#ffffff", "#f3e2c4", 0.45 - k * 0.2)}" stroke="{oc}" stroke-width="{f2(ow)}"/>')
+        # piping ridges
+        for i in range(waves):
+            a = 2 * math.pi * (i + 0.5) / waves
+            x0, y0 = cx + rx * w * 0.55 * math.cos(a), cy + dy * w + ry * w * 0.55 * math.sin(a)
+            x1, y1 = cx + rx * w * 0.92 * math.cos(a), cy + dy * w + ry * w * 0.92 * math.sin(a)
+            out.append(line(f"M{f2(x0)} {f2(y0)} L{f2(x1)} {f2(y1)}", mix("#f3e2c4", oc, 0.3), 1.4 * bold, 0.7))
     out.append(
-        f'<ellipse cx="{f2(cx - w * 0.22)}" cy="{f2(cy - w * 0.05)}" rx="{f2(w * 0.12)}" ry="{f2(w * 0.05)}" '
-        f'fill="#ffffff" opacity="0.9"/>'
+        f'<ellipse cx="{f2(cx - w * 0.12)}" cy="{f2(cy - w * 0.27)}" rx="{f2(w * 0.06)}" ry="{f2(w * 0.03)}" '
+        f'fill="#ffffff" opacity="0.95"/>'
     )
     return "".join(out)
 
