@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "engine/Observer.h"
 
 namespace {
@@ -54,6 +61,39 @@ TEST_F(PlatformTest, OpensOnlyWebAndStoreAddresses) {
         bool reported = !events.empty() && events[0].name == "url" && events[0].text(0) == c.url;
         EXPECT_EQ(reported, c.opens) << c.url;
     }
+}
+
+TEST_F(PlatformTest, TheBrowserGetsTheAddressAsOneArgumentWithoutAShell) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "pancake-open-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    const std::string seen = dir + "/argv.txt";
+    {
+        std::ofstream fake(dir + "/xdg-open");
+        fake << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$FAKE_OPEN_OUT.part\"\n"
+             << "mv \"$FAKE_OPEN_OUT.part\" \"$FAKE_OPEN_OUT\"\n";
+    }
+    fs::permissions(dir + "/xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    setenv("FAKE_OPEN_OUT", seen.c_str(), 1);
+
+    const std::string url = "https://example.test/a b?q=$(touch x)&r='1';echo";
+    platform.setOpenUrlLaunchesBrowser(true);
+    EXPECT_TRUE(platform.openURL(url));
+    EXPECT_FALSE(platform.openURL("file:///etc/passwd"));
+    platform.setOpenUrlLaunchesBrowser(false);
+    setenv("PATH", oldPath.c_str(), 1);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(seen) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::stringstream argv;
+    argv << std::ifstream(seen).rdbuf();
+    EXPECT_EQ(argv.str(), "1|" + url + "|");
+    EXPECT_FALSE(fs::exists("x"));
+    fs::remove_all(dir);
 }
 
 TEST_F(PlatformTest, LogFormatsLikePrintf) {
