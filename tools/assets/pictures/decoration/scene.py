@@ -86,27 +86,28 @@ def plate():
 
 
 def pancake(p, cx, cy, rx, ry, thick, ow, seed):
-    side_pts = ellipse_points(cx, cy + thick, rx, ry, 60, 0.012, 9, seed)
-    top_pts = ellipse_points(cx, cy, rx, ry, 60, 0.012, 9, seed)
-    geom = (
-        f'<path d="{smooth(side_pts)}"/>'
-        f'<rect x="{f2(cx - rx)}" y="{f2(cy)}" width="{f2(2 * rx)}" height="{thick}"/>'
-        f'<path d="{smooth(top_pts)}"/>'
+    """One pancake: a puffy rounded side band and a browned top face (upper face centred at cx, cy)."""
+    bulge = 3.5
+    bot = cy + thick
+    side = (
+        f"M{f2(cx - rx)} {f2(cy)} C{f2(cx - rx - bulge)} {f2(cy + thick * 0.35)} {f2(cx - rx - bulge)} {f2(bot - thick * 0.2)} "
+        f"{f2(cx - rx + 4)} {f2(bot)} A{f2(rx - 4)} {f2(ry)} 0 0 0 {f2(cx + rx - 4)} {f2(bot)} "
+        f"C{f2(cx + rx + bulge)} {f2(bot - thick * 0.2)} {f2(cx + rx + bulge)} {f2(cy + thick * 0.35)} {f2(cx + rx)} {f2(cy)} "
+        f"A{f2(rx)} {f2(ry)} 0 0 0 {f2(cx - rx)} {f2(cy)} Z"
     )
-    side = p.vgrad("#ffe4a3", "#e7ad55")
-    out = [outlined(geom, side, ow)]
-    # browned underside line where this pancake meets the one below
+    out = [f'<path d="{side}" fill="{p.vgrad("#ffe7a8", "#e9b060")}" stroke="{OUTLINE}" stroke-width="{ow}" '
+           f'stroke-linejoin="round"/>']
+    # browned underside: a warm band along the bottom edge, inside the side shape
+    clip = p.clip(f'<path d="{side}"/>')
     out.append(
-        line(
-            f"M{f2(cx - rx + 4)} {f2(cy + thick * 0.55)} Q{f2(cx)} {f2(cy + thick + ry * 1.15)} "
-            f"{f2(cx + rx - 4)} {f2(cy + thick * 0.55)}",
-            "#c97b2a",
-            5,
-            0.55,
-        )
+        f'<g clip-path="{clip}"><ellipse cx="{f2(cx)}" cy="{f2(bot)}" rx="{f2(rx - 2)}" ry="{f2(ry)}" fill="none" '
+        f'stroke="#d9923f" stroke-width="12" opacity="0.55"/></g>'
     )
-    face = p.rgrad("#f6c46c", "#d98c34", 0.4, 0.35, 0.75)
-    out.append(f'<path d="{smooth(top_pts)}" fill="{face}" stroke="{OUTLINE}" stroke-width="{ow * 0.8}"/>')
+    out.append(line(f"M{f2(cx - rx * 0.3)} {f2(cy + ry + thick * 0.42)} Q{f2(cx + rx * 0.05)} {f2(cy + ry + thick * 0.52)} "
+                    f"{f2(cx + rx * 0.35)} {f2(cy + ry + thick * 0.36)}", "#ffffff", 3.5, 0.3))
+    top_pts = ellipse_points(cx, cy, rx, ry, 72, 0.005, 7, seed)
+    face = p.rgrad("#f9cd78", "#d98c34", 0.42, 0.38, 0.72)
+    out.append(f'<path d="{smooth(top_pts)}" fill="{face}" stroke="{OUTLINE}" stroke-width="{f2(ow * 0.8)}"/>')
     return "".join(out)
 
 
@@ -118,8 +119,8 @@ def cake():
         rx, dx = STACK[k]
         p.add(pancake(p, cx + dx, cy + k * PANCAKE_THICK, rx, ry, PANCAKE_THICK, ow, k * 1.7))
     # freckles of browning and a soft shine on the top face
-    for x, y, r in [(120, 60, 9), (215, 95, 7), (250, 52, 6), (95, 100, 6), (180, 40, 5), (150, 112, 8)]:
-        p.add(f'<ellipse cx="{x}" cy="{y}" rx="{r * 1.5}" ry="{r}" fill="#c97b2a" opacity="0.35"/>')
+    for x, y, r in [(120, 60, 9), (215, 95, 7), (250, 52, 6), (95, 100, 6), (180, 40, 5), (150, 112, 8), (270, 80, 5)]:
+        p.add(f'<ellipse cx="{x}" cy="{y}" rx="{r * 1.5}" ry="{r}" fill="#c97b2a" opacity="0.22"/>')
     p.add(shine(95, 40, 50, 14, 0.45, -10))
     return p
 
