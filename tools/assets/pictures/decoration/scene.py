@@ -232,6 +232,7 @@ def _round_button(p, colour, ow, r=None):
         f'<circle cx="{c}" cy="{c}" r="{r - ow * 1.3}" fill="{top}"/>'
         f'<path d="M{f2(c - r + ow * 1.8)} {c} A{f2(r - ow * 1.8)} {f2(r - ow * 1.8)} 0 0 1 {f2(c + r - ow * 1.8)} {c} Z" '
         f'fill="#ffffff" opacity="0.22"/>'
+        + shine(c - r * 0.38, c - r * 0.52, r * 0.3, r * 0.13, 0.6, -30)
     )
 
 

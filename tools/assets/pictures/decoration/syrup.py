@@ -380,8 +380,8 @@ def thumb(index):
     """The same syrup over a two-pancake stack on a cream card."""
     p = Pic(110, 110)
     p.add(tile(p))
-    s = 0.28
-    bold = 1.9
+    s = 0.295
+    bold = 1.8
     cx, cy, rx_face, ry = scene.TOP_FACE
     stack = []
     for k in (1, 0):
@@ -389,7 +389,7 @@ def thumb(index):
         stack.append(scene.pancake(p, cx + dx, cy + k * scene.PANCAKE_THICK, rx, ry, scene.PANCAKE_THICK, 5 * bold, k))
     # fit the stack (cake x 0..340, y 0..216) into the card: centre it
     ox = (110 - 340 * s) / 2
-    oy = 28 - 6 * s
+    oy = (110 - 206 * s) / 2 - 4
     p.add(f'<g transform="translate({f2(ox)} {f2(oy)}) scale({s})">{"".join(stack)}'
           f'<g transform="translate({SHIFT} 0)">{syrup_art(index, bold)}</g></g>')
     return p
