@@ -1,6 +1,17 @@
 #include <cstdio>
 
-int main() {
-    std::puts("pancake: the engine is built; there is no game to play yet.");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
+
+int main(int argc, char** argv) {
+    CommandLine cl = CommandLine::parse(argc, argv);
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "pancake: %s\n%s", cl.error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    return GameRunner::run(cl);
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+// The multipurpose pop-up: social links (kind 4), the exit question (51), the video offer (52)
+// and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
+// once, while the layer is built; closing sets RingIndex to 20 for the scene beneath.
+class RingAlertExtra : public eng::Layer {
+public:
+    static std::shared_ptr<RingAlertExtra> create();
+    bool init() override;
+
+    void TouchStatus(bool enabled);
+    void DelaySound(int n);
+    void closeRingAlertDelay(int step);
+    void someDelayToSet();
+    void updateLines();
+
+    int kind() const { return kind_; }
+
+private:
+    void addBackdrop();
+    void buildSocialLinks();
+    void buildExit();
+    void buildVideoOffer();
+    void buildLoadingTransition();
+    void addPanel(const std::string& picture, float startScale);
+    eng::Sprite* addButton(const std::string& picture, eng::Vec2 at, const std::string& name);
+    void runPopEntrance();
+
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches);
+    void touchSocialLinks(eng::Vec2 inPanel);
+    void touchExit(eng::Vec2 inPanel);
+    void touchVideoOffer(eng::Vec2 inPanel);
+    bool hits(eng::Sprite* button, eng::Vec2 inPanel) const;
+    void closeAfterQuarterSecond();
+    void playButtonSound();
+
+    int kind_ = 0;
+    float sx = 1, sy = 1, smean = 1, smin = 1;
+    eng::Size visibleSize;
+    eng::Vec2 origin;
+    eng::Sprite* backdrop = nullptr;
+    eng::Sprite* panel = nullptr;
+    eng::Sprite* closeButton = nullptr;
+    eng::Sprite* secondButton = nullptr;
+    eng::Sprite* thirdButton = nullptr;
+    std::array<eng::Sprite*, 4> socialButtons{};
+    std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+};

@@ -1,0 +1,57 @@
+#include "app/AdmobHelper.h"
+
+#include "app/GameState.h"
+#include "engine/Platform.h"
+
+namespace {
+constexpr const char* kVoid = "()V";
+constexpr const char* kTextVoid = "(Ljava/lang/String;)V";
+constexpr const char* kSixTextsVoid =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+    "String;Ljava/lang/String;)V";
+}  // namespace
+
+void AdmobHelper::callVoid(const std::string& method) {
+    eng::Platform::instance().callStaticMethod(AppActivityClassName, method, kVoid, {});
+}
+
+void AdmobHelper::callWithText(const std::string& method, const std::string& text) {
+    eng::Platform::instance().callStaticMethod(AppActivityClassName, method, kTextVoid, {text});
+}
+
+void AdmobHelper::hideAd() { callVoid("hideAd"); }
+void AdmobHelper::showAd() { callVoid("showAd"); }
+void AdmobHelper::isAvailAd() { callVoid("isAvailAd"); }
+void AdmobHelper::loadAdmob() { callVoid("loadAdmob"); }
+void AdmobHelper::loadChartBoost() { callVoid("loadChartboost"); }
+void AdmobHelper::loadAdcolony_Reward() { callVoid("loadAdcolony_Reward"); }
+
+void AdmobHelper::setValueForCheckScreen(const std::string& value) {
+    callWithText("setValueForCheckScreen", value);
+}
+
+void AdmobHelper::showMoreApps(const std::string& address) {
+    callWithText("showMoreApps", address);
+}
+
+void AdmobHelper::ShareImageJNI() {
+    eng::Platform::instance().log("ComeToShar");
+    callVoid("ShareImageJNI");
+}
+
+void AdmobHelper::loadApp(const std::string& appId, const std::string& unit1,
+                          const std::string& unit2, const std::string& unit3,
+                          const std::string& secondAppId, const std::string& secondSignature) {
+    eng::Platform::instance().callStaticMethod(
+        AppActivityClassName, "loadApp", kSixTextsVoid,
+        {appId, unit1, unit2, unit3, secondAppId, secondSignature});
+}
+
+bool AdmobHelper::isInternetConnected() {
+    eng::HostValue result;
+    if (!eng::Platform::instance().callStaticMethod(InternetClassName, "isConnected", "()Z", {},
+                                                    &result))
+        return false;
+    auto* b = std::get_if<bool>(&result);
+    return b && *b;
+}

@@ -1,0 +1,65 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameState.h"
+#include "app/ScreenManager.h"
+#include "app/Settings.h"
+#include "app/StoredKeys.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/audio/AudioEngine.h"
+
+AppDelegate::~AppDelegate() { eng::AudioEngine::instance().end(); }
+
+void AppDelegate::initGLContextAttrs() {
+    eng::Application::setGLContextAttrs({8, 8, 8, 8, 24, 8, 0});
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = eng::Director::getInstance();
+    if (!director->getOpenGLView())
+        director->setOpenGLView(std::make_shared<eng::GLView>(Settings::kViewName));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    eng::Size size = director->getVisibleSize();
+    if (size.width / size.height > 1) {
+        deviceOrientation = 1;
+        eng::Platform::instance().log("Landscape");
+    } else {
+        deviceOrientation = 2;
+        eng::Platform::instance().log("Portrait");
+    }
+
+    auto& store = eng::Store::instance();
+    if (!store.getBool(StoredKeys::kIsFirstTime)) {
+        store.setInt(StoredKeys::kPosterTurnIndex, 1);
+        store.setBool(StoredKeys::kIsSound, true);
+        store.setBool(StoredKeys::kIsFirstTime, true);
+    }
+    for (int i = StoredKeys::kFirstLockedVideo; i <= StoredKeys::kLastLockedVideo; ++i)
+        store.setBool(StoredKeys::playVideo(i), false);
+
+    ScreenManager::onSplash();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::AudioEngine::instance().pauseBackgroundMusic();
+    eng::AudioEngine::instance().pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    auto& audio = eng::AudioEngine::instance();
+    if (eng::Store::instance().getBool(StoredKeys::kIsSound)) {
+        if (audio.isBackgroundMusicPlaying())
+            audio.resumeBackgroundMusic();
+        else
+            audio.playBackgroundMusic(Settings::kBackgroundMusic, true);
+    } else {
+        audio.pauseBackgroundMusic();
+    }
+}

@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool parseSize(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = a;
+    h = b;
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: pancake [options]\n"
+           "  (no options)        play in a window\n"
+           "  --headless          no window (offscreen drawing)\n"
+           "  --no-gl             no drawing at all\n"
+           "  --size WxH          visible size in pixels (default 768x1024 headless)\n"
+           "  --data-dir DIR      writable directory (stored settings, cache files, pictures)\n"
+           "  --feed URL          web-service base address; the host reports online\n"
+           "  --offline           the host reports no connection\n"
+           "  --scenario FILE     run a scenario and exit with its result\n"
+           "  --trace FILE        write every observable event as JSON lines\n"
+           "  --seed N            seed of the random generator\n"
+           "  --seconds S         headless without a scenario: stop after S seconds\n";
+}
+
+CommandLine CommandLine::parse(int argc, char** argv) {
+    CommandLine c;
+    c.game.silentAudio = false;
+    auto value = [&](int& i) -> const char* {
+        if (i + 1 >= argc) {
+            c.error = std::string(argv[i]) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc && c.error.empty(); ++i) {
+        std::string a = argv[i];
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--headless") c.headless = true;
+        else if (a == "--no-gl") c.noGl = true;
+        else if (a == "--offline") c.game.offline = true;
+        else if (a == "--size") {
+            if ((v = value(i)) && !parseSize(v, c.game.width, c.game.height))
+                c.error = "--size wants WxH, for example 768x1024";
+        } else if (a == "--data-dir") {
+            if ((v = value(i))) c.game.dataDir = v;
+        } else if (a == "--feed") {
+            if ((v = value(i))) c.game.feed = v;
+        } else if (a == "--scenario") {
+            if ((v = value(i))) c.scenario = v;
+        } else if (a == "--trace") {
+            if ((v = value(i))) c.game.tracePath = v;
+        } else if (a == "--seed") {
+            if ((v = value(i))) c.game.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        } else if (a == "--seconds") {
+            if ((v = value(i))) c.seconds = std::atof(v);
+        } else {
+            c.error = "unknown option " + a;
+        }
+    }
+    if (c.noGl) c.headless = true;
+    if (!c.scenario.empty()) c.headless = true;
+    // Headless runs make no sound.
+    if (c.headless) c.game.silentAudio = true;
+    return c;
+}

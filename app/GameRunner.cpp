@@ -1,0 +1,82 @@
+#include "app/GameRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/ScenarioRunner.h"
+#include "engine/Director.h"
+#include "engine/Platform.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/window/FrameLoop.h"
+#include "engine/window/SdlGLSurface.h"
+
+int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) {
+    if (!cl.scenario.empty()) {
+        ScenarioRunner runner(session);
+        if (!runner.runFile(cl.scenario)) {
+            std::fprintf(stderr, "pancake: %s\n", runner.error().c_str());
+            return 1;
+        }
+        std::printf("pancake: scenario %s passed at %.2f s in %s\n", cl.scenario.c_str(),
+                    session.clock(), session.sceneName().c_str());
+        return 0;
+    }
+    if (!session.start()) return 1;
+    auto* director = eng::Director::getInstance();
+    double until = cl.seconds > 0 ? cl.seconds : 1e12;
+    while (!director->isEnded() && session.clock() < until) session.frame();
+    std::printf("pancake: stopped at %.2f s in %s\n", session.clock(), session.sceneName().c_str());
+    return 0;
+}
+
+int GameRunner::run(const CommandLine& cl) {
+    eng::Platform::instance().setLogToStderr(!cl.headless);
+    GameOptions options = cl.game;
+
+    if (cl.noGl) {
+        GameSession session(options);
+        return runScenarioOrClock(cl, session);
+    }
+
+    eng::SdlGLSurface::Options surfaceOptions;
+    surfaceOptions.headless = cl.headless;
+    bool sizeGiven = options.width != 768 || options.height != 1024;
+    if (cl.headless || sizeGiven)
+        surfaceOptions.size = eng::Size(float(options.width), float(options.height));
+    std::string error;
+    auto surface = eng::SdlGLSurface::create(surfaceOptions, &error);
+    if (!surface) {
+        std::fprintf(stderr, "pancake: cannot open a %s surface: %s\n",
+                     cl.headless ? "headless" : "window", error.c_str());
+        return 3;
+    }
+    auto renderer = eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &error);
+    if (!renderer) {
+        std::fprintf(stderr, "pancake: cannot draw: %s\n", error.c_str());
+        return 3;
+    }
+    options.view = surface;
+    GameSession session(options);
+    auto* director = eng::Director::getInstance();
+    director->setFrameDrawer(renderer.get());
+    session.setScreenshotter([surface](const std::string& path) {
+        std::string full = std::filesystem::absolute(path).string();
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ec);
+        return surface->saveScreenshot(full);
+    });
+
+    int code = 0;
+    if (cl.headless) {
+        code = runScenarioOrClock(cl, session);
+    } else if (session.start()) {
+        eng::FrameLoop loop(*surface, *director);
+        loop.run();
+    } else {
+        code = 1;
+    }
+    director->setFrameDrawer(nullptr);
+    return code;
+}

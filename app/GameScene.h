@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneTraits.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class Menu;
+class MenuItem;
+class MenuItemImage;
+}  // namespace eng
+
+// The behaviour every screen of the game shares: scale factors, the common menu bar, the sound
+// switch, home / more-games / rate buttons, the back key, touch gating while a pop-up is open,
+// the praise voice, celebration particles, the hint arrow and delayed sounds. Each scene class
+// derives from it and keeps these names.
+class GameScene : public eng::Layer {
+public:
+    bool init() override;
+
+    // Builds a scene holding one new layer of type T, named after the layer class.
+    template <class T>
+    static std::shared_ptr<eng::Scene> makeScene(const std::string& name) {
+        auto scene = eng::Scene::create();
+        scene->setName(name);
+        if (auto layer = T::create()) scene->addChild(layer);
+        return scene;
+    }
+
+    // The cooking and decoration scenes' menu bar.
+    void addMenuItem(const MenuBarLayout& layout);
+    void SoundChecking();
+    void onMenu();
+    void enableMenu();
+    void onSound();
+    void onHome();
+    virtual void onMoreGame();
+    void onRateUs();
+    virtual void TouchStatus(bool enabled);
+    virtual void checkSchedule();
+    void onFeedBackSound();
+    void DelayParticle(int kind, eng::Node* node, eng::Vec2 position);
+    void ArrowMove(eng::Sprite* sprite, eng::Vec2 position, int degrees, int motion);
+    void DelaySound(int n);
+    virtual void Next_Wait(int step) { (void)step; }
+
+    float sx = 1, sy = 1, smin = 1, smean = 1;
+    eng::Size visibleSize;
+    eng::Vec2 origin;
+    bool menuOpen = false;
+
+protected:
+    // What a scene says about itself.
+    virtual SoundVariant soundVariant() const { return SoundVariant::Gameplay; }
+    virtual const DelaySoundTable& delaySounds() const;
+    virtual const std::vector<ParticleKind>& particleKinds() const;
+    virtual eng::Sprite* backgroundSprite() const { return nullptr; }
+    virtual bool stopsEffectsOnHome() const { return true; }
+    // The back key opens the exit alert only when this holds (default: the menu is enabled).
+    virtual bool acceptsBackKey() const;
+    virtual void beforeExitAlert() {}
+    virtual void onNextLevel() {}
+
+    virtual void onTouchesBegan(const std::vector<eng::Touch*>&) {}
+    virtual void onTouchesMoved(const std::vector<eng::Touch*>&) {}
+    virtual void onTouchesEnded(const std::vector<eng::Touch*>&) {}
+
+    // Steps of init that scenes call in their own order.
+    void addBanner(const BannerRow& row);
+    void addTouchListener();
+    void addBackKeyListener();
+    void scheduleCheck(float interval = 0);
+    // An image menu item with one picture for both states, scaled by smin.
+    std::shared_ptr<eng::MenuItemImage> makeButton(const std::string& picture,
+                                                   const std::string& name,
+                                                   std::function<void()> onTap);
+    void bounce(eng::Node* node, float to, float seconds);
+    void setSoundPictures(const std::string& picture);
+    void playButtonSound();
+    void openExitAlert();
+
+    std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+    eng::Menu* menu = nullptr;
+    eng::MenuItemImage* menuToggle = nullptr;
+    eng::MenuItemImage* soundButton = nullptr;
+    eng::MenuItemImage* homeButton = nullptr;
+    eng::MenuItemImage* moreGamesButton = nullptr;
+    eng::MenuItemImage* nextButton = nullptr;
+    MenuBarLayout bar{};
+};

@@ -1,0 +1,274 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <cmath>
+#include <functional>
+
+#include "app/AppDelegate.h"
+#include "app/GameState.h"
+#include "app/NativeEntryPoints.h"
+#include "app/RuntimeConfig.h"
+#include "app/ScreenManager.h"
+#include "app/Settings.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/HttpClient.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/Store.h"
+#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "host/DesktopHost.h"
+
+#ifndef PANCAKE_RESOURCES
+#define PANCAKE_RESOURCES "resources"
+#endif
+
+namespace {
+std::string makeTemporaryDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pancake-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+bool visibleInTree(const eng::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+eng::Node* findVisible(eng::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (auto* child : root->sortedChildren()) {
+        if (child->getName() == name && visibleInTree(child)) return child;
+        if (auto* n = findVisible(child, name)) return n;
+    }
+    return nullptr;
+}
+
+const std::map<std::string, std::function<void()>>& screenOperations() {
+    static const std::map<std::string, std::function<void()>> ops = {
+        {"onSplash", ScreenManager::onSplash},
+        {"onPancake_Level1", ScreenManager::onPancake_Level1},
+        {"onPancake_Level2", ScreenManager::onPancake_Level2},
+        {"onDecoration", ScreenManager::onDecoration},
+        {"onLastScreen", ScreenManager::onLastScreen},
+    };
+    return ops;
+}
+}  // namespace
+
+GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
+    auto* director = eng::Director::getInstance();
+    director->reset();
+    resetGameState();
+    eng::TextureCache::instance().removeAll();
+
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = makeTemporaryDir();
+        ownsDataDir_ = true;
+    }
+    auto& files = eng::FileUtils::instance();
+    files.setResourceDir(options_.resourceDir.empty() ? PANCAKE_RESOURCES : options_.resourceDir);
+    files.setWritableDir(dataDir_);
+    eng::Store::instance().open(dataDir_);
+
+    auto& config = RuntimeConfig::instance();
+    config.webServiceHost = options_.feed.empty() ? Settings::kWebServiceHost : options_.feed;
+    config.online = !options_.feed.empty() && !options_.offline;
+
+    host_ = std::make_shared<DesktopHost>();
+    host_->setOnline(config.online);
+    auto& platform = eng::Platform::instance();
+    platform.seedRandom(options_.seed);
+    platform.setHostCallService(host_);
+
+    if (options_.view)
+        director->setOpenGLView(options_.view);
+    else
+        director->setOpenGLView(std::make_shared<eng::GLView>(
+            Settings::kViewName, eng::Size(float(options_.width), float(options_.height))));
+    eng::AudioEngine::instance().setSilent(options_.silentAudio);
+    trace_.start(options_.tracePath, [director] { return director->getTotalTime(); });
+}
+
+GameSession::~GameSession() {
+    if (started_) trace_.record("end", {});
+    app_.reset();
+    eng::Director::getInstance()->reset();
+    eng::HttpClient::instance().waitIdle(2);
+    eng::Director::getInstance()->reset();
+    trace_.stop();
+    eng::Platform::instance().setHostCallService(nullptr);
+    eng::TextureCache::instance().removeAll();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+bool GameSession::start() {
+    if (started_) return true;
+    app_ = std::make_unique<AppDelegate>();
+    app_->initGLContextAttrs();
+    started_ = app_->applicationDidFinishLaunching();
+    return started_;
+}
+
+void GameSession::frame(double dt) { eng::Director::getInstance()->tick(dt); }
+
+void GameSession::advance(double seconds) {
+    long frames = std::lround(seconds / kFrame);
+    for (long i = 0; i < frames && !eng::Director::getInstance()->isEnded(); ++i) frame();
+}
+
+double GameSession::clock() const { return eng::Director::getInstance()->getTotalTime(); }
+
+eng::Vec2 GameSession::designPoint(float x, float y) const {
+    eng::Size s = eng::Director::getInstance()->getVisibleSize();
+    return {x * s.width / 768.0f, y * s.height / 1024.0f};
+}
+
+eng::Node* GameSession::find(const std::string& name) const {
+    return findVisible(eng::Director::getInstance()->getCurrentScene(), name);
+}
+
+bool GameSession::centreOf(const std::string& name, eng::Vec2& out) const {
+    eng::Node* n = find(name);
+    if (!n) return false;
+    out = n->getWorldBoundingBox().center();
+    return true;
+}
+
+void GameSession::tap(eng::Vec2 at) {
+    auto* d = eng::Director::getInstance();
+    d->queueTouch(eng::TouchPhase::Began, 0, at);
+    frame();
+    d->queueTouch(eng::TouchPhase::Ended, 0, at);
+    frame();
+}
+
+bool GameSession::tap(const std::string& name) {
+    eng::Vec2 at;
+    if (!centreOf(name, at)) return false;
+    tap(at);
+    return true;
+}
+
+void GameSession::down(eng::Vec2 at) {
+    eng::Director::getInstance()->queueTouch(eng::TouchPhase::Began, 0, at);
+    fingerAt_ = at;
+    fingerDown_ = true;
+    frame();
+}
+
+void GameSession::move(eng::Vec2 to, double seconds) {
+    if (!fingerDown_) return;
+    long frames = std::max(1L, std::lround(seconds / kFrame));
+    eng::Vec2 from = fingerAt_;
+    for (long i = 1; i <= frames; ++i) {
+        fingerAt_ = from + (to - from) * (float(i) / frames);
+        eng::Director::getInstance()->queueTouch(eng::TouchPhase::Moved, 0, fingerAt_);
+        frame();
+    }
+}
+
+void GameSession::up() {
+    if (!fingerDown_) return;
+    eng::Director::getInstance()->queueTouch(eng::TouchPhase::Ended, 0, fingerAt_);
+    fingerDown_ = false;
+    frame();
+}
+
+void GameSession::drag(eng::Vec2 from, eng::Vec2 to, double seconds) {
+    down(from);
+    move(to, seconds);
+    up();
+}
+
+void GameSession::key() {
+    eng::Director::getInstance()->queueKey(false, eng::KeyCode::Back);
+    frame();
+}
+
+bool GameSession::hostCalls(const std::string& entryPoint) {
+    return NativeEntryPoints::call(entryPoint);
+}
+
+void GameSession::background() {
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void GameSession::foreground() {
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+bool GameSession::gotoScreen(const std::string& operation) {
+    auto it = screenOperations().find(operation);
+    if (it == screenOperations().end()) return false;
+    it->second();
+    return true;
+}
+
+bool GameSession::waitNetwork(double timeoutSeconds) {
+    return eng::HttpClient::instance().waitIdle(timeoutSeconds);
+}
+
+std::string GameSession::sceneName() const {
+    auto* scene = eng::Director::getInstance()->getRunningScene();
+    return scene ? scene->getName() : std::string();
+}
+
+bool GameSession::shot(const std::string& path) { return shoot_ && shoot_(path); }
+
+namespace {
+void appendNode(std::string& out, eng::Node* n, int depth) {
+    auto esc = [](const std::string& s) {
+        std::string r;
+        for (char c : s) {
+            if (c == '"' || c == '\\') r += '\\';
+            r += c;
+        }
+        return r;
+    };
+    eng::Rect box = n->getWorldBoundingBox();
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\"name\":\"%s\",\"tag\":%d,\"z\":%d,\"position\":[%.2f,%.2f],"
+                  "\"scale\":[%.4f,%.4f],\"rotation\":%.2f,\"visible\":%s,\"opacity\":%d,"
+                  "\"box\":[%.2f,%.2f,%.2f,%.2f],\"picture\":\"",
+                  esc(n->getName()).c_str(), n->getTag(), n->getLocalZOrder(), n->getPositionX(),
+                  n->getPositionY(), n->getScaleX(), n->getScaleY(), n->getRotation(),
+                  n->isVisible() ? "true" : "false", n->getOpacity(), box.minX(), box.minY(),
+                  box.size.width, box.size.height);
+    out += buf;
+    out += esc(n->describeContent());
+    out += "\",\"children\":[";
+    bool first = true;
+    for (auto* c : n->sortedChildren()) {
+        if (!first) out += ',';
+        first = false;
+        appendNode(out, c, depth + 1);
+    }
+    out += "]}";
+}
+}  // namespace
+
+std::string GameSession::dumpJson() const {
+    std::string out;
+    auto* scene = eng::Director::getInstance()->getCurrentScene();
+    if (scene) appendNode(out, scene, 0);
+    return out.empty() ? "{}" : out;
+}
+
+bool GameSession::dump(const std::string& path) const {
+    std::ofstream f(path);
+    if (!f) return false;
+    f << dumpJson() << '\n';
+    return static_cast<bool>(f);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Trace.h"
+#include "engine/Geometry.h"
+
+class AppDelegate;
+class DesktopHost;
+namespace eng {
+class GLView;
+class Node;
+}
+
+struct GameOptions {
+    int width = 768;
+    int height = 1024;
+    std::string dataDir;      // writable directory; empty: a fresh temporary one
+    std::string feed;         // web-service base address; sets the host online
+    bool offline = false;     // the host reports no connection even with a feed
+    uint32_t seed = 1;
+    std::string tracePath;    // empty: events are kept in memory only
+    std::string resourceDir;  // empty: the built-in resources folder
+    bool silentAudio = true;
+    // The surface to draw on; empty: a plain view of width x height (nothing is drawn).
+    std::shared_ptr<eng::GLView> view;
+};
+
+// One run of the game on the engine, driven frame by frame: the desktop window, the headless
+// runner, the scenario runner and the test harness all go through it.
+class GameSession {
+public:
+    explicit GameSession(GameOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Launches the game (the application's start-up sequence). Stored keys may be preset before.
+    bool start();
+    bool started() const { return started_; }
+
+    static constexpr double kFrame = 1.0 / 60;
+    void frame(double dt = kFrame);
+    // Advances the virtual clock by whole frames.
+    void advance(double seconds);
+    double clock() const;
+
+    // Design coordinates (x·sx, y·sy) to screen pixels.
+    eng::Vec2 designPoint(float x, float y) const;
+    // The first visible node with this name in the scene on screen (or a pop-up inside it).
+    eng::Node* find(const std::string& name) const;
+    // Centre of the node's world bounding box; false when no visible node has the name.
+    bool centreOf(const std::string& name, eng::Vec2& out) const;
+
+    void tap(eng::Vec2 at);
+    bool tap(const std::string& name);
+    void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5);
+    void down(eng::Vec2 at);
+    void move(eng::Vec2 to, double seconds = 0.5);
+    void up();
+    void key();
+    bool hostCalls(const std::string& entryPoint);
+    void background();
+    void foreground();
+    bool gotoScreen(const std::string& operation);
+    bool waitNetwork(double timeoutSeconds = 10);
+    bool dump(const std::string& path) const;
+    std::string dumpJson() const;
+    std::string sceneName() const;
+
+    // A screenshot needs a renderer: the executable installs one when it draws.
+    void setScreenshotter(std::function<bool(const std::string&)> shoot) {
+        shoot_ = std::move(shoot);
+    }
+    bool shot(const std::string& path);
+
+    DesktopHost& host() { return *host_; }
+    Trace& trace() { return trace_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    GameOptions options_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    bool started_ = false;
+    std::shared_ptr<DesktopHost> host_;
+    std::unique_ptr<AppDelegate> app_;
+    Trace trace_;
+    eng::Vec2 fingerAt_;
+    bool fingerDown_ = false;
+    std::function<bool(const std::string&)> shoot_;
+};

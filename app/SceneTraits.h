@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+// What differs between the scenes in the behaviour they all share, as data.
+
+enum class SoundVariant {
+    Title,     // mutes only the music; turning on restarts it from the start
+    Gameplay,  // mutes music and effects; turning on resumes
+    Photo,     // like Gameplay, without the button bounce and the restart check
+};
+
+enum class BannerHostCall { Hide, Show };
+enum class Interstitial { None, Admob, ChartBoost };
+
+struct BannerRow {
+    BannerHostCall hostCall;
+    bool adManage;
+    Interstitial interstitial;
+};
+
+// The common menu bar of the cooking and decoration scenes.
+struct MenuBarLayout {
+    float y;            // design y of the bar
+    float nextY;        // design y of the next button
+    float nextYInSmin;  // plus this many smin (the stove level lifts it by its own height)
+    float rockStep;     // seconds per step of the more-games button's rocking
+    int menuZ;
+};
+
+// A celebration particle kind of one scene.
+struct ParticleKind {
+    int kind;
+    const char* plist;          // nullptr: a random firework "fW_%d.plist"
+    bool onBackground;          // ribbons fall from the background's top edge
+    eng::Vec2 backgroundPoint;  // in the background's own coordinates
+    bool globalZOne;
+    bool praiseAfter;       // then the praise voice
+    bool enableNextButton;  // first show and enable the next button
+};
+
+// DelaySound: n -> effect file; an empty name stops all effects.
+using DelaySoundTable = std::map<int, std::string>;
+
+inline const std::vector<std::string> kPraiseVoices = {
+    "awesome.mp3",    "fabuslous.mp3", "fantastic.mp3",    "have_so_much_funn.mp3", "impressive.mp3",
+    "nicework.mp3",   "perfect-04.mp3", "thank_kindly.mp3", "woderful.mp3",
+};

@@ -1,0 +1,137 @@
+#include "host/DesktopHost.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "app/NativeEntryPoints.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Observer.h"
+#include "engine/Platform.h"
+#include "engine/Scheduler.h"
+
+namespace {
+const std::string kVoid = "()V";
+const std::string kText = "(Ljava/lang/String;)V";
+const std::string kBool = "()Z";
+const std::string kSixTexts =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+    "String;Ljava/lang/String;)V";
+
+// The signatures this host answers; any other method or signature is missing.
+const std::map<std::string, std::string>& knownMethods() {
+    static const std::map<std::string, std::string> methods = {
+        {"hideAd", kVoid},           {"showAd", kVoid},
+        {"isAvailAd", kVoid},        {"loadAdmob", kVoid},
+        {"loadChartboost", kVoid},   {"loadAdcolony_Reward", kVoid},
+        {"ShareImageJNI", kVoid},    {"setValueForCheckScreen", kText},
+        {"showMoreApps", kText},     {"isConnected", kBool},
+        {"loadApp", kSixTexts},
+    };
+    return methods;
+}
+
+std::string text(const eng::HostValue& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+}
+
+// Ad ids are settings that must not end up in logs: keep a short prefix only.
+std::string masked(const std::string& id) {
+    return id.size() <= 6 ? std::string("***") : id.substr(0, 6) + "***";
+}
+
+void later(const std::string& key, float seconds, std::function<void()> work) {
+    eng::Scheduler::instance().scheduleOnce(key, [work](float) { work(); }, seconds);
+}
+}  // namespace
+
+bool DesktopHost::callStatic(const std::string&, const std::string& method,
+                             const std::string& signature, const std::vector<eng::HostValue>& args,
+                             eng::HostValue* result) {
+    auto known = knownMethods().find(method);
+    if (known == knownMethods().end() || known->second != signature) {
+        record(method, {"<missing>"});
+        return false;
+    }
+    std::vector<std::string> shown;
+    for (const auto& a : args) shown.push_back(method == "loadApp" ? masked(text(a)) : text(a));
+    record(method, shown);
+
+    if (method == "hideAd") bannerShown_ = false;
+    else if (method == "showAd") bannerShown_ = true;
+    else if (method == "isAvailAd") answerAdAvailability();
+    else if (method == "loadAdcolony_Reward") playRewardedVideo();
+    else if (method == "loadAdmob" || method == "loadChartboost") showInterstitial();
+    else if (method == "setValueForCheckScreen") closeAppAfterInterstitial_ = text(args.at(0)) == "closeApp";
+    else if (method == "showMoreApps") eng::Platform::instance().openURL(text(args.at(0)));
+    else if (method == "ShareImageJNI") shareDishPicture();
+    else if (method == "isConnected" && result) *result = online_;
+    return true;
+}
+
+void DesktopHost::record(const std::string& method, std::vector<std::string> args) {
+    eng::Observer::emit("host", {{"method", method}, {"args", args}});
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back({method, std::move(args)});
+}
+
+void DesktopHost::answerAdAvailability() {
+    bool available = adAvailable_;
+    later("host.isAvailAd", kAdAnswerSeconds, [available] {
+        NativeEntryPoints::call(available ? "AvailAd" : "NotAvailAd");
+    });
+}
+
+void DesktopHost::playRewardedVideo() {
+    videoShown_ = true;
+    later("host.video", kVideoSeconds, [this] {
+        videoShown_ = false;
+        NativeEntryPoints::call("myCppFunction");
+    });
+}
+
+void DesktopHost::showInterstitial() {
+    if (!showsInterstitials_ || !adAvailable_) {
+        if (closeAppAfterInterstitial_) eng::Director::getInstance()->end();
+        return;
+    }
+    interstitialShown_ = true;
+    later("host.interstitial", kInterstitialSeconds, [this] {
+        interstitialShown_ = false;
+        if (closeAppAfterInterstitial_) eng::Director::getInstance()->end();
+    });
+}
+
+void DesktopHost::shareDishPicture() {
+    namespace fs = std::filesystem;
+    fs::path dir = eng::FileUtils::instance().getWritablePath();
+    fs::path picture = dir / "RenderedImage.jpg";
+    std::error_code ec;
+    if (!fs::exists(picture, ec)) {
+        eng::Platform::instance().log("Share: no picture to share");
+        return;
+    }
+    fs::path shared = dir / "shared-pictures";
+    fs::create_directories(shared, ec);
+    fs::path target = shared / ("dish-" + std::to_string(++sharedCount_) + ".jpg");
+    fs::copy_file(picture, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) eng::Platform::instance().log("Share: copy failed: %s", ec.message().c_str());
+}
+
+std::vector<DesktopHost::Call> DesktopHost::calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+int DesktopHost::callCount(const std::string& method) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+                                          [&](const Call& c) { return c.method == method; }));
+}
+
+void DesktopHost::clearCalls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.clear();
+}

@@ -1,0 +1,150 @@
+#include "promo/MyAds.h"
+
+#include <algorithm>
+
+#include "app/AdmobHelper.h"
+#include "app/GameState.h"
+#include "app/Settings.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Platform.h"
+#include "engine/audio/AudioEngine.h"
+
+std::shared_ptr<MyAds> MyAds::create() {
+    auto layer = std::make_shared<MyAds>();
+    return layer->init() ? layer : nullptr;
+}
+
+void MyAds::computeScale() {
+    eng::Size vs = eng::Director::getInstance()->getVisibleSize();
+    landscape = deviceOrientation == 1;
+    sx = vs.width / (landscape ? 1024.0f : 768.0f);
+    sy = vs.height / (landscape ? 768.0f : 1024.0f);
+    smin = sx > sy ? sy : sx;
+}
+
+eng::Vec2 MyAds::blockPosition() const {
+    bool top = bannerAdLocation == 1;
+    if (landscape) return {512 * sx, (top ? 717 : 50) * sy};
+    return {384 * sx, (top ? 973 : 50) * sy};
+}
+
+bool MyAds::init() {
+    if (!eng::Layer::init()) return false;
+    setName("myAds");
+    computeScale();
+    eng::Vec2 at = blockPosition();
+
+    auto b = eng::Sprite::create(landscape ? "block_landscape.png" : "block_portraint.png");
+    if (!b) b = eng::Sprite::create();
+    b->setScale(sx, sy);
+    b->setPosition(at);
+    b->setName("bannerBlock");
+    block = b.get();
+    addChild(b);
+
+    for (int i = 0; i < 3; ++i) {
+        std::string file = (AccountNo == 1 ? "banner_ad_" : "banner_ad_h4w") + std::to_string(i + 1) +
+                           ".png";
+        auto banner = eng::Sprite::create(file);
+        if (!banner) banner = eng::Sprite::create();
+        banner->setScale(smin);
+        banner->setPosition(at);
+        banner->setName("banner" + std::to_string(i + 1));
+        banners[i] = banner.get();
+        addChild(banner);
+    }
+
+    auto hit = eng::Sprite::create("banner_touch.png");
+    if (!hit) hit = eng::Sprite::create();
+    hit->setScale(smin);
+    hit->setPosition(at);
+    hit->setOpacity(0);
+    hit->setName("bannerHitArea");
+    hitArea = hit.get();
+    addChild(hit);
+
+    auto getIt = eng::Sprite::create("BT_get_it.png");
+    if (!getIt) getIt = eng::Sprite::create();
+    if (AccountNo == 2) {
+        getIt->setPosition(6300, 420);
+        getIt->setScale(0);
+    } else {
+        getIt->setPosition(630, 42);
+    }
+    getIt->setName("bannerBadge");
+    badge = getIt.get();
+    hitArea->addChild(getIt);
+
+    block->setVisible(false);
+    setInHouseOpacity(0);
+
+    auto listener = eng::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
+    listener->onTouchesMoved = [this](const auto& t) { onTouchesMoved(t); };
+    listener->onTouchesEnded = [this](const auto& t) { onTouchesEnded(t); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+
+    schedule([this](float) { checkSchedule(); }, 0.1f, "checkSchedule");
+    return true;
+}
+
+void MyAds::setInHouseOpacity(unsigned char opacity) {
+    badge->setOpacity(opacity);
+    for (auto* b : banners) b->setOpacity(opacity);
+}
+
+void MyAds::checkSchedule() {
+    if (AdManage) {
+        block->setVisible(false);
+        setInHouseOpacity(0);
+        AdmobHelper::hideAd();
+        return;
+    }
+    block->setVisible(true);
+    if (AdmobHelper::isInternetConnected() && !IsBannerShow) {
+        AdmobHelper::showAd();
+        setInHouseOpacity(0);
+        return;
+    }
+    AdmobHelper::hideAd();
+    setInHouseOpacity(255);
+    if (++BannerSec >= kUpdatesPerBanner) rotate();
+}
+
+void MyAds::rotate() {
+    BannerSec = 0;
+    if (WhichGame == 3) WhichGame = 0;
+    ++WhichGame;
+    static constexpr int kBannerForStep[4] = {1, 2, 3, 1};
+    BannerNo = kBannerForStep[WhichGame];
+    for (auto* b : banners) b->setVisible(false);
+    banners[BannerNo - 1]->setVisible(true);
+}
+
+void MyAds::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    eng::Vec2 p = convertToNodeSpace(touches[0]->getLocation());
+    if (!hitArea->getBoundingBox().containsPoint(p) || badge->getOpacity() == 0) return;
+    eng::AudioEngine::instance().playEffect("button.mp3");
+    auto& platform = eng::Platform::instance();
+    platform.log("Banner no is %d", BannerNo);
+    static constexpr const char* kOpenLog[3] = {"Open Link 1", "Open Link 2", "Open Link3"};
+    int i = std::clamp(BannerNo, 1, 3) - 1;
+    platform.log("%s", kOpenLog[i]);
+    platform.openURL(Settings::kBannerGameLinks[i]);
+}
+
+void MyAds::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    eng::Vec2 p = touches[0]->getLocation();
+    eng::Vec2 local = convertToNodeSpace(p);
+    eng::Platform::instance().log("Move: X= %f  and  Y=%f", p.x, p.y);
+    eng::Platform::instance().log("temp: X= %f  and  Y=%f", local.x, local.y);
+}
+
+void MyAds::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    eng::Vec2 p = touches[0]->getLocation();
+    eng::Platform::instance().log("Move: X= %f  and  Y=%f", p.x, p.y);
+}
