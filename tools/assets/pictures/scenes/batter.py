@@ -41,7 +41,7 @@ BOWL = {
     "cx": 193, "rim_y": 74, "rx": 168, "ry": 58,  # outer rim ellipse
     "lip": 12,  # rim thickness
     "bottom": 296,  # lowest point of the body
-    "foot": (123, 280, 140, 42),
+    "foot": (118, 272, 150, 50),
     "colour": C["sky_deep"],
 }
 # Surface of anything poured in, in bowl coordinates (SVG rows): narrower and lower than the rim.
@@ -63,6 +63,12 @@ def _bowl_front_path(b):
             f"C{f2(cx - rx * 0.5)} {f2(bt)} {f2(cx - rx - 3)} {f2(y + 120)} {f2(cx - rx)} {f2(y)}Z")
 
 
+def _foot(x, y, w, h):
+    """A ring foot that widens towards the table."""
+    return (f"M{f2(x + w * 0.12)} {f2(y)}H{f2(x + w * 0.88)}L{f2(x + w)} {f2(y + h - 12)}Q{f2(x + w)} {f2(y + h)} {f2(x + w - 12)} {f2(y + h)}"
+            f"H{f2(x + 12)}Q{f2(x)} {f2(y + h)} {f2(x)} {f2(y + h - 12)}Z")
+
+
 def _bowl_paint(p, b):
     col = b["colour"]
     return p.lin([(0, lighter(col, 0.3)), (0.5, col), (1, darker(col, 0.2))], x1=0, y1=0, x2=1, y2=0.3)
@@ -75,7 +81,7 @@ def bowl_back(p):
     fx, fy, fw, fh = b["foot"]
     inner = p.lin([(0, darker(b["colour"], 0.35)), (0.45, lighter(b["colour"], 0.55)), (1, "#f2fbff")])
     p.add(
-        shape(rrect(fx, fy, fw, fh, 16), darker(b["colour"], 0.3), ow),
+        shape(_foot(fx, fy, fw, fh), p.lin([darker(b["colour"], 0.15), darker(b["colour"], 0.4)]), ow),
         shape(_bowl_body(b) + "Z", _bowl_paint(p, b), ow),
         shape(ell(cx, y, rx, ry), "#ffffff", ow),
         shape(ell(cx, y + 2, rx - lip, ry - lip * 0.8), inner, ow * 0.6),
@@ -98,7 +104,7 @@ def bowl_front(p):
             x = 40 + i * 40 + (20 if row else 0)
             dots.append(path(circ(x, yy, 11 if row == 0 else 9), "#ffffff", opacity=0.85))
     p.add(
-        shape(rrect(fx, fy, fw, fh, 16), darker(b["colour"], 0.3), ow),
+        shape(_foot(fx, fy, fw, fh), p.lin([darker(b["colour"], 0.15), darker(b["colour"], 0.4)]), ow),
         shape(front, _bowl_paint(p, b), ow),
         group(path(f"M0 132H386V146H0Z", "#ffffff", opacity=0.0) + "".join(dots), clip=clip),
         group(line("M0 124Q193 190 386 124", lighter(b["colour"], 0.35), 10, 0.7), clip=clip),
@@ -127,10 +133,10 @@ ISLAND = (193, 92, 60, 15)  # where the flour heap pokes out of the milk
 
 def bowl_flour(p, at):
     ow = 5
-    dome = smooth([(101, 102), (120, 86), (150, 78), (176, 73), (196, 70), (220, 74), (246, 80), (272, 90), (288, 104),
-                   (250, 118), (193, 122), (130, 118)])
+    dome = smooth([(101, 104), (120, 90), (150, 83), (176, 79), (196, 77), (220, 80), (246, 85), (272, 94), (288, 106),
+                   (250, 120), (193, 124), (130, 120)])
     p.add(in_bowl(p, *at, shape(dome, p.lin(["#ffffff", "#f4ede0"]), ow, outline="#c9b99e")
-                  + path(ell(210, 84, 30, 7), "#ffffff", opacity=0.9)
+                  + path(ell(206, 88, 28, 6), "#ffffff", opacity=0.9)
                   + path("M140 98Q170 92 190 98M220 102Q246 96 266 102", "none", "#e6dccb", 3)))
 
 
@@ -283,15 +289,15 @@ def milk_jug(p, shadow):
     if shadow:
         p.add(soft_shadow(p, 92, 200, 70, 8))
     body = ("M34 44Q28 70 26 110Q22 172 44 192Q52 198 66 198H118Q132 198 140 192Q162 172 158 110Q156 70 150 44Z")
-    p.add(path("M148 70C190 64 192 156 146 156", "none", OUTLINE, 26))
-    p.add(path("M148 70C190 64 192 156 146 156", "none", "#ffffff", 14))
+    p.add(path("M148 70C170 68 172 150 146 152", "none", OUTLINE, 26))
+    p.add(path("M148 70C170 68 172 150 146 152", "none", "#ffffff", 14))
     p.add(shape(body, p.lin(["#ffffff", "#e7eef9"], x1=0, y1=0, x2=1, y2=0), ow))
     clip = p.clip(path(body))
     spots = "".join(path(blob(x, y, rx, ry, 0.12, 4, ph), "#3d4f7a") for x, y, rx, ry, ph in
                     [(60, 120, 16, 12, 0), (122, 150, 18, 13, 1), (128, 92, 11, 9, 2), (48, 176, 12, 9, 3)])
     p.add(group(spots + path("M0 44H180V70H0Z", C["sky_deep"]), clip=clip))
     # rim with the spout reaching the left edge (the pour point is there)
-    p.add(shape("M36 40L4 30Q0 30 2 36L30 58Z", "#ffffff", ow))
+    p.add(shape("M40 36Q18 28 4 30Q0 31 2 36Q14 44 28 60Z", p.lin(["#ffffff", "#e7eef9"]), ow))
     p.add(shape(ell(92, 42, 58, 11), p.lin(["#dfe8f5", "#ffffff"]), ow))
     p.add(path(ell(92, 43, 48, 7), "#f8fbff"))
     p.add(shine(46, 110, 8, 34, 0.6, 6))
@@ -409,21 +415,26 @@ def egg_cracked(p):
 
 
 def egg_splitting(p):
+    """The shell opens along the crack: the top tips up and left, the bottom sinks, and the
+    yolk with its white drops out in front of the bottom half."""
     cx, cy, rx, ry = EGG
     zig = [(cx + x, cy + y) for x, y in CRACK]
     full = _egg_path(cx, cy, rx, ry)
     top_clip = p.clip(path(poly([(0, 0), (p.w, 0), (p.w, zig[-1][1])] + zig[::-1] + [(0, zig[0][1])])))
     bot_clip = p.clip(path(poly([(0, p.h), (p.w, p.h), (p.w, zig[-1][1])] + zig[::-1] + [(0, zig[0][1])])))
     shell_fill = p.rad([(0, SHELL[0]), (0.7, SHELL[0]), (1, SHELL[1])], cx=0.42, cy=0.38, r=0.65)
-    # yolk and white dropping out between the halves
-    p.add(shape(blob(cx + 2, cy + 34, 28, 20, 0.1, 4), "#fffdf6", 3.5, outline="#d9cbb0"))
-    p.add(shape(circ(cx + 2, cy + 36, 16), p.rad([(0, "#ffd25a"), (1, C["yolk"])], cx=0.4, cy=0.35), 3.5))
-    p.add(path(ell(cx - 4, cy + 30, 5, 3), "#ffffff", opacity=0.8))
-    top = group(group(path(full, shell_fill, OUTLINE, 5) + shine(cx - rx * 0.42, cy - ry * 0.45, rx * 0.18, ry * 0.22, 0.9, -25),
-                      clip=top_clip), f"translate(-12 -24) rotate(-22 {cx} {cy})")
-    bottom = group(group(path(full, shell_fill, OUTLINE, 5), clip=bot_clip), f"translate(10 20) rotate(14 {cx} {cy})")
-    p.add(bottom, top)
-    p.add(line("M" + " L".join(f"{f2(x + 10)} {f2(y + 20)}" for x, y in zig[2:7]), OUTLINE, 3, 0.0))
+    inside = "#f6ecd9"
+    bottom = group(path(full, shell_fill, OUTLINE, 5) + path(poly(zig + [(zig[-1][0], zig[-1][1] + 8), (zig[0][0], zig[0][1] + 8)]), inside),
+                   clip=bot_clip)
+    p.add(group(bottom, f"translate(2 10) rotate(8 {cx} {cy + 40})"))
+    # white and yolk falling out
+    p.add(shape(blob(cx + 4, cy + 22, 26, 24, 0.12, 4, 0.7), "#fffdf6", 3.5, outline="#d9cbb0"))
+    p.add(shape(circ(cx + 6, cy + 26, 15), p.rad([(0, "#ffd25a"), (1, C["yolk"])], cx=0.4, cy=0.35), 3.5))
+    p.add(path(ell(cx + 1, cy + 20, 5, 3), "#ffffff", opacity=0.85))
+    top = group(path(full, shell_fill, OUTLINE, 5) + shine(cx - rx * 0.42, cy - ry * 0.45, rx * 0.18, ry * 0.22, 0.9, -25),
+                clip=top_clip)
+    p.add(group(top, f"translate(-3 -1) rotate(-24 {cx - 30} {cy})"))
+    p.add(line(f"M{cx - 50} {cy + 40}l-6 4M{cx + 50} {cy - 30}l6 -4", OUTLINE, 3, 0.6))
 
 
 def egg_in_batter(p):
@@ -442,9 +453,9 @@ def _mixer_body(p):
     col = C["mint"]
     out = [
         # handle loop on top
-        path("M48 112C40 40 70 14 120 14C176 14 206 44 196 112", "none", OUTLINE, 44),
-        path("M48 112C40 40 70 14 120 14C176 14 206 44 196 112", "none", darker(col, 0.12), 30),
-        path("M58 100C56 52 80 30 120 30C164 30 186 52 182 100", "none", lighter(col, 0.35), 8, opacity=0.7),
+        path("M50 112C44 50 72 26 120 26C172 26 200 50 192 112", "none", OUTLINE, 44),
+        path("M50 112C44 50 72 26 120 26C172 26 200 50 192 112", "none", darker(col, 0.12), 30),
+        path("M60 100C58 60 82 40 120 40C160 40 182 60 180 100", "none", lighter(col, 0.35), 8, opacity=0.7),
         # motor housing
         shape("M22 120Q22 92 54 90H186Q218 92 218 124V176Q218 232 170 236H70Q22 232 22 176Z",
               p.lin([lighter(col, 0.35), col, darker(col, 0.15)]), ow),

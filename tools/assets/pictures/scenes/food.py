@@ -110,30 +110,39 @@ def butter_pat(p, cx, cy, w, h, ow=None, melt=0.0):
     return "".join(out)
 
 
-def syrup_top(p, cx, cy, rx, ry, t, ow=None, drips=((-0.7, 1.4), (-0.25, 2.1), (0.3, 1.6), (0.75, 1.2)), colour=None):
-    """A glossy syrup pool on a pancake top with drips running over the front edge."""
+def syrup_top(p, cx, cy, rx, ry, t, ow=None, drips=((-0.72, 1.1), (-0.3, 1.9), (0.18, 1.3), (0.62, 2.3)), colour=None):
+    """A glossy amber syrup pool on a pancake top with fat drips running over the front edge."""
     ow = ow or p.ow
-    colour = colour or C["syrup"]
+    colour = colour or "#d4761f"
+    deep = darker(colour, 0.2)
     pts = []
     n = 28
     for i in range(n):
         a = 2 * math.pi * i / n
-        k = 0.78 + 0.06 * math.sin(5 * a)
+        k = 0.8 + 0.05 * math.sin(5 * a)
         pts.append((cx + rx * k * math.cos(a), cy - ry * 0.05 + ry * k * math.sin(a)))
-    out = [shape(smooth(pts), p.lin([lighter(colour, 0.15), colour]), ow)]
+    fill = p.lin([lighter(colour, 0.25), colour, deep])
+    out = []
     for fx, length in drips:
         x = cx + rx * fx
-        base = cy + ry * math.sqrt(max(0.0, 1 - fx * fx)) * 0.95
-        w = rx * 0.09
+        base = cy + ry * math.sqrt(max(0.0, 1 - fx * fx)) * 0.8
+        w = rx * 0.085
         L = t * length
         d = (
-            f"M{f2(x - w)} {f2(base - ry * 0.2)}L{f2(x - w)} {f2(base + L)}"
-            f"A{f2(w)} {f2(w)} 0 0 0 {f2(x + w)} {f2(base + L)}L{f2(x + w)} {f2(base - ry * 0.2)}Z"
+            f"M{f2(x - w * 1.6)} {f2(base - ry * 0.15)}Q{f2(x - w)} {f2(base)} {f2(x - w)} {f2(base + L * 0.4)}"
+            f"L{f2(x - w)} {f2(base + L)}A{f2(w)} {f2(w * 1.1)} 0 0 0 {f2(x + w)} {f2(base + L)}"
+            f"L{f2(x + w)} {f2(base + L * 0.4)}Q{f2(x + w)} {f2(base)} {f2(x + w * 1.6)} {f2(base - ry * 0.15)}Z"
         )
-        out.append(shape(d, colour, ow * 0.8))
-        out.append(shine(x - w * 0.35, base + L * 0.4, w * 0.25, L * 0.25, 0.35, 0))
-    out.append(path(smooth(pts), colour))
-    out.append(shine(cx - rx * 0.3, cy - ry * 0.25, rx * 0.22, ry * 0.16, 0.55, -10))
+        out.append(shape(d, fill, ow * 0.8))
+        out.append(shine(x - w * 0.35, base + L * 0.55, w * 0.28, L * 0.22, 0.5, 0))
+    out.append(shape(smooth(pts), fill, ow))
+    for fx, _ in drips:
+        # fill over the outline where each drip leaves the pool
+        x = cx + rx * fx
+        base = cy + ry * math.sqrt(max(0.0, 1 - fx * fx)) * 0.8
+        out.append(path(ell(x, base - ry * 0.02, rx * 0.1, ry * 0.12), colour))
+    out.append(shine(cx - rx * 0.35, cy - ry * 0.2, rx * 0.26, ry * 0.16, 0.6, -8))
+    out.append(shine(cx + rx * 0.38, cy + ry * 0.25, rx * 0.1, ry * 0.08, 0.45, -8))
     return "".join(out)
 
 

@@ -498,16 +498,16 @@ def pill_button(p, colour, label=None, icon=None, icon_side=0.0, max_label=None,
     """Pill/rounded button: shadowed depth band, bold rim, lighter top half, gloss, then an
     optional icon (function of (p, cx, cy, size)) and an optional white word."""
     ow = max(3.0, min(p.w, p.h) * 0.07)
-    x, y, w, h = inset, inset, p.w - 2 * inset, p.h - 2 * inset - ow * 0.6
+    # face height plus its depth band plus the outline fit the canvas exactly
+    h = (p.h - 2 * inset - ow) / 1.12
+    x, y, w = inset + ow / 2, inset + ow / 2, p.w - 2 * inset - ow
     r = h / 2
     depth = h * 0.12
-    rim = darker(colour, 0.35)
     out = [
         path(rrect(x, y + depth, w, h, r), darker(colour, 0.55), OUTLINE, ow),
         path(rrect(x, y, w, h, r), p.lin([lighter(colour, 0.25), colour, darker(colour, 0.12)]), OUTLINE, ow),
         path(rrect(x + ow * 1.2, y + ow * 1.1, w - ow * 2.4, h * 0.46, r * 0.8), "#ffffff", opacity=0.28),
         shine(x + r * 0.75, y + h * 0.28, r * 0.32, h * 0.09, 0.6, -15),
-        path(rrect(x, y, w, h, r), "none", rim, ow * 0.35, opacity=0.0),
     ]
     cy = y + h / 2
     text_x, text_w = p.w / 2, w - 2 * r * 0.55

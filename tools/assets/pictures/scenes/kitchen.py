@@ -116,24 +116,26 @@ def hint_hand(p):
     """A white cartoon glove pointing up; the fingertip is the top centre of the picture."""
     ow = 5
     cx = p.w / 2
-    glove = "#ffffff"
-    # pointing finger
-    finger = rrect(cx - 13, 6, 26, 74, 13)
-    # fist with folded fingers and the thumb
-    fist = smooth([(cx - 16, 62), (cx + 28, 58), (cx + 42, 72), (cx + 44, 98), (cx + 34, 118), (cx + 8, 124),
-                   (cx - 26, 120), (cx - 42, 104), (cx - 46, 80), (cx - 34, 64)])
-    thumb = smooth([(cx - 20, 84), (cx - 44, 70), (cx - 54, 78), (cx - 46, 94), (cx - 28, 100)])
-    cuff = rrect(cx - 30, 118, 60, 26, 10)
-    p.add(group(path(finger + fist, OUTLINE), opacity=0.25, transform="translate(4 4)"))
+    glove = p.lin(["#ffffff", "#eef2f8"])
+    crease = "#c7d1e3"
+    finger = rrect(cx - 13, 5, 26, 80, 13)
+    fist = rrect(cx - 36, 58, 74, 66, 28)
+    knuckles = [ell(cx + 30, 74 + 17 * i, 17, 10) for i in range(3)]
+    thumb = ("M" + f"{f2(cx - 34)} 102" + f"Q{f2(cx - 50)} 86 {f2(cx - 38)} 74" + f"Q{f2(cx - 26)} 66 {f2(cx - 6)} 84"
+             + f"Q{f2(cx + 4)} 94 {f2(cx - 8)} 100" + f"Q{f2(cx - 20)} 106 {f2(cx - 34)} 102Z")
+    cuff = rrect(cx - 30, 116, 60, 30, 12)
+    shadow = group(path(finger + fist + "".join(knuckles) + cuff, OUTLINE), opacity=0.22, transform="translate(4 3)")
+    p.add(shadow)
     p.add(shape(cuff, p.lin(["#ffffff", "#dfe6f2"]), ow))
-    p.add(path(f"M{f2(cx - 24)} {f2(126)}H{f2(cx + 24)}M{f2(cx - 24)} {f2(134)}H{f2(cx + 24)}", "none", "#c7d1e3", 3))
+    p.add(line(f"M{f2(cx - 24)} 126H{f2(cx + 24)}M{f2(cx - 24)} 135H{f2(cx + 24)}", crease, 3))
     p.add(shape(fist, glove, ow))
+    for k in knuckles:
+        p.add(shape(k, glove, ow * 0.8))
     p.add(shape(finger, glove, ow))
-    p.add(shape(thumb, glove, ow))
-    for y in (76, 92, 106):
-        p.add(line(f"M{f2(cx + 14)} {f2(y)}Q{f2(cx + 30)} {f2(y + 2)} {f2(cx + 38)} {f2(y + 6)}", "#c7d1e3", 3))
-    p.add(path(rrect(cx - 7, 12, 14, 10, 5), "#eef3fb"))
-    p.add(shine(cx - 5, 34, 3, 14, 0.0))
+    p.add(line(f"M{f2(cx - 7)} 62H{f2(cx + 7)}", crease, 3))
+    p.add(shape(thumb, glove, ow * 0.9))
+    p.add(shine(cx - 5, 26, 3.5, 12, 0.9, 0))
+    p.add(line(f"M{f2(cx - 26)} 112Q{f2(cx)} 120 {f2(cx + 24)} 114", crease, 3))
 
 
 # ---------------------------------------------------------------- kitchen wall and table

@@ -190,8 +190,11 @@ def pan_butter(p, frame):
     cx, cy = PUDDLE
     if k["film"]:
         s = k["film"]
-        p.add(path(blob(cx, cy, 60 + 30 * s, 20 + 12 * s, 0.06, 6, 0.5), "#ffe680", "#e0b53a", 3, opacity=0.5 + 0.2 * (1 - s)))
-        p.add(shine(cx - 34, cy - 8, 22, 5, 0.6, -4), shine(cx + 30, cy + 6, 10, 3, 0.5, -4))
+        p.add(path(blob(cx, cy, 60 + 30 * s, 20 + 12 * s, 0.06, 6, 0.5), p.lin(["#fff2a8", "#ffd84a"]), "#e0b53a", 3,
+                   opacity=0.85 - 0.1 * s))
+        p.add(shine(cx - 40, cy - 8, 26, 5, 0.8, -4), shine(cx + 34, cy + 8, 12, 3, 0.7, -4))
+        for x, y in [(cx - 10, cy + 10), (cx + 50, cy - 6), (cx - 58, cy + 6)]:
+            p.add(path(circ(x, y, 3), "#ffffff", opacity=0.85))
     if k["pool"]:
         s = k["pool"]
         p.add(shape(blob(cx, cy + 4, 34 + 36 * s, 12 + 12 * s, 0.08, 5, 1.3), p.lin(["#fff0a0", "#ffd94a"]), 4))
@@ -200,8 +203,8 @@ def pan_butter(p, frame):
             p.add(path(circ(cx - 40 + i * 26, cy + 10 - (i % 2) * 8, 3), WHITE, opacity=0.8))
     if k["pat"]:
         s = k["pat"]
-        w, h = 80 * (0.6 + 0.4 * s), 50 * s + 6
-        p.add(food.butter_pat(p, cx, cy + 8 - h / 2 + 4, w, h, 4))
+        w, h = 76 * (0.6 + 0.4 * s), 44 * s + 8
+        p.add(food.butter_pat(p, cx, cy + 12 - h / 2 + 4, w, h, 4))
 
 
 def pan_pancake(p, tone):
@@ -218,8 +221,8 @@ def turner(p):
     p.add(soft_shadow(p, 64, 206, 50, 6, 0.15))
     # neck and handle running up and right
     p.add(outlined_line("M92 150L160 98", C["steel"], 14, ow))
-    p.add(shape("M150 88L274 8Q292 -2 296 14Q298 26 286 34L166 114Z", p.lin([lighter(C["orange"], 0.3), C["orange"]]), ow))
-    p.add(path(circ(278, 20, 5), OUTLINE), line("M176 96L262 40", WHITE, 4, 0.5))
+    p.add(shape("M150 88L270 12Q286 2 291 16Q294 28 282 36L166 114Z", p.lin([lighter(C["orange"], 0.3), C["orange"]]), ow))
+    p.add(path(circ(275, 23, 5), OUTLINE), line("M176 96L258 42", WHITE, 4, 0.5))
     p.add(shape(blade, p.lin([C["steel"], "#aeb9c6"], x1=0, y1=0, x2=1, y2=1), ow))
     for k in range(3):
         x = 42 + k * 24
@@ -229,8 +232,8 @@ def turner(p):
 
 def spoon(p):
     ow = 6
-    p.add(outlined_line("M70 128L186 14", C["wood"], 16, ow))
-    p.add(line("M86 108L176 20", lighter(C["wood"], 0.4), 4, 0.8), path(circ(180, 20, 3.5), OUTLINE))
+    p.add(outlined_line("M70 128L180 20", C["wood"], 16, ow))
+    p.add(line("M86 108L170 26", lighter(C["wood"], 0.4), 4, 0.8), path(circ(174, 26, 3.5), OUTLINE))
     p.add(shape(ell(47, 152, 42, 31), p.lin([C["steel"], C["steel_dark"]]), ow))
     p.add(shape(ell(47, 149, 33, 23), p.lin(["#aab4c1", "#e6ecf2"]), ow * 0.5))
     p.add(shine(30, 140, 10, 4, 0.6, -20))

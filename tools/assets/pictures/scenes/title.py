@@ -173,15 +173,19 @@ def title_board(p):
         a = r.uniform(0, 180)
         c = r.choice([C["yellow"], C["sky"], "#ffffff", C["mint"], C["purple"]])
         out.append(line(f"M{f2(sx - 5)} {f2(sy)}h10", c, 5, 0.9).replace("/>", f' transform="rotate({f2(a)} {f2(sx)} {f2(sy)})"/>'))
-    out.append(shine(x + 60, y + 38, 34, 9, 0.5, -12))
+    out.append(shine(x + 56, y + 62, 26, 8, 0.45, -12))
     p.add(*out)
     # three little food friends along the bottom of the sign
-    cy = y + h - 52
-    p.add(food.strawberry(p, x + 70, cy + 4, 24, 4, rot=-12))
-    p.add(food.pancake(p, x + w / 2, cy - 4, 52, 17, 13, 3, 4, seed=5, specks=False))
-    p.add(food.butter_pat(p, x + w / 2 + 6, cy - 12, 30, 16, 3))
-    p.add(group(food.blueberry(p, x + w - 78, cy + 10, 17, 3.5) + food.blueberry(p, x + w - 52, cy + 2, 14, 3.5)))
-    p.add(path(circ(x + w / 2 - 20, cy + 12, 3), OUTLINE), path(circ(x + w / 2 + 20, cy + 12, 3), OUTLINE))
+    from kit import face
+
+    cy = y + h - 56
+    p.add(food.strawberry(p, x + 72, cy + 2, 30, 4.5, rot=-14))
+    p.add(face(x + 72, cy + 8, 34, "smile"))
+    p.add(food.pancake(p, x + w / 2, cy - 8, 66, 20, 16, 3, 4.5, seed=5, specks=False))
+    p.add(food.butter_pat(p, x + w / 2 + 4, cy - 18, 34, 18, 3.5))
+    p.add(face(x + w / 2, cy + 14, 40, "open"))
+    p.add(food.blueberry(p, x + w - 84, cy + 10, 22, 4) + food.blueberry(p, x + w - 50, cy - 2, 18, 4))
+    p.add(face(x + w - 84, cy + 12, 26, "smile", blush=False))
 
 
 def bouncy_word(p, word, cx, cy, size, colours, ow, tilt=5.0, hop=0.06, spacing=-0.02):
@@ -283,16 +287,16 @@ def food_stack(p):
     cx = p.w / 2
     p.add(soft_shadow(p, cx, 318, 170, 16))
     p.add(food.plate(p, cx, 290, 178, 40, ow, rim=C["sky"]))
-    body, tops = food.stack(p, cx, 300, 132, 38, 30, 5, ow=ow, seed=12)
+    body, tops = food.stack(p, cx, 300, 134, 38, 30, 6, ow=ow, seed=12)
     p.add(body)
     tx, ty = tops[-1]
-    p.add(food.syrup_top(p, tx, ty, 132, 38, 30, ow))
-    p.add(food.butter_pat(p, tx + 4, ty - 18, 62, 36, ow * 0.8))
+    p.add(food.syrup_top(p, tx, ty, 134, 38, 30, ow))
+    p.add(food.butter_pat(p, tx + 4, ty - 20, 64, 38, ow * 0.8))
     from kit import face
 
-    p.add(face(cx, 236, 90, "open"))
-    p.add(food.strawberry(p, 60, 270, 24, 4, rot=-20), food.blueberry(p, 318, 285, 15, 3.5), food.blueberry(p, 342, 270, 13, 3.5))
-    p.add(food.strawberry(p, 330, 115, 22, 4, rot=25))
+    p.add(face(cx, 226, 120, "open"))
+    p.add(food.strawberry(p, 52, 268, 26, 4.5, rot=-20), food.blueberry(p, 322, 288, 16, 3.5), food.blueberry(p, 348, 272, 14, 3.5))
+    p.add(food.strawberry(p, 330, 258, 24, 4.5, rot=18))
 
 
 def food_syrup(p):
@@ -332,8 +336,8 @@ def food_juice(p):
     p.add(soft_shadow(p, 85, 192, 58, 7))
     gx, gtop, gw, gh = 32, 44, 106, 148
     g = food.glass_shape(gx, gtop, gw, gh)
-    p.add(outlined_line("M96 96L128 8", "#ffffff", 9, 3.5))
-    p.add(line("M104 74L112 52M116 40L122 22", C["strawberry"], 9))
+    p.add(outlined_line("M96 96L126 14", "#ffffff", 9, 3.5))
+    p.add(line("M104 74L112 52M116 40L122 26", C["strawberry"], 9))
     p.add(shape(g, "#eef8ff", ow))
     p.add(group(path(f"M0 70H{p.w}V{p.h}H0Z", p.lin(["#ffc23a", C["orange"]])), clip=p.clip(path(g))))
     p.add(path(f"M{gx + 4} 70Q{gx + gw / 2} 78 {gx + gw - 4} 70", "none", "#ffe07a", 4))
@@ -366,17 +370,17 @@ def play_word(p):
 
 def rate_badge(p):
     ow = 5
-    x, y, w, h = 6, 14, p.w - 12, p.h - 24
+    x, y, w, h = 6, 10, p.w - 12, p.h - 20
     p.add(path(rrect(x, y + 6, w, h, 30), OUTLINE, opacity=0.3))
     p.add(shape(rrect(x, y, w, h, 30), p.lin([lighter(C["purple"], 0.3), C["purple"]]), ow))
     p.add(path(rrect(x + 8, y + 6, w - 16, h * 0.42, 22), "#ffffff", opacity=0.25))
     for i in range(5):
-        a = math.radians(-90 + (i - 2) * 24)
-        sx, sy = p.w / 2 + 92 * math.cos(a), 108 + 92 * math.sin(a)
-        s = 15 if i == 2 else 13
-        p.add(shape(round_star(sx, sy - 8, s, s * 0.5), C["yellow"], 3.5))
-        p.add(shine(sx - s * 0.3, sy - 8 - s * 0.3, s * 0.22, s * 0.12, 0.7, -30))
-    p.add(lettering(p, "RATE US", p.w / 2, 72, fit_size("RATE US", w - 24, 24), ow=3.2))
+        sx = p.w / 2 + (i - 2) * 25
+        sy = 40 + abs(i - 2) * 4
+        s = 14 if i == 2 else 12
+        p.add(shape(round_star(sx, sy, s, s * 0.5), C["yellow"], 3.2))
+        p.add(shine(sx - s * 0.3, sy - s * 0.3, s * 0.22, s * 0.12, 0.7, -30))
+    p.add(lettering(p, "RATE US", p.w / 2, 74, fit_size("RATE US", w - 24, 24), ow=3.2))
 
 
 def info_button(p):
