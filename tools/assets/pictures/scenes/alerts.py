@@ -14,7 +14,6 @@ from kit import (
     ell,
     f2,
     fit_size,
-    group,
     heart,
     lettering,
     lighter,
@@ -172,7 +171,7 @@ def more_games_upper(p, header):
     p.add(path(f"M{rim + 6} {header + 3}H{p.w - rim - 6}", "none", OUTLINE, 6, opacity=0.25))
     ty = header / 2 + 2
     size = min(60, header * 0.5)
-    rw = fit_size("MORE GAMES", p.w * 0.5, size) * 0 + p.w * 0.56
+    rw = p.w * 0.56
     p.add(shape(rrect(p.w / 2 - rw / 2, ty - size * 0.62, rw, size * 1.24, size * 0.5), p.lin([lighter(C["pink"], 0.2), C["pink"]]), 6))
     p.add(lettering(p, "MORE GAMES", p.w / 2, ty, fit_size("MORE GAMES", rw - 60, size), ow=size * 0.1))
     p.add(shine(60, 20, 30, 6, 0.5, -5))

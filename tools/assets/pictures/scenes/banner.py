@@ -4,7 +4,6 @@ copied as its alternate artwork), the invisible hit area and the 'GET IT' badge.
 import math
 from functools import partial
 
-import food
 from kit import (
     C,
     OUTLINE,
@@ -14,7 +13,6 @@ from kit import (
     ell,
     f2,
     fit_size,
-    group,
     lettering,
     lighter,
     line,

@@ -4,7 +4,6 @@ containers, the egg and its cracking frames, the egg plate, the hand mixer and t
 Containers with a back and a front share one canvas and are drawn from the same geometry
 tables, so they stay in register."""
 
-import math
 from functools import partial
 
 import food
@@ -18,11 +17,9 @@ from kit import (
     ell,
     f2,
     group,
-    half_ellipse,
     lettering,
     lighter,
     line,
-    mix,
     path,
     poly,
     rng,
@@ -106,7 +103,7 @@ def bowl_front(p):
     p.add(
         shape(_foot(fx, fy, fw, fh), p.lin([darker(b["colour"], 0.15), darker(b["colour"], 0.4)]), ow),
         shape(front, _bowl_paint(p, b), ow),
-        group(path(f"M0 132H386V146H0Z", "#ffffff", opacity=0.0) + "".join(dots), clip=clip),
+        group("".join(dots), clip=clip),
         group(line("M0 124Q193 190 386 124", lighter(b["colour"], 0.35), 10, 0.7), clip=clip),
         # the white lip of the front rim
         shape(f"M{f2(cx - rx)} {f2(y)}A{f2(rx)} {f2(ry)} 0 0 0 {f2(cx + rx)} {f2(y)}"

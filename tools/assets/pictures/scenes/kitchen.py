@@ -14,7 +14,6 @@ from kit import (
     group,
     lighter,
     line,
-    mix,
     outlined,
     outlined_line,
     path,
@@ -27,7 +26,6 @@ from kit import (
     smooth,
     sparkle,
 )
-import food
 
 WHITE = "#ffffff"
 
@@ -187,7 +185,6 @@ def window(p, x, y, w, h):
     for i in range(n):
         out.append(path(circ(x - 40 + step * (i + 0.5), y + 8, 6), "#ffffff", opacity=0.85))
     out.append(line(f"M{x - 60} {y - 40}H{x + w + 60}", C["wood_dark"], 12))
-    out.append(line(f"M{x - 60} {y - 40}H{x + w + 60}", OUTLINE, 3, 0.0))
     return "".join(out)
 
 

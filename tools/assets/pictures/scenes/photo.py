@@ -1,9 +1,7 @@
 """Photo screen: the white photo frame, the title logo shown over the photo, and the share and
 rate buttons (the other photo-screen buttons are the menu bar's)."""
 
-from functools import partial
-
-from kit import C, OUTLINE, f2, path, rrect, round_button, round_star, shape, shine
+from kit import C, OUTLINE, path, rrect, round_button, round_star, shape, shine
 from kitchen import icon_share, icon_star
 from title import logo
 

@@ -16,10 +16,8 @@ from kit import (
     group,
     lighter,
     line,
-    outlined,
     outlined_line,
     path,
-    poly,
     rrect,
     round_button,
     shape,
@@ -129,7 +127,7 @@ def cord(p):
     d = smooth(pts, closed=False)
     p.add(line(d, OUTLINE, 9 + 2 * ow), line(d, "#4a4452", 9), line(d, "#7a7086", 3, 0.7))
     p.add(shape(rrect(16, 14, 36, 32, 9), p.lin(["#5b5366", "#3a3442"]), ow))
-    p.add(line("M16 24H4M16 36H4", C["steel"], 5), line("M16 24H4M16 36H4", OUTLINE, 1.5, 0.0))
+    p.add(line("M16 24H4M16 36H4", C["steel"], 5))
     p.add(shine(28, 21, 8, 3, 0.5, 0))
 
 

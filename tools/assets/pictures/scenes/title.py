@@ -10,11 +10,9 @@ from kit import (
     OUTLINE,
     circ,
     darker,
-    ell,
     f2,
     fit_size,
     group,
-    heart,
     lettering,
     lighter,
     line,
@@ -22,7 +20,6 @@ from kit import (
     mix,
     outlined_line,
     path,
-    pill_button,
     poly,
     rng,
     round_button,
@@ -157,7 +154,6 @@ def title_board(p):
         path(rrect(x, y + 9, w, h, 56), OUTLINE, opacity=0.3),
         shape(body, p.lin([lighter(C["pink"], 0.25), C["pink"], "#f06aa8"]), ow),
         path(rrect(x + 16, y + 16, w - 32, h - 32, 42), "none", "#ffffff", 4, opacity=0.55),
-        path(rrect(x + 16, y + 16, w - 32, h - 32, 42), "none", "#ffffff", 4, opacity=0.0),
     ]
     # cream icing dripping from the top edge
     drips = [(50, 26), (92, 40), (140, 22), (190, 46), (240, 28), (292, 38), (342, 24)]
@@ -181,9 +177,9 @@ def title_board(p):
     cy = y + h - 56
     p.add(food.strawberry(p, x + 72, cy + 2, 30, 4.5, rot=-14))
     p.add(face(x + 72, cy + 8, 34, "smile"))
-    p.add(food.pancake(p, x + w / 2, cy - 8, 66, 20, 16, 3, 4.5, seed=5, specks=False))
-    p.add(food.butter_pat(p, x + w / 2 + 4, cy - 18, 34, 18, 3.5))
-    p.add(face(x + w / 2, cy + 14, 40, "open"))
+    p.add(food.pancake(p, x + w / 2, cy - 8, 66, 22, 16, 3, 4.5, seed=5, specks=False))
+    p.add(food.butter_pat(p, x + w / 2 + 30, cy - 20, 26, 15, 3))
+    p.add(face(x + w / 2 - 6, cy - 10, 46, "open"))
     p.add(food.blueberry(p, x + w - 84, cy + 10, 22, 4) + food.blueberry(p, x + w - 50, cy - 2, 18, 4))
     p.add(face(x + w - 84, cy + 12, 26, "smile", blush=False))
 
