@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "alerts/RingAlertExtra.h"
+#include "app/GameState.h"
+#include "app/Settings.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "support/Harness.h"
+
+namespace {
+
+eng::Node* currentLayer() {
+    return eng::Director::getInstance()->getCurrentScene()->getChildren().at(0).get();
+}
+
+// Opens a multipurpose alert of `kind` over the scene the way the scenes do.
+RingAlertExtra* openAlert(int kind, int z = 101) {
+    AlertIndexEx = kind;
+    auto alert = RingAlertExtra::create();
+    RingAlertExtra* raw = alert.get();
+    currentLayer()->addChild(alert, z);
+    return raw;
+}
+
+TEST(SocialAlert, ButtonsWaitForTheEntranceThenBounceAndOpenTheirLinks) {
+    Harness h;
+    h.start();
+    openAlert(4, 105);
+    EXPECT_EQ(h.soundCount("effect", "play", "popup_open.mp3"), 1);
+    h->advance(1.0);  // still entering (1.3 s)
+    h->tap("twitterButton");
+    h->advance(0.6);
+    EXPECT_TRUE(h.urlsOpened().empty());
+    h->advance(0.2);
+    h->tap("twitterButton");
+    h->advance(0.45);
+    EXPECT_TRUE(h.urlsOpened().empty());  // bounce 0.4 s + 0.1 s
+    h->advance(0.1);
+    ASSERT_EQ(h.urlsOpened().size(), 1u);
+    EXPECT_EQ(h.urlsOpened()[0], Settings::kSocialLinks[1]);
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);  // stays open
+}
+
+TEST(SocialAlert, CloseTakesOnePointNineSecondsAndHandsTouchesBack) {
+    Harness h;
+    h.start();
+    openAlert(4, 105);
+    h->advance(1.4);
+    h->tap("closeButton");
+    h->advance(1.7);
+    EXPECT_NE(h->find("panel"), nullptr);
+    EXPECT_EQ(RingIndex, 0);
+    h->advance(0.3);
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
+    // The title's poll has seen RingIndex 20 and reset it.
+    EXPECT_EQ(RingIndex, 0);
+}
+
+TEST(ExitAlert, TitleVariantLeavesThroughTheHostsInterstitialWhenOneIsReady) {
+    Harness h;
+    h.start();
+    openAlert(51);
+    auto* panel = dynamic_cast<eng::Sprite*>(h->find("panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getFileName(), "Alert_Exit2.png");
+    EXPECT_EQ(h->find("thirdButton"), nullptr);
+    isAvail = true;
+    h->tap("secondButton");
+    EXPECT_FALSE(isAvail);
+    auto calls = h->host().calls();
+    bool sentCloseApp = false;
+    for (auto& c : calls)
+        sentCloseApp |= c.method == "setValueForCheckScreen" && c.args.at(0) == "closeApp";
+    EXPECT_TRUE(sentCloseApp);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnded());
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
+    h->advance(2.1);  // the stand-in interstitial ends, then the application
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+TEST(ExitAlert, TitleVariantEndsAtOnceWithoutAnAd) {
+    Harness h;
+    h.start();
+    openAlert(51);
+    isAvail = false;
+    h->tap("secondButton");
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+TEST(ExitAlert, InGameVariantHasThreeButtonsAndItsLeaveButtonVanishesAtOnce) {
+    Harness h;
+    h.start();
+    h.enter("onPancake_Level1");
+    h->key();
+    auto* panel = dynamic_cast<eng::Sprite*>(h->find("panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getFileName(), "Alert_Exit.png");
+    ASSERT_NE(h->find("thirdButton"), nullptr);
+    h->tap("thirdButton");
+    EXPECT_EQ(h.urlsOpened().back(), Settings::kStoreDetailsPage);
+    eng::Vec2 leave;
+    ASSERT_TRUE(h->centreOf("secondButton", leave));
+    h->tap(leave);
+    auto* alert = h->find("ringAlertExtra");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getPosition(), eng::Vec2(50000, 50000));
+    h->advance(0.1);
+    EXPECT_EQ(h->sceneName(), "Splash");
+}
+
+TEST(ExitAlert, CloseButtonWaitsAQuarterSecondThenGivesTouchesBack) {
+    Harness h;
+    h.start();
+    h.enter("onPancake_Level2");
+    h->key();
+    h->tap("closeButton");
+    EXPECT_EQ(AlertIndexEx, 0);
+    h->advance(0.2);
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
+    h->advance(0.1);
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
+    h->advance(0.05);
+    EXPECT_EQ(RingIndex, 0);
+    h->key();  // the menu is on again
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
+}
+
+TEST(VideoOffer, VideoButtonAsksForTheRewardedVideoAndCloses) {
+    Harness h;
+    h.start();
+    h.enter("onDecoration");
+    requestVideoItemIndex = 12;
+    openAlert(52);
+    h->tap("videoButton");
+    EXPECT_EQ(h.hostCount("loadAdcolony_Reward"), 1);
+    EXPECT_EQ(h.soundCount("effect", "stop-all"), 1);
+    h->advance(0.2);
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
+    h->advance(1.0);
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
+    EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo12"));
+}
+
+TEST(LoadingTransition, ChangesSceneOnItsFirstTickAndResetsTheAdRequest) {
+    struct Case {
+        int tag;
+        const char* from;
+        const char* to;
+    } cases[] = {{12, "onPancake_Level1", "Pancake_Level2"}, {13, "onPancake_Level2", "Decoration"}};
+    for (const auto& c : cases) {
+        Harness h;
+        h.start();
+        h.enter(c.from);
+        isAvail = true;
+        h->tap("nextButton");
+        EXPECT_EQ(AlertIndexEx, 199);
+        EXPECT_EQ(adTypeIndex, 1);
+        EXPECT_EQ(loadingScreenTag, c.tag);
+        h->frame();  // the alert's 0.01 s clock fires in the next frame
+        EXPECT_EQ(adTypeIndex, 0);
+        EXPECT_FALSE(isAvail);
+        EXPECT_TRUE(AdManage);
+        h->advance(0.6);
+        EXPECT_EQ(h->sceneName(), c.to);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "app/AdmobHelper.h"
+#include "app/GameState.h"
+#include "app/NativeEntryPoints.h"
+#include "app/Settings.h"
+#include "engine/Director.h"
+#include "engine/HostCallService.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "host/DesktopHost.h"
+#include "support/Harness.h"
+
+namespace {
+
+// A host that has none of the game's methods.
+class EmptyHost : public eng::HostCallService {
+public:
+    int asked = 0;
+    bool callStatic(const std::string&, const std::string&, const std::string&,
+                    const std::vector<eng::HostValue>&, eng::HostValue*) override {
+        ++asked;
+        return false;
+    }
+};
+
+TEST(HostBridge, RewardWithTheInitialIndexUnlocksVideoOne) {
+    Harness h;
+    h.start();
+    ASSERT_EQ(requestVideoItemIndex, 1);
+    h->hostCalls("myCppFunction");
+    EXPECT_FALSE(eng::Store::instance().getBool("V4VC_PlayVideo1"));  // posted, not yet run
+    h->frame();
+    EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
+}
+
+TEST(HostBridge, FlagEntryPointsWriteTheirFlags) {
+    Harness h;
+    h.start();
+    struct Case {
+        const char* entry;
+        bool isAvailAfter, bannerShowAfter;
+    } cases[] = {{"AvailAd", true, false},
+                 {"HideBannerAd", true, true},
+                 {"NotAvailAd", false, true},
+                 {"ShowBannerAd", false, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(h->hostCalls(c.entry));
+        EXPECT_EQ(isAvail.load(), c.isAvailAfter) << c.entry;
+        EXPECT_EQ(IsBannerShow.load(), c.bannerShowAfter) << c.entry;
+    }
+}
+
+TEST(HostBridge, MessageConfigurationAndEndArePostedToTheMainThread) {
+    Harness h;
+    h.start();
+    h->hostCalls("myInternetMessage");
+    h->hostCalls("initGameViaNative");
+    EXPECT_EQ(h.hostCount("loadApp"), 0);
+    h->frame();
+    auto boxes = h->trace().eventsOf("msgbox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].field("title"), "No Ad to show");
+    EXPECT_EQ(boxes[0].field("text"), "");
+    ASSERT_EQ(h.hostCount("loadApp"), 1);
+    // The ad ids never reach the record in full.
+    auto calls = h->host().calls();
+    for (const auto& c : calls)
+        if (c.method == "loadApp")
+            for (const auto& a : c.args) EXPECT_EQ(a.find(Settings::kAdAppId), std::string::npos);
+    h->hostCalls("endGame");
+    h->frame();
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+TEST(HostBridge, AMissingHostMethodIsANoOpAndMeansOffline) {
+    Harness h;
+    h.start();
+    auto empty = std::make_shared<EmptyHost>();
+    eng::Platform::instance().setHostCallService(empty);
+    AdmobHelper::hideAd();
+    AdmobHelper::showAd();
+    AdmobHelper::isAvailAd();
+    AdmobHelper::showMoreApps("https://example.org/");
+    AdmobHelper::ShareImageJNI();
+    EXPECT_FALSE(AdmobHelper::isInternetConnected());
+    EXPECT_EQ(empty->asked, 6);
+    h->advance(1);  // the game goes on
+    EXPECT_EQ(h->sceneName(), "Splash");
+}
+
+TEST(HostBridge, ConnectivityFollowsTheHost) {
+    Harness offline;
+    offline.start();
+    EXPECT_FALSE(AdmobHelper::isInternetConnected());
+    GameOptions o;
+    o.feed = "http://127.0.0.1:9";
+    Harness online(o);
+    online.start();
+    EXPECT_TRUE(AdmobHelper::isInternetConnected());
+}
+
+TEST(HostBridge, ExportedNamesFollowTheNativeMethodRule) {
+    EXPECT_EQ(NativeEntryPoints::exportedName(Settings::kHostActivityClass, "myCppFunction"),
+              "Java_com_ambervale_pancakemaker_AppActivity_myCppFunction");
+    EXPECT_EQ(NativeEntryPoints::exportedName("a/b_c/D", "end_Game"), "Java_a_b_1c_D_end_1Game");
+    for (const auto& e : NativeEntryPoints::all()) {
+        const std::string& cls = std::string(e.method) == "endGame" ? Settings::kFeedbackActivityClass
+                                                                     : Settings::kHostActivityClass;
+        EXPECT_EQ(e.exportedName, NativeEntryPoints::exportedName(cls, e.method));
+    }
+}
+
+TEST(DesktopHost, AnswersAdsVideosAndCloseApp) {
+    Harness h;
+    h.start();
+    AdmobHelper::isAvailAd();
+    h->advance(0.45);
+    EXPECT_FALSE(isAvail);
+    h->advance(0.1);
+    EXPECT_TRUE(isAvail);
+
+    requestVideoItemIndex = 9;
+    AdmobHelper::loadAdcolony_Reward();
+    EXPECT_TRUE(h->host().videoShown());
+    h->advance(1.05);
+    EXPECT_FALSE(h->host().videoShown());
+    EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo9"));
+
+    AdmobHelper::setValueForCheckScreen("closeApp");
+    AdmobHelper::loadAdmob();
+    EXPECT_TRUE(h->host().interstitialShown());
+    h->advance(1.9);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnded());
+    h->advance(0.2);
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+}  // namespace

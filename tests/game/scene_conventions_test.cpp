@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "app/GameState.h"
+#include "app/Settings.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Store.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/ui/MenuItemImage.h"
+#include "support/Harness.h"
+
+namespace {
+
+eng::MenuItemImage* item(Harness& h, const std::string& name) {
+    return dynamic_cast<eng::MenuItemImage*>(h->find(name));
+}
+
+TEST(MenuBar, FoldsOutInAFifthOfASecondWithTheButtonsDisabledMeanwhile) {
+    Harness h;
+    h.start();
+    h.enter("onPancake_Level1");
+    float sx = 1;  // 768 wide
+    ASSERT_NE(h->find("menuToggle"), nullptr);
+    EXPECT_EQ(h->find("homeButton"), nullptr);  // folded: hidden
+    h->tap("menuToggle");
+    auto* home = item(h, "homeButton");
+    auto* sound = item(h, "soundButton");
+    auto* toggle = item(h, "menuToggle");
+    ASSERT_TRUE(home && sound && toggle);
+    EXPECT_FALSE(home->isEnabled());
+    EXPECT_FALSE(sound->isEnabled());
+    EXPECT_FALSE(toggle->isEnabled());
+    h->advance(0.2);
+    EXPECT_NEAR(home->getPositionX(), 178 * sx, 0.01);
+    EXPECT_NEAR(sound->getPositionX(), 288 * sx, 0.01);
+    EXPECT_TRUE(home->isEnabled() && sound->isEnabled() && toggle->isEnabled());
+    // Folding back hides them again once they are home.
+    h->tap("menuToggle");
+    h->advance(0.15);
+    EXPECT_TRUE(home->isVisible());
+    h->advance(0.1);
+    EXPECT_FALSE(home->isVisible());
+    EXPECT_NEAR(home->getPositionX(), 68 * sx, 0.01);
+}
+
+TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
+    auto& audio = eng::AudioEngine::instance();
+    {
+        Harness h;
+        h.start();
+        h->tap("soundButton");
+        EXPECT_FALSE(eng::Store::instance().getBool("isSound"));
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1);
+        h->advance(0.5);
+        h->tap("soundButton");  // on again: the title starts the music from the beginning
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(h.soundCount("music", "play", Settings::kBackgroundMusic), 2);
+    }
+    {
+        Harness h;
+        h.start();
+        h.enter("onPancake_Level2");
+        h->tap("menuToggle");
+        h->advance(0.3);
+        h->tap("soundButton");
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0);
+        h->advance(0.5);
+        int plays = h.soundCount("music", "play", Settings::kBackgroundMusic);
+        h->tap("soundButton");  // on again: resumed, not restarted
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1);
+        EXPECT_EQ(h.soundCount("music", "play", Settings::kBackgroundMusic), plays);
+        EXPECT_EQ(h.soundCount("music", "resume"), 1);
+    }
+}
+
+TEST(BackKey, OpensTheExitAlertInACookingSceneButNotWhileAPopUpIsOpen) {
+    Harness h;
+    h.start();
+    h.enter("onPancake_Level1");
+    h->key();
+    ASSERT_NE(h->find("ringAlertExtra"), nullptr);
+    EXPECT_EQ(AlertIndexEx, 51);
+    int alerts = 0;
+    h->key();  // the menu is disabled while the alert is up
+    eng::Director::getInstance()->getCurrentScene()->forEachDescendant(
+        [&](eng::Node* n) { alerts += n->getName() == "ringAlertExtra"; });
+    EXPECT_EQ(alerts, 1);
+}
+
+TEST(MoreGames, OpensTheStoreSearchPageUntilTheListIsComplete) {
+    GameOptions o;
+    o.feed = "http://127.0.0.1:9";
+    Harness h(o);
+    h.start();
+    h.enter("onDecoration");
+    h->tap("moreGamesButton");
+    auto urls = h.urlsOpened();
+    ASSERT_FALSE(urls.empty());
+    EXPECT_EQ(urls.back(), Settings::kPublisherSearchPage);
+    isLoadMoreGames = true;
+    h->advance(0.5);
+    h->tap("moreGamesButton");
+    EXPECT_EQ(h.urlsOpened().size(), urls.size());
+    EXPECT_EQ(AlertIndex_MoreGame, 200);
+}
+
+TEST(Banners, EachSceneSetsItsBannerRowAndPreparesItsInterstitial) {
+    struct Case {
+        const char* operation;
+        const char* hostCall;
+        bool adManage;
+        const char* interstitial;
+    } cases[] = {{"onPancake_Level1", "showAd", false, "loadAdmob"},
+                 {"onPancake_Level2", "showAd", false, "loadChartboost"},
+                 {"onDecoration", "showAd", false, "loadAdmob"},
+                 {"onLastScreen", "hideAd", true, nullptr}};
+    for (const auto& c : cases) {
+        Harness h;
+        h.start();
+        h->host().clearCalls();
+        h->gotoScreen(c.operation);
+        h->frame();
+        auto calls = h->host().calls();
+        ASSERT_FALSE(calls.empty()) << c.operation;
+        EXPECT_EQ(calls.front().method, c.hostCall) << c.operation;
+        EXPECT_EQ(AdManage, c.adManage) << c.operation;
+        if (c.interstitial) EXPECT_EQ(h.hostCount(c.interstitial), 1) << c.operation;
+        auto* scene = eng::Director::getInstance()->getCurrentScene();
+        auto* layer = scene->getChildren().at(0).get();
+        auto* banner = layer->getChildByTag(500);
+        ASSERT_NE(banner, nullptr) << c.operation;
+        EXPECT_EQ(banner->getLocalZOrder(), 105);
+    }
+}
+
+}  // namespace

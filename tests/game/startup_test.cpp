@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameState.h"
+#include "engine/Director.h"
+#include "engine/Store.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "support/Harness.h"
+
+namespace {
+
+std::string freshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("pancake-test-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+TEST(Startup, FirstRunWritesItsKeysInOrderThenClearsTheVideoUnlocks) {
+    Harness h;
+    h.start();
+    auto keys = h.storedKeysWritten();
+    ASSERT_GE(keys.size(), 33u);
+    EXPECT_EQ(keys[0], "getPosterTurnIndex");
+    EXPECT_EQ(keys[1], "isSound");
+    EXPECT_EQ(keys[2], "isFirstTime");
+    for (int i = 1; i <= 30; ++i) EXPECT_EQ(keys[2 + i], "V4VC_PlayVideo" + std::to_string(i));
+    auto& store = eng::Store::instance();
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 1);
+    EXPECT_TRUE(store.getBool("isSound"));
+    EXPECT_TRUE(store.getBool("isFirstTime"));
+    EXPECT_EQ(h->sceneName(), "Splash");
+    EXPECT_TRUE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+}
+
+TEST(Startup, SecondRunKeepsWhatThePlayerChangedAndClearsUnlocksAgain) {
+    std::string dir = freshDir("second-run");
+    {
+        GameOptions o;
+        o.dataDir = dir;
+        Harness first(o);
+        first.start();
+        eng::Store::instance().setBool("isSound", false);
+        eng::Store::instance().setInt("getPosterTurnIndex", 4);
+        eng::Store::instance().setBool("V4VC_PlayVideo7", true);
+        eng::Store::instance().setBool("V4VC_PlayVideo31", true);
+    }
+    GameOptions o;
+    o.dataDir = dir;
+    Harness second(o);
+    second.start();
+    auto& store = eng::Store::instance();
+    EXPECT_FALSE(store.getBool("isSound"));
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 4);
+    EXPECT_FALSE(store.getBool("V4VC_PlayVideo7"));
+    // Only 1..30 belong to the decoration items.
+    EXPECT_TRUE(store.getBool("V4VC_PlayVideo31"));
+    // Muted: the title screen does not start the music.
+    EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Startup, OrientationComesFromTheVisibleSize) {
+    struct Case {
+        int w, h, orientation;
+    } cases[] = {{1024, 768, 1}, {768, 1024, 2}, {800, 800, 2}, {801, 800, 1}};
+    for (const auto& c : cases) {
+        GameOptions o;
+        o.width = c.w;
+        o.height = c.h;
+        Harness h(o);
+        h.start();
+        EXPECT_EQ(deviceOrientation, c.orientation) << c.w << "x" << c.h;
+        auto logs = h->trace().eventsOf("log");
+        bool logged = false;
+        for (auto& e : logs) logged |= e.field("text") == (c.orientation == 1 ? "Landscape" : "Portrait");
+        EXPECT_TRUE(logged);
+    }
+}
+
+TEST(Startup, ForegroundResumesTheMusicOnlyWithSoundOn) {
+    for (bool soundOn : {true, false}) {
+        Harness h;
+        h.start();
+        eng::Store::instance().setBool("isSound", soundOn);
+        h->background();
+        EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+        EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+        h->foreground();
+        EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
+        EXPECT_EQ(eng::AudioEngine::instance().isBackgroundMusicPlaying(), soundOn);
+    }
+}
+
+TEST(Navigation, EveryOperationButThePhotoScreenClearsUnusedTextures) {
+    struct Case {
+        const char* operation;
+        const char* scene;
+        bool clears;
+    } cases[] = {{"onSplash", "Splash", true},
+                 {"onPancake_Level1", "Pancake_Level1", true},
+                 {"onPancake_Level2", "Pancake_Level2", true},
+                 {"onDecoration", "Decoration", true},
+                 {"onLastScreen", "LastScreen", false}};
+    for (const auto& c : cases) {
+        Harness h;
+        h.start();
+        eng::TextureCache::instance().addTexture("sentinel", eng::Texture::createEmpty(2, 2));
+        h.enter(c.operation);
+        EXPECT_EQ(h->sceneName(), c.scene);
+        EXPECT_EQ(eng::TextureCache::instance().find("sentinel") == nullptr, c.clears)
+            << c.operation;
+    }
+}
+
+TEST(Navigation, GameplayScenesFadeInHalfASecondAndMarkTheLevel) {
+    Harness h;
+    h.start();
+    h->gotoScreen("onPancake_Level1");
+    h->advance(0.45);
+    EXPECT_EQ(h->sceneName(), "Pancake_Level1");  // the fade carries the new scene's name
+    EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
+    h->advance(0.1);
+    EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
+    EXPECT_EQ(indexScene, 1);
+    EXPECT_EQ(LevelNumber, 1);
+}
+
+}  // namespace

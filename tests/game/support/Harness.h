@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/Geometry.h"
+
+// Boots the real game headless (no GL) with a temporary writable directory, the desktop host and
+// a virtual clock of 1/60 s frames.
+class Harness {
+public:
+    explicit Harness(GameOptions options = {});
+    GameSession& game() { return *session_; }
+    GameSession* operator->() { return session_.get(); }
+
+    // Starts and lets the title screen settle for `seconds`.
+    void start(double seconds = 0.1);
+    // Effects and music calls seen so far, e.g. count("effect", "play", "button.mp3").
+    int soundCount(const std::string& kind, const std::string& action,
+                   const std::string& file = "") const;
+    int hostCount(const std::string& method) const;
+    std::vector<std::string> storedKeysWritten() const;
+    std::vector<std::string> urlsOpened() const;
+    // Goes straight to a scene and lets its fade finish.
+    void enter(const std::string& operation);
+    bool isShown(const std::string& name) const { return session_->find(name) != nullptr; }
+
+private:
+    std::unique_ptr<GameSession> session_;
+};
