@@ -42,7 +42,7 @@ BOWL = {
     "colour": C["sky_deep"],
 }
 # Surface of anything poured in, in bowl coordinates (SVG rows): narrower and lower than the rim.
-SURFACE = (193, 96, 128, 30)
+SURFACE = (193, 96, 134, 31)
 
 
 def _bowl_body(b):

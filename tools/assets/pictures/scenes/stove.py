@@ -178,7 +178,7 @@ BUTTER_FRAMES = [
     {"pat": 1.0, "pool": 0.0, "film": 0.0},
     {"pat": 0.85, "pool": 0.45, "film": 0.0},
     {"pat": 0.5, "pool": 0.75, "film": 0.0},
-    {"pat": 0.22, "pool": 1.0, "film": 0.3},
+    {"pat": 0.18, "pool": 1.0, "film": 0.0},
     {"pat": 0.0, "pool": 0.0, "film": 1.0},
 ]
 
@@ -188,8 +188,8 @@ def pan_butter(p, frame):
     cx, cy = PUDDLE
     if k["film"]:
         s = k["film"]
-        p.add(path(blob(cx, cy, 60 + 30 * s, 20 + 12 * s, 0.06, 6, 0.5), p.lin(["#fff2a8", "#ffd84a"]), "#e0b53a", 3,
-                   opacity=0.85 - 0.1 * s))
+        p.add(path(blob(cx, cy, 60 + 30 * s, 20 + 12 * s, 0.06, 6, 0.5), p.lin(["#fff6bf", "#ffe36a"]), "#e0b53a", 3,
+                   opacity=0.96))
         p.add(shine(cx - 40, cy - 8, 26, 5, 0.8, -4), shine(cx + 34, cy + 8, 12, 3, 0.7, -4))
         for x, y in [(cx - 10, cy + 10), (cx + 50, cy - 6), (cx - 58, cy + 6)]:
             p.add(path(circ(x, y, 3), "#ffffff", opacity=0.85))
@@ -206,8 +206,9 @@ def pan_butter(p, frame):
 
 
 def pan_pancake(p, tone):
-    bubbles = {0: 0, 1: 9, 2: 5, 3: 0}[tone]
-    p.add(food.pancake(p, 100, 40, 88, 30, 12, tone, 4.5, seed=30 + tone, specks=tone >= 2, bubbles=bubbles))
+    bubbles = (0, 9, 5, 0)[tone]
+    thickness = (5, 8, 11, 12)[tone]  # the batter puffs up as it cooks
+    p.add(food.pancake(p, 100, 46 - thickness / 2, 88, 30, thickness, tone, 4.5, seed=30 + tone, specks=tone >= 2, bubbles=bubbles))
 
 
 # ---------------------------------------------------------------- turner, spoon, plates
