@@ -1,0 +1,407 @@
+#include "engine/render/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/Texture.h"
+#include "engine/TransitionScene.h"
+#include "engine/render/GLTextureStore.h"
+#include "engine/render/QuadProgram.h"
+
+namespace eng {
+namespace {
+
+GLRenderer* activeRenderer = nullptr;
+
+// Indices are 16-bit in ES 2, so one draw call addresses at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65536;
+constexpr size_t kMaxQuadsPerCommand = kMaxBatchVertices / 4;
+constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+uint8_t toByte(float c) {
+    return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+int roundToPixel(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
+// Straight-alpha blending still composites alpha as "over", so a picture drawn with it into a
+// texture leaves the texture's coverage right.
+GLenum alphaSourceFactor(unsigned colorSource) {
+    return colorSource == BlendFunc::kSrcAlpha ? GL_ONE : colorSource;
+}
+
+}  // namespace
+
+std::unique_ptr<GLRenderer> GLRenderer::create(Size visibleSize, unsigned screenFramebuffer,
+                                               std::string* error) {
+    std::unique_ptr<GLRenderer> renderer(new GLRenderer);
+    if (!renderer->init(visibleSize, screenFramebuffer, error)) return nullptr;
+    return renderer;
+}
+
+bool GLRenderer::init(Size visibleSize, unsigned screenFramebuffer, std::string* error) {
+    program_ = QuadProgram::create(error);
+    if (!program_) return false;
+    visibleSize_ = visibleSize;
+    screenFramebuffer_ = screenFramebuffer;
+    textures_ = std::make_unique<GLTextureStore>();
+    white_ = Texture::createEmpty(1, 1);
+    std::fill(white_->mutablePixels().begin(), white_->mutablePixels().end(), 255);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    activeRenderer = this;
+    return true;
+}
+
+GLRenderer::~GLRenderer() {
+    if (activeRenderer == this) activeRenderer = nullptr;
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    white_.reset();
+    textures_.reset();
+}
+
+GLRenderer* GLRenderer::active() {
+    return activeRenderer;
+}
+
+// ---- frames -------------------------------------------------------------------------------
+
+void GLRenderer::drawFrame(Scene* running) {
+    drawCalls_ = 0;
+    int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
+    beginPass(screenFramebuffer_, w, h, false);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
+        drawTransition(*transition);
+    } else if (running) {
+        drawScene(*running, Affine{});
+    }
+    flush();
+    passes_.pop_back();
+    lastFrameDrawCalls_ = drawCalls_;
+}
+
+// Each scene is sorted on its own, so nothing of the old scene rises above the new one.
+void GLRenderer::drawScene(Node& scene, const Affine& offset) {
+    visit(scene, offset, 1.0f);
+    flush();
+}
+
+void GLRenderer::drawTransition(TransitionScene& transition) {
+    float p = transition.progress();
+    Scene* out = transition.outScene();
+    Scene* in = transition.inScene();
+    if (transition.kind() == TransitionScene::Kind::Fade) {
+        // Black rises over the old scene, then falls away from the new one.
+        bool firstHalf = p < 0.5f;
+        Scene* shown = firstHalf ? out : in;
+        if (shown) drawScene(*shown, Affine{});
+        drawBlackOverlay(firstHalf ? p * 2 : (1 - p) * 2);
+        return;
+    }
+    if (out) drawScene(*out, Affine{});
+    if (in) {
+        float left = 1 - p;
+        float eased = 1 - left * left;  // slows down as it lands
+        Affine offset;
+        offset.ty = visibleSize_.height * (1 - eased);
+        drawScene(*in, offset);
+    }
+}
+
+void GLRenderer::drawBlackOverlay(float alpha) {
+    if (alpha <= 0) return;
+    Quad q;
+    float w = visibleSize_.width, h = visibleSize_.height;
+    q.pos[0] = {0, 0};
+    q.pos[1] = {w, 0};
+    q.pos[2] = {0, h};
+    q.pos[3] = {w, h};
+    for (auto& uv : q.uv) uv = {0.5f, 0.5f};
+    q.color = {0, 0, 0, std::min(alpha, 1.0f)};
+    submitQuads(white_, &q, 1, BlendFunc{}, ColorMask{});
+    flush();
+}
+
+void GLRenderer::visit(Node& node, const Affine& parentToWorld, float parentOpacity) {
+    if (!node.isVisible()) return;
+    Affine toWorld = parentToWorld * node.getNodeToParentTransform();
+    float opacity = parentOpacity * static_cast<float>(node.getOpacity()) / 255.0f;
+    float outerZ = pass().globalZ;
+    if (node.drawsOwnChildren()) {
+        pass().globalZ = node.getGlobalZOrder();
+        node.draw(*this, toWorld, opacity);
+    } else {
+        std::vector<Node*> children = node.sortedChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+            visit(*children[i], toWorld, opacity);
+        }
+        pass().globalZ = node.getGlobalZOrder();
+        node.draw(*this, toWorld, opacity);
+        for (; i < children.size(); ++i) visit(*children[i], toWorld, opacity);
+    }
+    pass().globalZ = outerZ;
+}
+
+void GLRenderer::drawChildren(Node& node, const Affine& toWorld, float opacity) {
+    if (passes_.empty()) return;
+    float ownZ = pass().globalZ;
+    for (Node* child : node.sortedChildren()) visit(*child, toWorld, opacity);
+    pass().globalZ = ownZ;
+}
+
+// ---- render textures ----------------------------------------------------------------------
+
+void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
+                                      const std::shared_ptr<Texture>& target, bool clear,
+                                      Color4F clearColor) {
+    if (!target) return;
+    unsigned fbo = textures_->framebufferFor(target);
+    if (fbo == 0) return;
+    beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
+    if (clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    visit(node, parentToTarget, 1.0f);
+    flush();
+    passes_.pop_back();
+    if (!passes_.empty()) bindPass(pass());
+}
+
+void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F color) {
+    if (!target) return;
+    unsigned fbo = textures_->framebufferFor(target);
+    if (fbo == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
+}
+
+std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<Texture>& target) {
+    if (!target) return {};
+    unsigned fbo = textures_->framebufferFor(target);
+    if (fbo == 0) return {};
+    int w = target->pixelsWide(), h = target->pixelsHigh();
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Texture passes put the picture's top row first, so this is already top-down.
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
+    return rgba;
+}
+
+// ---- recording ----------------------------------------------------------------------------
+
+GLRenderer::Command& GLRenderer::record(const std::shared_ptr<Texture>& texture, BlendFunc blend,
+                                        ColorMask mask, size_t vertexCount, size_t indexCount) {
+    Pass& p = pass();
+    p.commands.push_back({p.globalZ, texture ? texture : white_, blend, mask, currentScissor(),
+                          p.vertices.size(), vertexCount, p.indices.size(), indexCount});
+    return p.commands.back();
+}
+
+void GLRenderer::submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads,
+                             size_t count, BlendFunc blend, ColorMask mask) {
+    if (passes_.empty() || !quads) return;
+    for (size_t start = 0; start < count; start += kMaxQuadsPerCommand) {
+        size_t n = std::min(count - start, kMaxQuadsPerCommand);
+        record(texture, blend, mask, n * 4, n * 6);
+        Pass& p = pass();
+        for (size_t i = 0; i < n; ++i) {
+            const Quad& q = quads[start + i];
+            Vertex v{};
+            v.r = toByte(q.color.r), v.g = toByte(q.color.g), v.b = toByte(q.color.b);
+            v.a = toByte(q.color.a);
+            for (int k = 0; k < 4; ++k) {
+                v.x = q.pos[k].x, v.y = q.pos[k].y, v.u = q.uv[k].x, v.v = q.uv[k].y;
+                p.vertices.push_back(v);
+            }
+            for (uint16_t index : kQuadIndices) {
+                p.indices.push_back(static_cast<uint16_t>(i * 4 + index));
+            }
+        }
+    }
+}
+
+void GLRenderer::submitMesh(const std::shared_ptr<Texture>& texture, const MeshVertex* vertices,
+                            size_t vertexCount, const unsigned short* indices, size_t indexCount,
+                            BlendFunc blend, ColorMask mask) {
+    if (passes_.empty() || !vertices || !indices || vertexCount == 0 || indexCount == 0) return;
+    // An index past the vertices would make GL read outside the buffer.
+    if (vertexCount > kMaxBatchVertices ||
+        *std::max_element(indices, indices + indexCount) >= vertexCount) {
+        Platform::instance().log("renderer: mesh dropped, an index is out of range");
+        return;
+    }
+    record(texture, blend, mask, vertexCount, indexCount);
+    Pass& p = pass();
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const MeshVertex& m = vertices[i];
+        p.vertices.push_back({m.pos.x, m.pos.y, m.uv.x, m.uv.y, toByte(m.color.r),
+                              toByte(m.color.g), toByte(m.color.b), toByte(m.color.a)});
+    }
+    p.indices.insert(p.indices.end(), indices, indices + indexCount);
+}
+
+void GLRenderer::pushClip(const Rect& world) {
+    if (passes_.empty()) return;
+    auto& clips = pass().clips;
+    clips.push_back(clips.empty() ? world : intersection(clips.back(), world));
+}
+
+void GLRenderer::popClip() {
+    if (!passes_.empty() && !pass().clips.empty()) pass().clips.pop_back();
+}
+
+std::optional<GLRenderer::ScissorBox> GLRenderer::currentScissor() const {
+    const Pass& p = passes_.back();
+    if (p.clips.empty()) return std::nullopt;
+    const Rect& r = p.clips.back();
+    int x0 = std::clamp(roundToPixel(r.minX()), 0, p.width);
+    int x1 = std::clamp(roundToPixel(r.maxX()), 0, p.width);
+    int y0 = std::clamp(roundToPixel(r.minY()), 0, p.height);
+    int y1 = std::clamp(roundToPixel(r.maxY()), 0, p.height);
+    int y = p.flipY ? p.height - y1 : y0;
+    return ScissorBox{x0, y, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// ---- drawing ------------------------------------------------------------------------------
+
+void GLRenderer::beginPass(unsigned framebuffer, int w, int h, bool flipY) {
+    passes_.emplace_back();
+    Pass& p = passes_.back();
+    p.framebuffer = framebuffer;
+    p.width = w;
+    p.height = h;
+    p.flipY = flipY;
+    bindPass(p);
+}
+
+void GLRenderer::bindPass(const Pass& p) {
+    glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+    glViewport(0, 0, p.width, p.height);
+}
+
+std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Command*>& sorted,
+                                                        Pass& p, std::vector<Vertex>& vertices,
+                                                        std::vector<uint16_t>& indices) {
+    std::vector<Batch> batches;
+    for (const Command* c : sorted) {
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        bool joins = last && last->first->texture == c->texture && last->first->blend == c->blend &&
+                     last->first->mask == c->mask && last->first->clip == c->clip &&
+                     last->vertexCount + c->vertexCount <= kMaxBatchVertices;
+        if (!joins) {
+            batches.push_back({c, vertices.size(), 0, indices.size(), 0});
+            last = &batches.back();
+        }
+        auto base = static_cast<uint16_t>(last->vertexCount);
+        for (size_t i = 0; i < c->indexCount; ++i) {
+            indices.push_back(static_cast<uint16_t>(base + p.indices[c->firstIndex + i]));
+        }
+        vertices.insert(
+            vertices.end(), p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex),
+            p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex + c->vertexCount));
+        last->vertexCount += c->vertexCount;
+        last->indexCount += c->indexCount;
+    }
+    return batches;
+}
+
+void GLRenderer::flush() {
+    Pass& p = pass();
+    if (p.commands.empty()) return;
+    std::vector<const Command*> sorted;
+    sorted.reserve(p.commands.size());
+    for (const Command& c : p.commands) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    vertices.reserve(p.vertices.size());
+    indices.reserve(p.indices.size());
+    std::vector<Batch> batches = buildBatches(sorted, p, vertices, indices);
+
+    // Textures first: uploading binds them.
+    for (const Batch& b : batches) textures_->prepare(b.first->texture);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STREAM_DRAW);
+    program_->use();
+    program_->setTarget(p.width, p.height, p.flipY);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glEnableVertexAttribArray(program_->positionAttribute());
+    glEnableVertexAttribArray(program_->uvAttribute());
+    glEnableVertexAttribArray(program_->colorAttribute());
+    for (const Batch& b : batches) drawBatch(b);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    p.commands.clear();
+    p.vertices.clear();
+    p.indices.clear();
+}
+
+void GLRenderer::applyState(const Command& c) {
+    glBindTexture(GL_TEXTURE_2D, c.texture->glName);
+    glBlendFuncSeparate(c.blend.src, c.blend.dst, alphaSourceFactor(c.blend.src), c.blend.dst);
+    glColorMask(c.mask.r, c.mask.g, c.mask.b, c.mask.a);
+    if (c.clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GLRenderer::drawBatch(const Batch& b) {
+    applyState(*b.first);
+    auto offset = [&](size_t field) {
+        return reinterpret_cast<const void*>(b.firstVertex * sizeof(Vertex) + field);
+    };
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glVertexAttribPointer(program_->positionAttribute(), 2, GL_FLOAT, GL_FALSE, stride,
+                          offset(offsetof(Vertex, x)));
+    glVertexAttribPointer(program_->uvAttribute(), 2, GL_FLOAT, GL_FALSE, stride,
+                          offset(offsetof(Vertex, u)));
+    glVertexAttribPointer(program_->colorAttribute(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          offset(offsetof(Vertex, r)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
+    ++drawCalls_;
+}
+
+}  // namespace eng

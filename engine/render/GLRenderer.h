@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Renderer.h"
+
+namespace eng {
+
+class GLTextureStore;
+class QuadProgram;
+class Scene;
+class TransitionScene;
+
+// Draws the running scene with OpenGL ES 2.0. What nodes submit is recorded as commands, sorted
+// stably by the submitting node's global z (0 keeps tree order), then drawn with consecutive
+// commands of one texture, blend, colour mask and clip merged into one draw call.
+// Needs a current GL context for its whole life; one renderer per context.
+class GLRenderer : public Renderer, public FrameDrawer {
+  public:
+    // Null (with the reason in `error`) when the shaders cannot be built.
+    static std::unique_ptr<GLRenderer> create(Size visibleSize, unsigned screenFramebuffer = 0,
+                                              std::string* error = nullptr);
+    ~GLRenderer() override;
+    // The renderer that render textures draw with; null when there is no GL.
+    static GLRenderer* active();
+
+    void setVisibleSize(Size size) { visibleSize_ = size; }
+    Size getVisibleSize() const { return visibleSize_; }
+    // Where frames go (the surface's framebuffer).
+    void setScreenFramebuffer(unsigned fbo) { screenFramebuffer_ = fbo; }
+    void setClearColor(Color4F color) { clearColor_ = color; }
+
+    void drawFrame(Scene* running) override;
+    // Draw calls of the last drawFrame (render-texture draws made during it included).
+    int lastFrameDrawCalls() const { return lastFrameDrawCalls_; }
+
+    void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads, size_t count,
+                     BlendFunc blend, ColorMask mask) override;
+    void submitMesh(const std::shared_ptr<Texture>& texture, const MeshVertex* vertices,
+                    size_t vertexCount, const unsigned short* indices, size_t indexCount,
+                    BlendFunc blend, ColorMask mask) override;
+    void pushClip(const Rect& world) override;
+    void popClip() override;
+    void drawChildren(Node& node, const Affine& toWorld, float opacity) override;
+    void drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
+                              const std::shared_ptr<Texture>& target, bool clear,
+                              Color4F clearColor) override;
+
+    // Render-texture services. Texture rows are kept top-down, as pictures are stored, so a
+    // sprite shows a drawn-into texture right side up.
+    void clearTexture(const std::shared_ptr<Texture>& target, Color4F color);
+    // RGBA, top row first; empty when the texture cannot be read.
+    std::vector<unsigned char> readTexturePixels(const std::shared_ptr<Texture>& target);
+
+  private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct ScissorBox {
+        int x, y, w, h;
+        bool operator==(const ScissorBox&) const = default;
+    };
+    struct Command {
+        float globalZ;
+        std::shared_ptr<Texture> texture;
+        BlendFunc blend;
+        ColorMask mask;
+        std::optional<ScissorBox> clip;
+        size_t firstVertex, vertexCount;
+        size_t firstIndex, indexCount;  // indices count from the command's first vertex
+    };
+    struct Batch {
+        const Command* first;
+        size_t firstVertex, vertexCount;
+        size_t firstIndex, indexCount;
+    };
+    // One target being drawn: the screen or a texture.
+    struct Pass {
+        unsigned framebuffer = 0;
+        int width = 0, height = 0;
+        bool flipY = false;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<Rect> clips;
+        float globalZ = 0;
+    };
+
+    GLRenderer() = default;
+    bool init(Size visibleSize, unsigned screenFramebuffer, std::string* error);
+
+    void visit(Node& node, const Affine& parentToWorld, float parentOpacity);
+    void drawScene(Node& scene, const Affine& offset);
+    void drawTransition(TransitionScene& transition);
+    void drawBlackOverlay(float alpha);
+
+    Pass& pass() { return passes_.back(); }
+    void beginPass(unsigned framebuffer, int w, int h, bool flipY);
+    void bindPass(const Pass& p);
+    void flush();
+    std::vector<Batch> buildBatches(std::vector<const Command*>& sorted, Pass& p,
+                                    std::vector<Vertex>& vertices, std::vector<uint16_t>& indices);
+    void drawBatch(const Batch& batch);
+    void applyState(const Command& c);
+    Command& record(const std::shared_ptr<Texture>& texture, BlendFunc blend, ColorMask mask,
+                    size_t vertexCount, size_t indexCount);
+    std::optional<ScissorBox> currentScissor() const;
+
+    Size visibleSize_;
+    unsigned screenFramebuffer_ = 0;
+    Color4F clearColor_{0, 0, 0, 1};
+    std::unique_ptr<QuadProgram> program_;
+    std::unique_ptr<GLTextureStore> textures_;
+    std::shared_ptr<Texture> white_;
+    unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::vector<Pass> passes_;
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#include "engine/render/GLTextureStore.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/Platform.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+GLTextureStore::GLTextureStore() {
+    Texture::setReleaseHook([this](unsigned glName) { release(glName); });
+}
+
+GLTextureStore::~GLTextureStore() {
+    Texture::setReleaseHook(nullptr);
+    forgetAll();
+}
+
+unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return 0;
+    if (texture->glName == 0) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture->glName = name;
+        texture->dirty = true;
+        track(texture);
+    }
+    if (texture->dirty) upload(*texture);
+    return texture->glName;
+}
+
+void GLTextureStore::upload(Texture& texture) {
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pictures are rarely powers of two: ES 2 allows those only clamped and without mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int w = texture.pixelsWide(), h = texture.pixelsHigh();
+    const auto& pixels = texture.pixels();
+    bool complete = pixels.size() == static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 complete ? pixels.data() : nullptr);
+    texture.dirty = false;
+}
+
+unsigned GLTextureStore::framebufferFor(const std::shared_ptr<Texture>& texture) {
+    unsigned name = prepare(texture);
+    if (name == 0) return 0;
+    auto found = framebufferOfTexture_.find(name);
+    if (found != framebufferOfTexture_.end()) return found->second;
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Platform::instance().log("render texture: framebuffer incomplete (0x%x)", status);
+        glDeleteFramebuffers(1, &fbo);
+        return 0;
+    }
+    framebufferOfTexture_[name] = fbo;
+    return fbo;
+}
+
+void GLTextureStore::track(const std::shared_ptr<Texture>& texture) {
+    if (tracked_.size() % 64 == 63) {
+        std::erase_if(tracked_, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
+    }
+    tracked_.push_back(texture);
+}
+
+void GLTextureStore::release(unsigned glName) {
+    auto found = framebufferOfTexture_.find(glName);
+    if (found != framebufferOfTexture_.end()) {
+        GLuint fbo = found->second;
+        glDeleteFramebuffers(1, &fbo);
+        framebufferOfTexture_.erase(found);
+    }
+    GLuint name = glName;
+    glDeleteTextures(1, &name);
+}
+
+void GLTextureStore::forgetAll() {
+    for (auto& weak : tracked_) {
+        if (auto texture = weak.lock()) {
+            release(texture->glName);
+            texture->glName = 0;
+            texture->dirty = true;
+        }
+    }
+    tracked_.clear();
+    framebufferOfTexture_.clear();
+}
+
+}  // namespace eng

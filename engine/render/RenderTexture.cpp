@@ -1,0 +1,115 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/render/GLRenderer.h"
+
+namespace eng {
+namespace {
+
+constexpr BlendFunc kPremultipliedBlend{BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha};
+constexpr BlendFunc kStraightBlend{BlendFunc::kSrcAlpha, BlendFunc::kOneMinusSrcAlpha};
+
+unsigned char toByte(float c) {
+    return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::create(int w, int h) {
+    auto rt = std::make_shared<RenderTexture>();
+    return rt->initWithSize(w, h) ? rt : nullptr;
+}
+
+bool RenderTexture::initWithSize(int w, int h) {
+    texture_ = Texture::createEmpty(w, h);
+    if (!texture_) return false;
+    sprite_ = Sprite::createWithTexture(texture_);
+    if (!sprite_) return false;
+    Size size = texture_->getContentSize();
+    setContentSize(size);
+    setAnchorPoint({0.5f, 0.5f});
+    sprite_->setPosition(size.width / 2, size.height / 2);
+    addChild(sprite_);
+    return true;
+}
+
+void RenderTexture::clear(Color4F color) {
+    premultipliedContent_ = color.a < 1.0f;
+    sprite_->setBlendFunc(premultipliedContent_ ? kPremultipliedBlend : kStraightBlend);
+    if (auto* renderer = GLRenderer::active())
+        renderer->clearTexture(texture_, color);
+    else
+        clearWithoutGL(color);
+}
+
+// With no GL nothing can be drawn, but a cleared picture can still be saved.
+void RenderTexture::clearWithoutGL(Color4F color) {
+    auto& px = texture_->mutablePixels();
+    unsigned char c[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    for (size_t i = 0; i + 3 < px.size(); i += 4) std::copy(c, c + 4, px.begin() + i);
+    texture_->markDirty();
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    clear({r, g, b, a});
+}
+
+void RenderTexture::visit(Node& node) {
+    auto* renderer = GLRenderer::active();
+    if (!renderer) return;
+    renderer->drawSubtreeToTexture(node, Affine{}, texture_, false, {});
+}
+
+void RenderTexture::draw(Node& node) {
+    begin();
+    visit(node);
+    end();
+}
+
+std::vector<unsigned char> RenderTexture::readPixels() const {
+    auto* renderer = GLRenderer::active();
+    if (!renderer || texture_->dirty) return texture_->pixels();
+    return renderer->readTexturePixels(texture_);
+}
+
+std::vector<unsigned char> RenderTexture::straightPixels() const {
+    std::vector<unsigned char> px = readPixels();
+    if (!premultipliedContent_) return px;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (size_t k = 0; k < 3; ++k)
+            px[i + k] = static_cast<unsigned char>(std::min(255u, (px[i + k] * 255u + a / 2) / a));
+    }
+    return px;
+}
+
+std::vector<unsigned char> RenderTexture::pixelsOverBlack() const {
+    std::vector<unsigned char> px = readPixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        if (!premultipliedContent_) {
+            for (size_t k = 0; k < 3; ++k)
+                px[i + k] = static_cast<unsigned char>((px[i + k] * a + 127) / 255);
+        }
+        px[i + 3] = 255;
+    }
+    return px;
+}
+
+bool RenderTexture::saveToFile(const std::string& name, bool png) {
+    int w = texture_->pixelsWide(), h = texture_->pixelsHigh();
+    if (png) {
+        std::vector<unsigned char> px = straightPixels();
+        return px.size() == static_cast<size_t>(w) * h * 4 && Image::savePNG(name, w, h, px.data());
+    }
+    std::vector<unsigned char> px = pixelsOverBlack();
+    return px.size() == static_cast<size_t>(w) * h * 4 && Image::saveJPEG(name, w, h, px.data());
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace eng {
+
+class Sprite;
+class Texture;
+
+// A picture that nodes are drawn into, shown on screen by its own sprite (a child, right side
+// up). The node's position is the picture's centre. Drawing happens at once, whatever the frame.
+//
+// Erasers: a sprite drawn in with blend (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) and an alpha-only
+// colour mask lowers the alpha and leaves the colours as they were. In a texture cleared to an
+// opaque colour every alpha below 1 therefore comes from an eraser over full colour, so the sprite
+// shows such a texture with straight alpha (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA): the hole shows
+// what is beneath, with no bright fringe. A texture cleared to a transparent colour holds
+// premultiplied drawings and is shown with the premultiplied blend.
+class RenderTexture : public Node {
+  public:
+    static std::shared_ptr<RenderTexture> create(int w, int h);
+    bool initWithSize(int w, int h);
+
+    void clear(Color4F color);
+    // begin() and end() bracket a group of visits, in the familiar form; nothing waits for end().
+    // beginWithClear clears first.
+    void begin() {}
+    void beginWithClear(float r, float g, float b, float a);
+    void end() {}
+    // Draws `node` with its children into the texture, its parent's space taken as the
+    // texture's pixels (origin bottom-left). Hidden nodes draw nothing.
+    void visit(Node& node);
+    void draw(Node& node);
+    using Node::draw;
+
+    Sprite* getSprite() const { return sprite_.get(); }
+    const std::shared_ptr<Texture>& getTexture() const { return texture_; }
+    // RGBA, top row first, as held (see the class comment for the kind of alpha).
+    std::vector<unsigned char> readPixels() const;
+    // Writes the picture to the writable directory (a relative name) or the given absolute path,
+    // replacing any earlier file: PNG with straight alpha, or JPEG without alpha (as over black).
+    bool saveToFile(const std::string& name, bool png);
+
+  private:
+    std::vector<unsigned char> straightPixels() const;
+    std::vector<unsigned char> pixelsOverBlack() const;
+    void clearWithoutGL(Color4F color);
+
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<Sprite> sprite_;
+    bool premultipliedContent_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,268 @@
+#include "engine/window/SdlGLSurface.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Image.h"
+#include "engine/window/ScreenBlit.h"
+
+namespace eng {
+namespace {
+
+constexpr Size kHeadlessSize{768, 1024};
+// Share of the screen's usable area a default window takes.
+constexpr float kScreenShare = 0.9f;
+
+void fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+}
+
+// The largest 3:4 portrait window that fits the usable area of the first display.
+Size portraitWindowSize() {
+    SDL_Rect usable{0, 0, 768, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return kHeadlessSize;
+    int h = static_cast<int>(usable.h * kScreenShare) / 4 * 4;
+    int w = h / 4 * 3;
+    int maxW = static_cast<int>(usable.w * kScreenShare) / 3 * 3;
+    if (w > maxW) {
+        w = maxW;
+        h = w / 3 * 4;
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
+}
+
+}  // namespace
+
+std::optional<Size> SdlGLSurface::parseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2) return std::nullopt;
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+std::shared_ptr<SdlGLSurface> SdlGLSurface::create(const Options& options, std::string* error) {
+    std::shared_ptr<SdlGLSurface> surface(
+        new SdlGLSurface(options.title, options.size.value_or(kHeadlessSize), options.headless));
+    if (!surface->open(options, error)) return nullptr;
+    return surface;
+}
+
+SdlGLSurface::SdlGLSurface(std::string name, Size size, bool headless)
+    : GLView(std::move(name), size), headless_(headless) {}
+
+SdlGLSurface::~SdlGLSurface() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        blit_.reset();
+        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlGLSurface::open(const Options& options, std::string* error) {
+    // The driver is chosen when video starts, so this must come first.
+    if (headless_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fail(error, "SDL video");
+        return false;
+    }
+    videoStarted_ = true;
+    if (headless_ && std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+        if (error)
+            *error = std::string("headless needs the offscreen driver, SDL runs ") +
+                     SDL_GetCurrentVideoDriver();
+        return false;
+    }
+    if (!headless_ && !options.size) setFrameSize(portraitWindowSize());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Size size = getFrameSize();
+    Uint32 flags = SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ =
+        SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(size.width), static_cast<int>(size.height), flags);
+    if (!window_) {
+        fail(error, "window");
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        fail(error, "GL ES 2 context");
+        return false;
+    }
+    SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
+    if (!createFramebuffer(error)) return false;
+    if (!headless_) {
+        blit_ = ScreenBlit::create();
+        if (!blit_) {
+            if (error) *error = "the window's copy shader does not build";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SdlGLSurface::createFramebuffer(std::string* error) {
+    Size size = getFrameSize();
+    glGenTextures(1, &colorTexture_);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.width),
+                 static_cast<GLsizei>(size.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) *error = "the frame's framebuffer is incomplete";
+        return false;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void SdlGLSurface::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
+void SdlGLSurface::setLifecycleCallbacks(std::function<void()> toBackground,
+                                         std::function<void()> toForeground) {
+    toBackground_ = std::move(toBackground);
+    toForeground_ = std::move(toForeground);
+}
+
+Vec2 SdlGLSurface::toVisible(int windowX, int windowY) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    Size size = getFrameSize();
+    float x = static_cast<float>(windowX) * size.width / static_cast<float>(std::max(w, 1));
+    float y = static_cast<float>(windowY) * size.height / static_cast<float>(std::max(h, 1));
+    return {x, size.height - y};
+}
+
+void SdlGLSurface::pumpEvents() {
+    Director* director = Director::getInstance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                director->end();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+                fingerDown_ = true;
+                director->queueTouch(TouchPhase::Began, 0, toVisible(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (fingerDown_) {
+                    director->queueTouch(TouchPhase::Moved, 0, toVisible(e.motion.x, e.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
+                fingerDown_ = false;
+                director->queueTouch(TouchPhase::Ended, 0, toVisible(e.button.x, e.button.y));
+                break;
+            case SDL_KEYUP:
+                if (isBackKey(e.key.keysym.sym)) director->queueKey(false, KeyCode::Back);
+                break;
+            case SDL_WINDOWEVENT:
+                onWindowEvent(e.window.event);
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                enterBackground();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlGLSurface::onWindowEvent(unsigned char event) {
+    if (event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
+    if (event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+}
+
+void SdlGLSurface::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    if (toBackground_)
+        toBackground_();
+    else if (auto* app = Application::getInstance())
+        app->applicationDidEnterBackground();
+}
+
+void SdlGLSurface::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (toForeground_)
+        toForeground_();
+    else if (auto* app = Application::getInstance())
+        app->applicationWillEnterForeground();
+}
+
+void SdlGLSurface::swap() {
+    if (headless_) {
+        glFinish();
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    blit_->draw(colorTexture_, w, h);
+    SDL_GL_SwapWindow(window_);
+}
+
+std::vector<unsigned char> SdlGLSurface::readPixels() const {
+    int w = static_cast<int>(getFrameSize().width), h = static_cast<int>(getFrameSize().height);
+    size_t row = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> bottomUp(row * static_cast<size_t>(h));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    std::vector<unsigned char> topDown(bottomUp.size());
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&topDown[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(h - 1 - y) * row], row);
+    }
+    return topDown;
+}
+
+bool SdlGLSurface::saveScreenshot(const std::string& path) const {
+    std::vector<unsigned char> rgba = readPixels();
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return Image::savePNG(path, static_cast<int>(getFrameSize().width),
+                          static_cast<int>(getFrameSize().height), rgba.data());
+}
+
+}  // namespace eng

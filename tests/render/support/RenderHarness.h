@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/window/SdlGLSurface.h"
+
+namespace eng {
+class Scene;
+class Texture;
+}  // namespace eng
+
+namespace render_test {
+
+// A frame read back: RGBA rows top-down, addressed with the engine's bottom-left origin.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    eng::Color4B at(int x, int y) const;
+};
+
+// Pixels of a texture picture (rows top-down), addressed bottom-left like the screen.
+Pixels textureRows(int width, int height, std::vector<unsigned char> rgba);
+
+// A headless surface with a renderer, attached to the director. Scenes must be made after it.
+class RenderHarness {
+  public:
+    // Null, with the reason in `why`, when no GL context can be made.
+    static std::unique_ptr<RenderHarness> open(eng::Size size, std::string* why);
+    ~RenderHarness();
+
+    eng::SdlGLSurface& surface() { return *surface_; }
+    eng::GLRenderer& renderer() { return *renderer_; }
+    // Draws one frame of `scene` and reads it back.
+    Pixels draw(eng::Scene& scene);
+    // Runs one director tick (which draws) and reads the frame back.
+    Pixels tick(double dt);
+    Pixels frame() const;
+
+  private:
+    std::shared_ptr<eng::SdlGLSurface> surface_;
+    std::unique_ptr<eng::GLRenderer> renderer_;
+};
+
+// A picture of one colour (straight RGBA in, premultiplied as textures are).
+std::shared_ptr<eng::Texture> solidTexture(int w, int h, eng::Color4B color);
+// A picture painted pixel by pixel; `paint` gets x and y counted from the bottom row.
+std::shared_ptr<eng::Texture> paintedTexture(int w, int h,
+                                             const std::function<eng::Color4B(int, int)>& paint);
+
+// The fixture of the pixel tests: one small headless surface per test suite.
+class RenderTest : public ::testing::Test {
+  public:
+    static constexpr eng::Size kSize{160, 120};
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh running scene of the visible size.
+    std::shared_ptr<eng::Scene> scene;
+    static inline std::unique_ptr<RenderHarness> harness;
+    static inline std::string whyNoGL;
+};
+
+// Colour channels within `tolerance` of each other.
+bool near(eng::Color4B a, eng::Color4B b, int tolerance = 2);
+std::string describe(eng::Color4B c);
+
+}  // namespace render_test
