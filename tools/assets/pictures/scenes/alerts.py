@@ -29,6 +29,7 @@ from kit import (
     round_star,
     shape,
     shine,
+    smooth,
     sparkle,
 )
 from kitchen import icon_home, icon_star
@@ -111,10 +112,10 @@ def icon_bird(p, cx, cy, s):
 
 
 def icon_video(p, cx, cy, s):
-    k = s / 2
-    box = rrect(cx - k * 0.7, cy - k * 0.48, k * 1.4, k * 0.96, k * 0.3)
-    return outlined(box, WHITE, max(2.5, s * 0.05)) + path(
-        poly([(cx - k * 0.2, cy - k * 0.28), (cx + k * 0.32, cy), (cx - k * 0.2, cy + k * 0.28)]), C["red"])
+    """Our own video pictogram: a fat, rounded play triangle."""
+    k = s * 0.62
+    tri = smooth([(cx - k * 0.32, cy - k * 0.5), (cx + k * 0.5, cy), (cx - k * 0.32, cy + k * 0.5)])
+    return outlined(tri, WHITE, max(2.5, s * 0.05))
 
 
 def icon_x(p, cx, cy, s):

@@ -188,6 +188,33 @@ def window(p, x, y, w, h):
     return "".join(out)
 
 
+def sill(p, x, y, w):
+    """Window sill with a flower pot and a cookie jar on it."""
+    ow = 6
+    out = [shape(rrect(x, y, w, 20, 8), p.lin([lighter(C["wood"], 0.2), C["wood_dark"]]), ow)]
+    # flower pot on the left
+    px = x + 62
+    for a, col in [(-30, C["pink"]), (0, C["yellow"]), (30, C["strawberry"])]:
+        fx, fy = px + a * 0.9, y - 52 - (0 if a else 10)
+        out.append(line(f"M{px} {y - 14}Q{f2(px + a * 0.4)} {f2(y - 30)} {f2(fx)} {f2(fy)}", darker(C["green"], 0.2), 5))
+        petals = "".join(circ(fx + 9 * math.cos(t), fy + 9 * math.sin(t), 7) for t in [i * 2 * math.pi / 5 for i in range(5)])
+        out.append(shape(petals, col, 3.5))
+        out.append(path(circ(fx, fy, 5), C["orange"], OUTLINE, 2.5))
+    out.append(shape(ell(px - 14, y - 26, 12, 6), C["green"], 3.5).replace("/>", f' transform="rotate(-30 {px - 14} {y - 26})"/>'))
+    out.append(shape(f"M{px - 26} {y - 26}H{px + 26}L{px + 20} {y + 2}H{px - 20}Z", p.lin([C["tomato"], darker(C["tomato"], 0.15)]), ow * 0.8))
+    out.append(shape(rrect(px - 30, y - 32, 60, 12, 5), C["tomato"], ow * 0.7))
+    # cookie jar on the right
+    jx = x + w - 64
+    out.append(shape(rrect(jx - 30, y - 58, 60, 60, 18), "#eaf6ff", ow * 0.8))
+    for cx_, cy_ in [(jx - 12, y - 20), (jx + 12, y - 16), (jx, y - 36)]:
+        out.append(path(circ(cx_, cy_, 11), "#d99a5b", OUTLINE, 3))
+        out.append(path(circ(cx_ - 3, cy_ - 2, 2) + circ(cx_ + 4, cy_ + 3, 2), C["choco"]))
+    out.append(shape(rrect(jx - 34, y - 70, 68, 16, 7), C["sky_deep"], ow * 0.8))
+    out.append(shape(circ(jx, y - 76, 7), C["sky_deep"], 4))
+    out.append(shine(jx - 18, y - 40, 4, 12, 0.6, 0))
+    return "".join(out)
+
+
 def shelf(p, x, y, w, items):
     ow = 6
     out = [shape(rrect(x, y, w, 18, 6), p.lin([C["wood"], C["wood_dark"]]), ow)]
@@ -229,6 +256,7 @@ def kitchen_bg(p):
     wall.append(path(f"M0 {tile_top - 10}H{p.w}V{tile_top + 6}H0Z", C["wood"], OUTLINE, 5))
     p.add(*wall)
     p.add(window(p, 244, 132, 280, 210))
+    p.add(sill(p, 226, 338, 316))
     left = [jar(p, 60, 236, 52, 70, C["strawberry"], C["red"]), jar(p, 122, 236, 46, 56, C["yellow"], C["orange"]),
             jar(p, 174, 236, 40, 64, "#a8561c", C["green"])]
     p.add(shelf(p, 20, 236, 190, left))
@@ -277,6 +305,11 @@ def table(p):
     for i in range(1, 6):
         y = top_h * (i / 6) ** 1.2
         p.add(line(f"M0 {f2(y)}H{p.w}", C["wood_dark"], 3, 0.6))
+    rows = [0] + [top_h * (i / 6) ** 1.2 for i in range(1, 6)] + [top_h]
+    for i in range(6):
+        for k in range(3):
+            x = (i * 173 + k * 290 + 90) % p.w
+            p.add(line(f"M{f2(x)} {f2(rows[i] + 2)}V{f2(rows[i + 1] - 2)}", C["wood_dark"], 3, 0.45))
     r = rng(8)
     for _ in range(26):
         x, y = r.uniform(20, p.w - 20), r.uniform(20, top_h - 20)
