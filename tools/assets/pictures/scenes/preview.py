@@ -2,6 +2,7 @@
 """Lays rendered pictures out as the game places them, to check sizes and register by eye.
 
 Usage: preview.py DIR SCENE OUT.png     (SCENE: one of the names in SCENES)
+Example: tools/assets/pictures/scenes/preview.py resources stove /tmp/stove.png
 DIR holds the rendered PNGs. Positions are the game's: y up from the bottom of the 768 x 1024
 screen, children in their parent's own texture coordinates, positive angles clockwise.
 """
@@ -113,8 +114,7 @@ SCENES = {
     "poster": [full("bg.png"), node("web_posterPortrait.png", 384, 512, kids=[node("web_close.png", 655, 885)])],
 }
 
-SIZES = {"loading_bg.png": (768, 1024)}
-SCREEN = {"moregames_l": (831, 676)}
+SCREEN = {"moregames_l": (831, 676)}  # scenes shown on a canvas other than the portrait screen
 
 
 def png_size(file):
@@ -127,7 +127,6 @@ def draw(n, d, parent_h=None):
     w, h = png_size(os.path.join(d, n["file"]))
     ax, ay = n["anchor"]
     ox, oy = -ax * w, -(1 - ay) * h  # picture top left relative to the anchor (SVG, y down)
-    y = n["y"] if parent_h is None else n["y"]
     inner = []
     kids = sorted(n["kids"], key=lambda k: k["z"])
     for k in kids:
@@ -140,7 +139,7 @@ def draw(n, d, parent_h=None):
     # a node sits at (x, y) of its parent's picture (or of the screen), y from the bottom
     ph = parent_h if parent_h is not None else SCREEN_H[0]
     return (
-        f'<g transform="translate({n["x"]} {ph - y}) rotate({n["rot"]}) scale({n["sx"]} {n["sy"]}) translate({ox} {oy})">'
+        f'<g transform="translate({n["x"]} {ph - n["y"]}) rotate({n["rot"]}) scale({n["sx"]} {n["sy"]}) translate({ox} {oy})">'
         + "".join(inner)
         + "</g>"
     )
@@ -150,16 +149,21 @@ SCREEN_H = [1024]
 
 
 def main():
+    if len(sys.argv) != 4 or sys.argv[2] not in SCENES:
+        raise SystemExit(__doc__ + "scenes: " + " ".join(SCENES))
     d, scene, out = sys.argv[1], sys.argv[2], sys.argv[3]
     w, h = SCREEN.get(scene, (768, 1024))
     SCREEN_H[0] = h
     nodes = sorted(SCENES[scene], key=lambda n: n["z"])
     body = "".join(draw(n, d) for n in nodes)
+    # rsvg only reads pictures that lie beside the layout file, so it goes there for a moment
     src = os.path.join(d, f"_preview_{scene}.svg")
     with open(src, "w") as f:
         f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}"><rect width="{w}" height="{h}" fill="#8a8"/>{body}</svg>')
-    subprocess.run(["rsvg-convert", "-o", out, src], check=True)
-    os.unlink(src)
+    try:
+        subprocess.run(["rsvg-convert", "-o", out, src], check=True)
+    finally:
+        os.unlink(src)
 
 
 if __name__ == "__main__":
