@@ -1,0 +1,235 @@
+#include "engine/render/RenderTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "render/support/RenderHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Color4B;
+using eng::Color4F;
+using eng::RenderTexture;
+using render_test::describe;
+using render_test::near;
+using render_test::Pixels;
+using render_test::solidTexture;
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4F kOpaqueRed{1, 0, 0, 1};
+constexpr eng::BlendFunc kEraserBlend{eng::BlendFunc::kZero, eng::BlendFunc::kOneMinusSrcAlpha};
+constexpr eng::ColorMask kAlphaOnly{false, false, false, true};
+
+// Pixel rectangles, bottom-left origin, max exclusive.
+struct Box {
+    int x0, y0, x1, y1;
+    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+// A solid eraser 20x20 centred on (70,40), and a half-strength one 10x10 centred on (25,65).
+constexpr Box kHardHole{60, 30, 80, 50};
+constexpr Box kSoftHole{20, 60, 30, 70};
+
+std::shared_ptr<eng::Sprite> eraser(int size, unsigned char strength, eng::Vec2 at) {
+    auto s = eng::Sprite::createWithTexture(solidTexture(size, size, {255, 255, 255, strength}));
+    s->setPosition(at);
+    s->setBlendFunc(kEraserBlend);
+    s->setColorMask(kAlphaOnly);
+    return s;
+}
+
+void eraseBothHoles(RenderTexture& rt) {
+    auto hard = eraser(20, 255, {70, 40});
+    auto soft = eraser(10, 128, {25, 65});
+    rt.begin();
+    rt.visit(*hard);
+    rt.visit(*soft);
+    rt.end();
+}
+
+Pixels picture(const RenderTexture& rt) {
+    auto t = rt.getTexture();
+    return render_test::textureRows(t->pixelsWide(), t->pixelsHigh(), rt.readPixels());
+}
+
+class RenderTextureTest : public render_test::RenderTest {};
+
+TEST_F(RenderTextureTest, ShowsWhatWasDrawnRightSideUp) {
+    auto rt = RenderTexture::create(40, 40);
+    rt->clear({0, 0, 0, 0});
+    auto picture40 = render_test::paintedTexture(40, 40, [](int, int y) {
+        return y >= 20 ? kRed : kGreen;  // red on top
+    });
+    auto drawn = eng::Sprite::createWithTexture(picture40);
+    drawn->setPosition(20, 20);
+    rt->draw(*drawn);
+
+    auto held = rt->readPixels();
+    ASSERT_EQ(held.size(), 40u * 40u * 4u);
+    EXPECT_EQ(held[0], 255) << "the first row held is the top one";
+    EXPECT_EQ(held[1], 0);
+
+    rt->setPosition(80, 60);
+    scene->addChild(rt);
+    Pixels frame = harness->draw(*scene);
+    EXPECT_TRUE(near(frame.at(80, 75), kRed)) << describe(frame.at(80, 75));
+    EXPECT_TRUE(near(frame.at(80, 45), kGreen)) << describe(frame.at(80, 45));
+}
+
+TEST_F(RenderTextureTest, EraserClearsAlphaInItsShapeAndChangesNothingElse) {
+    auto rt = RenderTexture::create(100, 80);
+    rt->clear({0.8f, 0.4f, 0.2f, 1});
+    auto content = eng::Sprite::createWithTexture(solidTexture(30, 30, kBlue));
+    content->setPosition(65, 45);  // under part of the hard hole
+    rt->draw(*content);
+    Pixels before = picture(*rt);
+
+    eraseBothHoles(*rt);
+    Pixels after = picture(*rt);
+
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            Color4B was = before.at(x, y), is = after.at(x, y);
+            Color4B expected = was;
+            if (kHardHole.contains(x, y)) expected.a = 0;
+            if (kSoftHole.contains(x, y)) expected.a = 127;
+            if (!near(is, expected, kSoftHole.contains(x, y) ? 1 : 0) && ++wrong <= 5) {
+                ADD_FAILURE() << "at (" << x << "," << y << ") " << describe(is) << " expected "
+                              << describe(expected);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+struct ShownProbe {
+    const char* where;
+    int x, y;
+    Color4B expected;
+};
+
+struct ShownCase {
+    const char* name;
+    Color4F clear;
+    Color4B content;  // drawn over the whole texture first, unless transparent
+    bool erase;
+    std::vector<ShownProbe> probes;
+};
+
+// Over a blue background: the hole shows the blue, half an eraser mixes half and half, and a
+// transparent texture's own half-transparent drawing is neither darkened nor brightened.
+TEST_F(RenderTextureTest, ShownOverAPictureTheHoleRevealsItWithoutFringe) {
+    const std::vector<ShownCase> cases = {
+        {"cleared opaque, erased",
+         kOpaqueRed,
+         {0, 0, 0, 0},
+         true,
+         {{"hard hole", 70, 40, kBlue},
+          {"soft hole", 25, 65, {128, 0, 128, 255}},
+          {"elsewhere", 120, 100, kRed}}},
+        {"cleared transparent, half-white drawn",
+         {0, 0, 0, 0},
+         {255, 255, 255, 128},
+         false,
+         {{"anywhere", 120, 100, {128, 128, 255, 255}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = eng::Scene::create();
+        auto beneath = eng::Sprite::createWithTexture(solidTexture(160, 120, kBlue));
+        beneath->setPosition(80, 60);
+        scene->addChild(beneath);
+        auto rt = RenderTexture::create(160, 120);
+        rt->clear(c.clear);
+        if (c.content.a > 0) {
+            auto content = eng::Sprite::createWithTexture(solidTexture(160, 120, c.content));
+            content->setPosition(80, 60);
+            rt->draw(*content);
+        }
+        if (c.erase) eraseBothHoles(*rt);
+        rt->setPosition(80, 60);
+        scene->addChild(rt);
+        Pixels frame = harness->draw(*scene);
+        for (const auto& probe : c.probes) {
+            Color4B got = frame.at(probe.x, probe.y);
+            EXPECT_TRUE(near(got, probe.expected, 3))
+                << probe.where << ": " << describe(got) << " expected " << describe(probe.expected);
+        }
+    }
+}
+
+class SavedPictureTest : public render_test::RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "pancake-render-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        eng::FileUtils::instance().setWritableDir(dir);
+    }
+    void TearDown() override {
+        eng::FileUtils::instance().setWritableDir("");
+        fs::remove_all(dir);
+        RenderTest::TearDown();
+    }
+    eng::Image load(const std::string& name) {
+        eng::Image image;
+        EXPECT_TRUE(image.initWithFile(dir + "/" + name)) << name;
+        return image;
+    }
+    static Color4B pixel(const eng::Image& image, int x, int yFromBottom) {
+        size_t i = (static_cast<size_t>(image.height() - 1 - yFromBottom) * image.width() + x) * 4;
+        const auto& p = image.rgba();
+        return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+    }
+    std::string dir;
+};
+
+TEST_F(SavedPictureTest, JpegHasTheVisibleSizeNoAlphaAndReplacesTheOldFile) {
+    auto rt = RenderTexture::create(160, 120);
+    rt->clear({0, 0, 1, 1});
+    ASSERT_TRUE(rt->saveToFile("RenderedImage.jpg", false));
+    rt->clear({0, 0.8f, 0, 1});
+    eraseBothHoles(*rt);
+    ASSERT_TRUE(rt->saveToFile("RenderedImage.jpg", false));
+
+    eng::Image image = load("RenderedImage.jpg");
+    ASSERT_EQ(image.width(), 160);
+    ASSERT_EQ(image.height(), 120);
+    for (size_t i = 3; i < image.rgba().size(); i += 4) ASSERT_EQ(image.rgba()[i], 255);
+    EXPECT_TRUE(near(pixel(image, 120, 100), {0, 204, 0, 255}, 8))
+        << describe(pixel(image, 120, 100));
+}
+
+TEST_F(SavedPictureTest, PngKeepsAlphaWithStraightColours) {
+    auto opaque = RenderTexture::create(100, 80);
+    opaque->clear(kOpaqueRed);
+    eraseBothHoles(*opaque);
+    ASSERT_TRUE(opaque->saveToFile("eaten.png", true));
+    eng::Image eaten = load("eaten.png");
+    ASSERT_EQ(eaten.width(), 100);
+    EXPECT_EQ(pixel(eaten, 70, 40).a, 0);
+    EXPECT_TRUE(near(pixel(eaten, 25, 65), {255, 0, 0, 127}, 1)) << describe(pixel(eaten, 25, 65));
+    EXPECT_EQ(pixel(eaten, 90, 10), kRed);
+
+    auto clear = RenderTexture::create(20, 20);
+    clear->clear({0, 0, 0, 0});
+    auto halfWhite = eng::Sprite::createWithTexture(solidTexture(10, 20, {255, 255, 255, 128}));
+    halfWhite->setPosition(5, 10);
+    clear->draw(*halfWhite);
+    ASSERT_TRUE(clear->saveToFile("half.png", true));
+    eng::Image half = load("half.png");
+    EXPECT_TRUE(near(pixel(half, 2, 10), {255, 255, 255, 128}, 1)) << describe(pixel(half, 2, 10));
+    EXPECT_EQ(pixel(half, 15, 10).a, 0);
+}
+
+}  // namespace
