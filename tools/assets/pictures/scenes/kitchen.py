@@ -111,29 +111,28 @@ def menu_button(p, colour, icon):
 
 
 def hint_hand(p):
-    """A white cartoon glove pointing up; the fingertip is the top centre of the picture."""
+    """A white cartoon glove pointing up; the fingertip is the top centre of the picture. The
+    index finger rises from the thumb side of the fist, the other fingers curl beside it."""
     ow = 5
     cx = p.w / 2
     glove = p.lin(["#ffffff", "#eef2f8"])
     crease = "#c7d1e3"
-    finger = rrect(cx - 13, 5, 26, 80, 13)
-    fist = rrect(cx - 36, 58, 74, 66, 28)
-    knuckles = [ell(cx + 30, 74 + 17 * i, 17, 10) for i in range(3)]
-    thumb = ("M" + f"{f2(cx - 34)} 102" + f"Q{f2(cx - 50)} 86 {f2(cx - 38)} 74" + f"Q{f2(cx - 26)} 66 {f2(cx - 6)} 84"
-             + f"Q{f2(cx + 4)} 94 {f2(cx - 8)} 100" + f"Q{f2(cx - 20)} 106 {f2(cx - 34)} 102Z")
-    cuff = rrect(cx - 30, 116, 60, 30, 12)
-    shadow = group(path(finger + fist + "".join(knuckles) + cuff, OUTLINE), opacity=0.22, transform="translate(4 3)")
-    p.add(shadow)
+    finger = rrect(cx - 14, 5, 28, 76, 14)
+    fist = rrect(cx - 24, 56, 70, 66, 26)
+    knuckles = [ell(cx + 30, 70 + 16 * i, 16, 9.5) for i in range(3)]
+    thumb = (f"M{f2(cx - 26)} 104Q{f2(cx - 34)} 86 {f2(cx - 18)} 82Q{f2(cx + 4)} 80 {f2(cx + 22)} 92"
+             f"Q{f2(cx + 30)} 100 {f2(cx + 18)} 106Q{f2(cx - 6)} 112 {f2(cx - 26)} 104Z")
+    cuff = rrect(cx - 22, 116, 62, 30, 12)
+    p.add(group(path(finger + fist + "".join(knuckles) + cuff, OUTLINE), opacity=0.22, transform="translate(4 3)"))
     p.add(shape(cuff, p.lin(["#ffffff", "#dfe6f2"]), ow))
-    p.add(line(f"M{f2(cx - 24)} 126H{f2(cx + 24)}M{f2(cx - 24)} 135H{f2(cx + 24)}", crease, 3))
+    p.add(line(f"M{f2(cx - 16)} 126H{f2(cx + 32)}M{f2(cx - 16)} 135H{f2(cx + 32)}", crease, 3))
     p.add(shape(fist, glove, ow))
     for k in knuckles:
         p.add(shape(k, glove, ow * 0.8))
     p.add(shape(finger, glove, ow))
-    p.add(line(f"M{f2(cx - 7)} 62H{f2(cx + 7)}", crease, 3))
     p.add(shape(thumb, glove, ow * 0.9))
+    p.add(line(f"M{f2(cx - 8)} 58H{f2(cx + 8)}", crease, 3))
     p.add(shine(cx - 5, 26, 3.5, 12, 0.9, 0))
-    p.add(line(f"M{f2(cx - 26)} 112Q{f2(cx)} 120 {f2(cx + 24)} 114", crease, 3))
 
 
 # ---------------------------------------------------------------- kitchen wall and table
