@@ -1,0 +1,131 @@
+#include "engine/window/SdlGLSurface.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "render/support/RenderHarness.h"
+
+namespace {
+
+using eng::SdlGLSurface;
+using eng::Size;
+
+TEST(SurfaceSizeTest, ParsesWidthByHeight) {
+    const struct {
+        const char* text;
+        std::optional<Size> size;
+    } cases[] = {
+        {"768x1024", Size(768, 1024)}, {"1x1", Size(1, 1)}, {"0x1024", std::nullopt},
+        {"-768x1024", std::nullopt},   {"768", std::nullopt}, {"768x", std::nullopt},
+        {"768x1024x2", std::nullopt},  {"768x1024 ", std::nullopt}, {"wide", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdlGLSurface::parseSize(c.text), c.size) << c.text;
+}
+
+class SurfaceEventsTest : public render_test::RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        auto listener = eng::EventListenerTouchAllAtOnce::create();
+        auto record = [this](const char* phase) {
+            return [this, phase](const std::vector<eng::Touch*>& touches) {
+                for (auto* t : touches) {
+                    seen.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " " +
+                                   std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                                   std::to_string(static_cast<int>(t->getLocation().y)));
+                }
+            };
+        };
+        listener->onTouchesBegan = record("began");
+        listener->onTouchesMoved = record("moved");
+        listener->onTouchesEnded = record("ended");
+        eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener,
+                                                                                scene.get());
+        auto keys = eng::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](eng::KeyCode k) {
+            seen.push_back(k == eng::KeyCode::Back ? "back released" : "other key released");
+        };
+        eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keys, scene.get());
+        eng::Director::getInstance()->runWithScene(scene);
+    }
+
+    static void pushButton(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void pushMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void pushKeyUp(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    static void pushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    void deliver() {
+        harness->surface().pumpEvents();
+        eng::Director::getInstance()->tick(1.0 / 60);
+    }
+
+    std::vector<std::string> seen;
+};
+
+TEST_F(SurfaceEventsTest, LeftButtonIsFingerZeroWithTheOriginAtTheBottom) {
+    pushMotion(5, 5);  // not held: no touch
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    pushMotion(30, 40);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 0);
+    pushMotion(60, 60);
+    deliver();
+    // The surface is 160x120: window y 20 is 100 up from the bottom.
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 10,100", "moved 0 30,80", "ended 0 50,120"}));
+}
+
+TEST_F(SurfaceEventsTest, BackKeysAreReleasedBackAndOthersAreIgnored) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE, SDLK_a}) pushKeyUp(key);
+    deliver();
+    EXPECT_EQ(seen, std::vector<std::string>(3, "back released"));
+}
+
+TEST_F(SurfaceEventsTest, MinimisingAndRestoringCallTheLifecycleOnceEach) {
+    std::vector<std::string> calls;
+    harness->surface().setLifecycleCallbacks([&] { calls.push_back("background"); },
+                                             [&] { calls.push_back("foreground"); });
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);  // not in the background: nothing
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    harness->surface().pumpEvents();
+    harness->surface().setLifecycleCallbacks(nullptr, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(SurfaceEventsTest, QuitEndsTheDirector) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    harness->surface().pumpEvents();
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+}  // namespace
