@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from kit import Pic  # noqa: E402
+from pngalpha import ensure_alpha  # noqa: E402
 
 # One module per scene group; each holds a PICTURES table of (file name, width, height, draw).
 MODULES = ["title", "kitchen", "batter", "stove", "photo", "alerts", "banner"]
@@ -39,9 +40,10 @@ def all_pictures():
 
 
 def png_size(file):
+    """Width and height of an 8-bit RGBA PNG, else None."""
     with open(file, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        head = f.read(26)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR" or head[24:26] != b"\x08\x06":
         return None
     return struct.unpack(">II", head[16:24])
 
@@ -57,6 +59,7 @@ def render_one(job):
     try:
         target = os.path.join(out_dir, file)
         subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-f", "png", "-o", target, src], check=True)
+        ensure_alpha(target)
         if svg_dir:
             with open(os.path.join(svg_dir, file[:-4] + ".svg"), "w", encoding="utf-8") as s:
                 s.write(text)
@@ -87,7 +90,7 @@ def main():
         for file, want, got in pool.map(render_one, jobs):
             if got != want:
                 bad += 1
-                print(f"pictures-scenes: {file} is {got}, wanted {want}", file=sys.stderr)
+                print(f"pictures-scenes: {file} is {got or 'not 8-bit RGBA'}, wanted {want}", file=sys.stderr)
     print(f"pictures-scenes: {len(jobs) - bad} pictures written to {a.out}, {bad} wrong")
     return 1 if bad else 0
 
