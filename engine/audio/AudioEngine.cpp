@@ -307,6 +307,11 @@ bool AudioEngine::isEffectPlaying(unsigned id) {
     return effects_.count(id) != 0;
 }
 
+bool AudioEngine::isEffectPaused(unsigned id) const {
+    auto it = effects_.find(id);
+    return it != effects_.end() && it->second.paused;
+}
+
 void AudioEngine::pauseAllEffects() {
     for (auto& [id, e] : effects_) e.paused = true;
     if (deviceOpen_) Mix_Pause(-1);

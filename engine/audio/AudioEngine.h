@@ -40,6 +40,7 @@ class AudioEngine {
     void resumeEffect(unsigned id);
     // True from play until it ends or is stopped (paused effects count as playing).
     bool isEffectPlaying(unsigned id);
+    bool isEffectPaused(unsigned id) const;
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
