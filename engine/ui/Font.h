@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FT_FaceRec_;
+
+namespace eng {
+
+// A TrueType face, loaded once per file and shared by every label that uses it. Sizes are in
+// pixels (one point is one pixel). Main thread only.
+class Font {
+  public:
+    struct Metrics {
+        int ascender = 0;    // pixels above the baseline
+        int lineHeight = 0;  // baseline to baseline
+    };
+    // Coverage of one glyph, rows top-down; `left` and `top` place it from the pen on the baseline.
+    struct Glyph {
+        int width = 0, height = 0, left = 0, top = 0;
+        std::vector<unsigned char> coverage;
+    };
+
+    // A resource name (FileUtils::fullPathForFilename) or a path. Null, logged, when the file is
+    // missing or is not a font.
+    static std::shared_ptr<Font> load(const std::string& fontFile);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The size the calls below measure and draw at. False for a size the face cannot take.
+    bool setSize(float pixels);
+    Metrics metrics() const;
+    float advance(char32_t c) const;
+    float kerning(char32_t left, char32_t right) const;
+    bool renderGlyph(char32_t c, Glyph& out) const;
+
+  private:
+    Font() = default;
+    unsigned glyphIndex(char32_t c) const;
+
+    std::vector<unsigned char> data_;  // the face reads from it for its whole life
+    FT_FaceRec_* face_ = nullptr;
+    float size_ = 0;
+};
+
+}  // namespace eng
