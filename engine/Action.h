@@ -12,7 +12,10 @@ class Node;
 class Action {
 public:
     virtual ~Action() = default;
-    virtual void startWithTarget(Node* target) { target_ = target; }
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        stopRequested_ = false;
+    }
     virtual double step(double dt) = 0;
     virtual void stop() { target_ = nullptr; }
     virtual bool isDone() const = 0;
@@ -22,8 +25,9 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     // Set when the action is stopped from outside, possibly in the middle of its own step (a
-    // call-back that stops its target's actions): composites stop stepping at once.
-    void requestStop() { stopRequested_ = true; }
+    // call-back that stops its target's actions): composites stop stepping at once. They pass it
+    // on to their steps, so a sequence nested in a repeat or spawn stops too.
+    virtual void requestStop() { stopRequested_ = true; }
     bool stopRequested() const { return stopRequested_; }
 
 protected:

@@ -37,7 +37,10 @@ void Animate::update(float t) {
     if (!sprite || frames.empty()) return;
     int n = static_cast<int>(frames.size());
     int total = n * static_cast<int>(std::max(1u, animation_->getLoops()));
-    int index = std::min(total - 1, static_cast<int>(std::floor(t * total))) % n;
+    // t is a float ratio of summed 1/60 s frames: without a little slack a picture due at, say,
+    // 0.1 s would only appear a frame later.
+    int unit = static_cast<int>(std::floor(t * total + 1e-4f));
+    int index = std::min(total - 1, unit) % n;
     if (index != shown_) {
         sprite->setTexture(frames[index]);
         shown_ = index;

@@ -48,6 +48,11 @@ double Sequence::step(double dt) {
     }
 }
 
+void Sequence::requestStop() {
+    Action::requestStop();
+    for (auto& s : steps_) s->requestStop();
+}
+
 std::shared_ptr<Action> Sequence::clone() const { return create(clones(steps_)); }
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<std::shared_ptr<Action>> parts) {
@@ -79,6 +84,11 @@ double Spawn::step(double dt) {
     return std::max(0.0, elapsed_ - duration_);
 }
 
+void Spawn::requestStop() {
+    Action::requestStop();
+    for (auto& p : parts_) p->requestStop();
+}
+
 std::shared_ptr<Action> Spawn::clone() const { return create(clones(parts_)); }
 
 std::shared_ptr<Repeat> Repeat::create(std::shared_ptr<Action> inner, unsigned times) {
@@ -106,6 +116,11 @@ double Repeat::step(double dt) {
     }
 }
 
+void Repeat::requestStop() {
+    Action::requestStop();
+    inner_->requestStop();
+}
+
 std::shared_ptr<RepeatForever> RepeatForever::create(std::shared_ptr<Action> inner) {
     return inner ? std::make_shared<RepeatForever>(std::move(inner)) : nullptr;
 }
@@ -124,6 +139,11 @@ double RepeatForever::step(double dt) {
         if (inner_->getDuration() <= kEpsilon) return -1;
         dt = left;
     }
+}
+
+void RepeatForever::requestStop() {
+    Action::requestStop();
+    inner_->requestStop();
 }
 
 }  // namespace eng

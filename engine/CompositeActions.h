@@ -19,6 +19,7 @@ public:
     explicit Sequence(std::vector<std::shared_ptr<Action>> steps);
     void startWithTarget(Node* target) override;
     double step(double dt) override;
+    void requestStop() override;
     bool isDone() const override { return done_; }
     double getDuration() const override { return duration_; }
     std::shared_ptr<Action> clone() const override;
@@ -40,6 +41,7 @@ public:
     explicit Spawn(std::vector<std::shared_ptr<Action>> parts);
     void startWithTarget(Node* target) override;
     double step(double dt) override;
+    void requestStop() override;
     bool isDone() const override { return done_; }
     double getDuration() const override { return duration_; }
     std::shared_ptr<Action> clone() const override;
@@ -57,6 +59,7 @@ public:
     Repeat(std::shared_ptr<Action> inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
     void startWithTarget(Node* target) override;
     double step(double dt) override;
+    void requestStop() override;
     bool isDone() const override { return done_; }
     double getDuration() const override { return inner_->getDuration() * times_; }
     std::shared_ptr<Action> clone() const override { return create(inner_->clone(), times_); }
@@ -74,6 +77,7 @@ public:
     explicit RepeatForever(std::shared_ptr<Action> inner) : inner_(std::move(inner)) {}
     void startWithTarget(Node* target) override;
     double step(double dt) override;
+    void requestStop() override;
     bool isDone() const override { return false; }
     double getDuration() const override { return 0; }
     std::shared_ptr<Action> clone() const override { return create(inner_->clone()); }
