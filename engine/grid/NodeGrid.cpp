@@ -1,0 +1,184 @@
+#include "engine/grid/NodeGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxTargetSide = 2048;
+
+// The box of a node's content and all its descendants' in the space `toSpace` maps it into.
+Rect subtreeBox(const Node& node, const Affine& toSpace, bool& any) {
+    Rect box;
+    Size s = node.getContentSize();
+    if (s.width > 0 && s.height > 0) {
+        box = toSpace.applyRect(Rect(0, 0, s.width, s.height));
+        any = true;
+    }
+    for (const auto& child : node.getChildren()) {
+        if (!child->isVisible()) continue;
+        bool childAny = false;
+        Rect b = subtreeBox(*child, toSpace * child->getNodeToParentTransform(), childAny);
+        if (!childAny) continue;
+        box = any ? box.unionWith(b) : b;
+        any = true;
+    }
+    return box;
+}
+
+}  // namespace
+
+std::shared_ptr<NodeGrid> NodeGrid::create() {
+    auto grid = std::make_shared<NodeGrid>();
+    return grid->init() ? grid : nullptr;
+}
+
+std::shared_ptr<NodeGrid> NodeGrid::create(const Rect& gridRect) {
+    auto grid = create();
+    if (grid) grid->setGridRect(gridRect);
+    return grid;
+}
+
+Rect NodeGrid::childrenBox() const {
+    Rect box;
+    bool any = false;
+    for (const auto& child : getChildren()) {
+        if (!child->isVisible()) continue;
+        bool childAny = false;
+        Rect b = subtreeBox(*child, child->getNodeToParentTransform(), childAny);
+        if (!childAny) continue;
+        box = any ? box.unionWith(b) : b;
+        any = true;
+    }
+    return box;
+}
+
+Rect NodeGrid::getGridRect() const {
+    if (gridRect_.size.width > 0 && gridRect_.size.height > 0) return gridRect_;
+    return childrenBox();
+}
+
+float NodeGrid::getEyeDistance() const {
+    if (eyeDistance_ > 0) return eyeDistance_;
+    float h = Director::getInstance()->getVisibleSize().height;
+    return h > 0 ? h : 1024;
+}
+
+void NodeGrid::startGrid(int columns, int rows, std::weak_ptr<const void> owner) {
+    columns_ = std::max(1, columns);
+    rows_ = std::max(1, rows);
+    while ((columns_ + 1) * (rows_ + 1) > kMaxVertices) {
+        columns_ = std::max(1, columns_ / 2);
+        rows_ = std::max(1, rows_ / 2);
+    }
+    z_.assign(static_cast<size_t>((columns_ + 1) * (rows_ + 1)), 0.0f);
+    owner_ = std::move(owner);
+    active_ = true;
+}
+
+void NodeGrid::stopGrid(const std::weak_ptr<const void>& owner) {
+    if (owner_.owner_before(owner) || owner.owner_before(owner_)) return;  // not the same owner
+    active_ = false;
+    std::fill(z_.begin(), z_.end(), 0.0f);
+}
+
+bool NodeGrid::isGridActive() const {
+    return active_ && !owner_.expired() && getNumberOfRunningActions() > 0;
+}
+
+Vec2 NodeGrid::getOriginalVertex(int col, int row) const {
+    return getOriginalVertex(col, row, getGridRect());
+}
+
+Vec2 NodeGrid::getOriginalVertex(int col, int row, const Rect& area) const {
+    int cols = std::max(columns_, 1), rows = std::max(rows_, 1);
+    return {area.minX() + area.size.width * col / cols,
+            area.minY() + area.size.height * row / rows};
+}
+
+float NodeGrid::getVertexZ(int col, int row) const {
+    if (!isGridActive() || col < 0 || row < 0 || col > columns_ || row > rows_) return 0;
+    return z_[static_cast<size_t>(row * (columns_ + 1) + col)];
+}
+
+void NodeGrid::setVertexZ(int col, int row, float z) {
+    if (col < 0 || row < 0 || col > columns_ || row > rows_) return;
+    z_[static_cast<size_t>(row * (columns_ + 1) + col)] = z;
+}
+
+Vec2 NodeGrid::project(Vec2 point, float z, const Rect& area) const {
+    float d = getEyeDistance();
+    float depth = std::max(d - z, d * 0.1f);  // never through the eye
+    Vec2 centre = area.center();
+    return centre + (point - centre) * (d / depth);
+}
+
+Vec2 NodeGrid::getProjectedVertex(int col, int row) const {
+    return project(getOriginalVertex(col, row), getVertexZ(col, row), getGridRect());
+}
+
+bool NodeGrid::drawChildrenToTarget(Renderer& renderer, const Rect& area, float pixelsPerUnit) {
+    int w = std::max(1, static_cast<int>(std::ceil(area.size.width * pixelsPerUnit)));
+    int h = std::max(1, static_cast<int>(std::ceil(area.size.height * pixelsPerUnit)));
+    if (!target_ || target_->pixelsWide() != w || target_->pixelsHigh() != h)
+        target_ = Texture::createEmpty(w, h);
+    if (!target_) return false;
+    float sx = w / area.size.width, sy = h / area.size.height;
+    Affine toTarget{sx, 0, 0, sy, -area.minX() * sx, -area.minY() * sy};
+    bool first = true;
+    for (Node* child : sortedChildren()) {
+        if (!child->isVisible()) continue;
+        renderer.drawSubtreeToTexture(*child, toTarget, target_, first, Color4F{0, 0, 0, 0});
+        first = false;
+    }
+    return !first;
+}
+
+void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
+    Rect area = getGridRect();
+    if (!isGridActive() || area.size.width <= 0 || area.size.height <= 0) {
+        renderer.drawChildren(*this, toWorld, opacity);
+        return;
+    }
+    // The picture gets as many pixels as the grid covers on screen, within the texture limit.
+    float ppu = std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c));
+    float longest = std::max(area.size.width, area.size.height);
+    ppu = std::clamp(ppu, 0.01f, kMaxTargetSide / longest);
+    if (!drawChildrenToTarget(renderer, area, ppu) || opacity <= 0) return;
+
+    std::vector<MeshVertex> vertices;
+    vertices.reserve(z_.size());
+    for (int row = 0; row <= rows_; ++row) {
+        for (int col = 0; col <= columns_; ++col) {
+            Vec2 p = getOriginalVertex(col, row, area);
+            MeshVertex v;
+            v.pos = toWorld.apply(project(p, z_[vertices.size()], area));
+            // Pictures are stored top row first.
+            v.uv = {(p.x - area.minX()) / area.size.width,
+                    1 - (p.y - area.minY()) / area.size.height};
+            v.color = {opacity, opacity, opacity, opacity};
+            vertices.push_back(v);
+        }
+    }
+    std::vector<unsigned short> indices;
+    indices.reserve(static_cast<size_t>(columns_ * rows_ * 6));
+    for (int row = 0; row < rows_; ++row) {
+        for (int col = 0; col < columns_; ++col) {
+            auto at = [&](int c, int r) {
+                return static_cast<unsigned short>(r * (columns_ + 1) + c);
+            };
+            unsigned short quad[6] = {at(col, row),     at(col + 1, row),     at(col, row + 1),
+                                      at(col + 1, row), at(col + 1, row + 1), at(col, row + 1)};
+            indices.insert(indices.end(), quad, quad + 6);
+        }
+    }
+    renderer.submitMesh(target_, vertices.data(), vertices.size(), indices.data(), indices.size(),
+                        BlendFunc{}, ColorMask{});
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace eng {
+
+class Texture;
+
+// A node whose children can be shown warped: while a grid effect runs on it (Waves3D), the
+// children are drawn into an offscreen picture, which is then drawn as a mesh of grid cells
+// whose corners the effect lifts towards the viewer (z) and a simple perspective spreads out.
+// Without an effect the children draw as usual.
+class NodeGrid : public Node {
+  public:
+    static std::shared_ptr<NodeGrid> create();
+    // `gridRect`: the area warped, in the node's own space.
+    static std::shared_ptr<NodeGrid> create(const Rect& gridRect);
+
+    // An empty rectangle (the default) means the box around the children's bounding boxes.
+    void setGridRect(const Rect& rect) { gridRect_ = rect; }
+    Rect getGridRect() const;
+    // Distance of the eye from the picture for the perspective; 0 (default) means the visible
+    // height, so a lift of z scales a point about the grid's centre by d / (d - z).
+    void setEyeDistance(float d) { eyeDistance_ = d; }
+    float getEyeDistance() const;
+
+    // For grid effects. `owner` ends the effect when it is released; a grid shows the effect
+    // only while it has running actions, so stopping them flattens it.
+    void startGrid(int columns, int rows, std::weak_ptr<const void> owner);
+    // Flat again, unless another effect took the grid over since `owner` started it.
+    void stopGrid(const std::weak_ptr<const void>& owner);
+    bool isGridActive() const;
+    int getGridColumns() const { return columns_; }
+    int getGridRows() const { return rows_; }
+    // Corner (col, row) of the cells, 0..columns by 0..rows, in the node's space.
+    Vec2 getOriginalVertex(int col, int row) const;
+    // The same for a given grid rectangle (saves finding it again for every corner).
+    Vec2 getOriginalVertex(int col, int row, const Rect& area) const;
+    float getVertexZ(int col, int row) const;
+    void setVertexZ(int col, int row, float z);
+    // The corner as drawn: the original moved by the perspective of its z.
+    Vec2 getProjectedVertex(int col, int row) const;
+
+    bool drawsOwnChildren() const override { return true; }
+    void draw(Renderer& renderer, const Affine& toWorld, float opacity) override;
+
+    // Index type of meshes: at most this many corners.
+    static constexpr int kMaxVertices = 65535;
+
+  private:
+    Rect childrenBox() const;
+    bool drawChildrenToTarget(Renderer& renderer, const Rect& area, float pixelsPerUnit);
+    Vec2 project(Vec2 point, float z, const Rect& area) const;
+
+    Rect gridRect_;
+    float eyeDistance_ = 0;
+    int columns_ = 0, rows_ = 0;
+    bool active_ = false;
+    std::weak_ptr<const void> owner_;
+    std::vector<float> z_;
+    std::shared_ptr<Texture> target_;
+};
+
+}  // namespace eng
