@@ -235,10 +235,7 @@ void GameScene::DelayParticle(int kind, eng::Node* node, eng::Vec2 position) {
                            [kind](const ParticleKind& k) { return k.kind == kind; });
     if (it == kinds.end()) return;
     audio().playEffect("particle.mp3");
-    if (it->enableNextButton && nextButton) {
-        nextButton->setEnabled(true);
-        nextButton->setVisible(true);
-    }
+    if (it->enableNextButton) showNextButton();
     std::string plist = it->plist ? it->plist
                                   : "fW_" + std::to_string(eng::Platform::instance().random32() % 5) +
                                         ".plist";
@@ -323,4 +320,10 @@ void GameScene::openExitAlert() {
 
 void GameScene::scheduleCheck(float interval) {
     schedule([this](float) { checkSchedule(); }, interval, "checkSchedule");
+}
+
+void GameScene::showNextButton() {
+    if (!nextButton) return;
+    nextButton->setEnabled(true);
+    nextButton->setVisible(true);
 }

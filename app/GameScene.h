@@ -84,6 +84,7 @@ protected:
     void setSoundPictures(const std::string& picture);
     void playButtonSound();
     void openExitAlert();
+    void showNextButton();
 
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
     eng::Menu* menu = nullptr;

@@ -35,10 +35,7 @@ bool Pancake_Level1::init() {
     addBackKeyListener();
     scheduleCheck();
     // Until the batter tasks exist the level is done at once: the next button waits for a tap.
-    if (nextButton) {
-        nextButton->setVisible(true);
-        nextButton->setEnabled(true);
-    }
+    showNextButton();
     return true;
 }
 

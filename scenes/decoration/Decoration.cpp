@@ -38,10 +38,7 @@ bool Decoration::init() {
     addBackKeyListener();
     scheduleCheck();
     // Until the plate and its item lists exist the dish is done at once.
-    if (nextButton) {
-        nextButton->setVisible(true);
-        nextButton->setEnabled(true);
-    }
+    showNextButton();
     return true;
 }
 

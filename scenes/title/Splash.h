@@ -3,32 +3,70 @@
 #include <memory>
 
 #include "app/GameScene.h"
+#include "engine/HttpClient.h"
 
-// The title screen. For now: background, title, play button and its menu (sound, more games,
-// rate, info) working at once; the loading screen and the entrance come with the title's own work.
+namespace eng {
+class ProgressTimer;
+}
+
+// The title screen: a loading screen with a 10 s clock, then the title and the food pieces fly in
+// and the play button wakes up 4 s later. Online it also opens the title poster, preloads the
+// more-games list and shows the publisher's newest game.
 class Splash : public GameScene {
 public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<Splash> create();
     bool init() override;
+
+    void addMenuItem();
+    void Generatebird();
+    void updateLines();
+    void PlayEnable();
+    void ForMoreAlert();
+    void requestNewGameIconWeb();
+    void checkSchedule() override;
     void Next_Wait(int step) override;
-    void onSocial();
+    void onMoreGame() override;
     void onRateUs();
+    void onSocial();
+
+    bool isPlayEnabled() const { return playEnabled; }
+    int progressCounter() const { return counter; }
 
     static const BannerRow kBanner;
+    static constexpr int kTicksToLoad = 1000;
 
 protected:
     SoundVariant soundVariant() const override { return SoundVariant::Title; }
+    const DelaySoundTable& delaySounds() const override;
     bool acceptsBackKey() const override;
     void beforeExitAlert() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
 
 private:
     void addSprites();
-    void addTitleMenu();
+    void runLoadingSoundTrack();
+    void runEntrance();
+    std::shared_ptr<eng::Action> rocking() const;
+    void onSingleGame(const eng::HttpResponse& response);
+    void onNewGameIcon(const eng::HttpResponse& response);
 
+    eng::Sprite* background = nullptr;
+    eng::Sprite* title = nullptr;
+    eng::Sprite* titlePiece1 = nullptr;
+    eng::Sprite* titlePiece2 = nullptr;
+    eng::Sprite* foods[4] = {};
     eng::Sprite* playButton = nullptr;
     eng::MenuItemImage* rateButton = nullptr;
     eng::MenuItemImage* infoButton = nullptr;
-    bool playEnabled = true;
+    eng::Layer* loadingLayer = nullptr;
+    eng::ProgressTimer* progressBar = nullptr;
+    eng::Sprite* newGameFrame = nullptr;
+    eng::Sprite* newGameIcon = nullptr;
+    eng::Vec2 touchPoint;
+    eng::Vec2 iconPlace;
+    int counter = 0;
+    double percentage = 0;
+    bool playEnabled = false;
 };

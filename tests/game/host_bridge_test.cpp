@@ -65,9 +65,10 @@ TEST(HostBridge, MessageConfigurationAndEndArePostedToTheMainThread) {
     ASSERT_EQ(h.hostCount("loadApp"), 1);
     // The ad ids never reach the record in full.
     auto calls = h->host().calls();
-    for (const auto& c : calls)
-        if (c.method == "loadApp")
-            for (const auto& a : c.args) EXPECT_EQ(a.find(Settings::kAdAppId), std::string::npos);
+    for (const auto& c : calls) {
+        if (c.method != "loadApp") continue;
+        for (const auto& a : c.args) EXPECT_EQ(a.find(Settings::kAdAppId), std::string::npos);
+    }
     h->hostCalls("endGame");
     h->frame();
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());

@@ -127,7 +127,9 @@ TEST(Banners, EachSceneSetsItsBannerRowAndPreparesItsInterstitial) {
         ASSERT_FALSE(calls.empty()) << c.operation;
         EXPECT_EQ(calls.front().method, c.hostCall) << c.operation;
         EXPECT_EQ(AdManage, c.adManage) << c.operation;
-        if (c.interstitial) EXPECT_EQ(h.hostCount(c.interstitial), 1) << c.operation;
+        if (c.interstitial) {
+            EXPECT_EQ(h.hostCount(c.interstitial), 1) << c.operation;
+        }
         auto* scene = eng::Director::getInstance()->getCurrentScene();
         auto* layer = scene->getChildren().at(0).get();
         auto* banner = layer->getChildByTag(500);

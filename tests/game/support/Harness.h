@@ -6,6 +6,9 @@
 
 #include "app/GameSession.h"
 #include "engine/Geometry.h"
+#include "engine/Scene.h"
+#include "engine/Store.h"
+#include "host/DesktopHost.h"
 
 // Boots the real game headless (no GL) with a temporary writable directory, the desktop host and
 // a virtual clock of 1/60 s frames.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/HttpClient.h"
+
+namespace eng {
+class Texture;
+}
+
+// The publisher's feed documents and pictures: the steps every layer that talks to the web
+// service shares. Documents are untrusted: anything but a JSON object of the expected shape reads
+// as an empty list, and arrays are cut at the game's table size.
+class WebFeed {
+public:
+    static constexpr size_t kMaxEntries = 100;
+    static constexpr int kMaxDepth = 32;
+    static constexpr size_t kEmptyBelowBytes = 3;
+
+    // The configured web-service host followed by `path`.
+    static std::string address(const std::string& path);
+
+    // Logs the three failure lines when the response did not succeed (a transfer error or an
+    // HTTP error code); true when it did.
+    static bool checkResponse(const eng::HttpResponse& response);
+
+    // Writes the body byte for byte to the writable directory ("wb"). `logPath` logs "Path= %s".
+    static bool writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName,
+                                     bool logPath);
+
+    // Reads the document back from the writable directory. Empty when the file holds fewer than
+    // 3 bytes, is not JSON, nests deeper than kMaxDepth or is not an object.
+    static std::optional<rapidjson::Document> loadDataWithRapidJson(const std::string& fileName);
+
+    // The objects of the array `member` (at most kMaxEntries; anything else reads as none).
+    static std::vector<const rapidjson::Value*> objectsOf(const rapidjson::Value& document,
+                                                          const char* member);
+    // A string member of an object; empty when it is missing or not a string.
+    static std::string text(const rapidjson::Value& object, const char* member);
+
+    // Logs the address and asks for the picture.
+    static void getProfilePictureFromServer(const std::string& url, eng::HttpClient::Callback cb);
+    // A texture from a picture response, within the caps for pictures from the network.
+    static std::shared_ptr<eng::Texture> decodePicture(const eng::HttpResponse& response);
+
+    // Size of a file in the writable directory (0 when missing).
+    static size_t fileSize(const std::string& fileName);
+
+private:
+    static bool nestsTooDeep(const std::string& text);
+};
