@@ -89,6 +89,7 @@ void Menu::onTouchMoved(Touch* touch) {
 
 void Menu::onTouchEnded(Touch* touch) {
     if (!pressed_ || touch->getId() != touchId_) return;
+    auto self = sharedFromThis();  // the item's callback may remove the menu
     auto item = pressed_;
     bool on = itemAt(touch->getLocation()) == item.get();
     releasePress();
