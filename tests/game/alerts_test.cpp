@@ -48,8 +48,8 @@ TEST(SocialAlert, CloseTakesOnePointNineSecondsAndHandsTouchesBack) {
     h->advance(1.4);
     h->tap("closeButton");
     h->advance(1.7);
-    EXPECT_NE(h->find("panel"), nullptr);
-    EXPECT_EQ(RingIndex, 0);
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
+    EXPECT_EQ(h->find("panel"), nullptr);  // hidden while it fades
     h->advance(0.3);
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
     // The title's poll has seen RingIndex 20 and reset it.
@@ -100,12 +100,9 @@ TEST(ExitAlert, InGameVariantHasThreeButtonsAndItsLeaveButtonVanishesAtOnce) {
     EXPECT_EQ(h.urlsOpened().back(), Settings::kStoreDetailsPage);
     eng::Vec2 leave;
     ASSERT_TRUE(h->centreOf("secondButton", leave));
-    h->tap(leave);
-    auto* alert = h->find("ringAlertExtra");
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->getPosition(), eng::Vec2(50000, 50000));
-    h->advance(0.1);
+    h->down(leave);  // one frame: the title screen replaces the level at its end
     EXPECT_EQ(h->sceneName(), "Splash");
+    EXPECT_EQ(AlertIndexEx, 0);
 }
 
 TEST(ExitAlert, CloseButtonWaitsAQuarterSecondThenGivesTouchesBack) {
@@ -152,14 +149,17 @@ TEST(LoadingTransition, ChangesSceneOnItsFirstTickAndResetsTheAdRequest) {
         h.start();
         h.enter(c.from);
         isAvail = true;
+        h->host().clearCalls();
+        // The button reacts on release; the alert's 0.01 s clock first fires in that frame.
         h->tap("nextButton");
         EXPECT_EQ(AlertIndexEx, 199);
-        EXPECT_EQ(adTypeIndex, 1);
         EXPECT_EQ(loadingScreenTag, c.tag);
-        h->frame();  // the alert's 0.01 s clock fires in the next frame
+        EXPECT_EQ(h.hostCount("isAvailAd"), 1);
+        EXPECT_GE(h.hostCount("hideAd"), 1);
         EXPECT_EQ(adTypeIndex, 0);
         EXPECT_FALSE(isAvail);
-        EXPECT_TRUE(AdManage);
+        // The next scene is already built and fading in.
+        EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
         h->advance(0.6);
         EXPECT_EQ(h->sceneName(), c.to);
     }

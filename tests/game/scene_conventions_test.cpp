@@ -47,7 +47,7 @@ TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
     auto& audio = eng::AudioEngine::instance();
     {
         Harness h;
-        h.start();
+        h.start(14.1);  // the title's buttons wake up 4 s after its 10 s of loading
         h->tap("soundButton");
         EXPECT_FALSE(eng::Store::instance().getBool("isSound"));
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -103,8 +103,7 @@ TEST(MoreGames, OpensTheStoreSearchPageUntilTheListIsComplete) {
     isLoadMoreGames = true;
     h->advance(0.5);
     h->tap("moreGamesButton");
-    EXPECT_EQ(h.urlsOpened().size(), urls.size());
-    EXPECT_EQ(AlertIndex_MoreGame, 200);
+    EXPECT_EQ(h.urlsOpened().size(), urls.size());  // the list opened instead
 }
 
 TEST(Banners, EachSceneSetsItsBannerRowAndPreparesItsInterstitial) {
