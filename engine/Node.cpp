@@ -215,7 +215,8 @@ void Node::schedule(std::function<void(float)> callback, float interval, unsigne
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), 0, 1, delay, true, false);
+    // A limited entry fires repeat + 1 times: repeat 0 is once.
+    Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, delay, true, false);
 }
 
 void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(this, key); }
