@@ -105,8 +105,9 @@ class GridWavesTest : public ::testing::Test {
 };
 
 TEST_F(GridWavesTest, WavesLiftTheCornersAndEndFlat) {
-    grid->runAction(Waves3D::create(2, {15, 10}, 2, 10));
-    grid->runAction(eng::DelayTime::create(10));  // another action outlasting the waves
+    // The sequence goes on after the waves (and keeps them alive): they must still end flat.
+    grid->runAction(
+        eng::Sequence::create({Waves3D::create(2, {15, 10}, 2, 10), eng::DelayTime::create(10)}));
     run(0.5);
     ASSERT_TRUE(grid->isGridActive());
     EXPECT_NEAR(grid->getVertexZ(3, 4), std::sin(0.25f * kPi * 4 + 1.4f) * 10, 1e-4);
