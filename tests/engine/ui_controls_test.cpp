@@ -426,10 +426,14 @@ TEST_F(ScrollViewTest, ATapClicksTheChildButtonAndDoesNotScroll) {
 }
 
 TEST_F(ScrollViewTest, ADragScrollsAndTheButtonItBeganOnDoesNotClick) {
-    drag({150, 200}, {30, 200});  // the finger ends off the view: it still follows
-    EXPECT_EQ(innerX(), -120);
-    drag({350, 200}, {150, 200});
-    EXPECT_EQ(innerX(), -320);
+    // The button moves with the finger, so the release lands on it again: only the cancelled
+    // press keeps it from clicking.
+    drag({180, 200}, {120, 200});
+    EXPECT_EQ(innerX(), -60);
+    EXPECT_EQ(clicks, 0);
+    // The finger may leave the window and the view still follows it.
+    drag({350, 200}, {30, 200});
+    EXPECT_EQ(innerX(), -380);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(farClicks, 0);
     EXPECT_EQ(belowBegan, 0);
