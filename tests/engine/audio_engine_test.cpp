@@ -196,6 +196,8 @@ TEST_F(AudioEngineTest, EveryCallIsObserved) {
 // sound to a file in real time): real files load, a short effect ends by itself.
 TEST_F(AudioEngineTest, RealMixerPlaysTheGameSounds) {
     std::string raw = dir + "/mixed.raw";
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string driverBefore = before ? before : "";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     eng::FileUtils::instance().setResourceDir(PANCAKE_RESOURCES);
@@ -213,7 +215,10 @@ TEST_F(AudioEngineTest, RealMixerPlaysTheGameSounds) {
         EXPECT_TRUE(audio.isBackgroundMusicPlaying());  // looping
     }
     audio.end();
-    unsetenv("SDL_AUDIODRIVER");
+    if (before)
+        setenv("SDL_AUDIODRIVER", driverBefore.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     if (!opened) GTEST_SKIP() << "SDL has no disk audio driver here";
     EXPECT_GT(fs::file_size(raw), 0u);
