@@ -22,6 +22,7 @@
 #include "engine/Store.h"
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "host/DesktopHost.h"
 
 #ifndef PANCAKE_RESOURCES
@@ -86,6 +87,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     host_->setOnline(config.online);
     auto& platform = eng::Platform::instance();
     platform.seedRandom(options_.seed);
+    eng::ParticleSystemQuad::seedRandom(options_.seed);
     platform.setHostCallService(host_);
 
     if (options_.view)

@@ -123,6 +123,10 @@ void Director::tick(double dt) {
         MainQueue::instance().runPending();
         return;
     }
+    // The clock reads the end of the frame being run, so what happens in it is stamped with
+    // the time it has reached.
+    totalTime_ += dt;
+    ++frames_;
     deliverInput();
     MainQueue::instance().runPending();
     if (!paused_) {
@@ -130,8 +134,6 @@ void Director::tick(double dt) {
         ActionManager::instance().update(dt);
     }
     applySceneChanges(dt);
-    totalTime_ += dt;
-    ++frames_;
     drawFrame();
 }
 
