@@ -33,6 +33,15 @@ void EventDispatcher::clear() {
     swallowedTouches_.clear();
 }
 
+void EventDispatcher::setRoot(Node* root) {
+    if (root != root_) {
+        touches_.clear();
+        claims_.clear();
+        swallowedTouches_.clear();
+    }
+    root_ = root;
+}
+
 bool EventDispatcher::inRunningTree(const Node* node) { return node && node->isRunning(); }
 
 std::vector<EventDispatcher::Binding> EventDispatcher::orderedBindings() const {

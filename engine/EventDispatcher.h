@@ -21,7 +21,8 @@ public:
     void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
     void removeEventListener(const EventListener* listener);
     void removeEventListenersForTarget(const Node* node);
-    void setRoot(Node* root) { root_ = root; }
+    // A new root (scene change) drops the touches in progress: they belong to the old scene.
+    void setRoot(Node* root);
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
