@@ -163,6 +163,7 @@ public:
             while (holdIcon) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.set_content(iconBytes(), "image/png");
         });
+        server_.set_keep_alive_max_count(1);  // close after each answer: a quick stop
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
