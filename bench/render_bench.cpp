@@ -2,7 +2,7 @@
 // 10 textures at 768x1024 headless, in two arrangements: textures interleaved in drawing order
 // (no two neighbours share a texture) and grouped (30 neighbours share each one).
 //
-//   render_bench [--frames N] [--shots DIR]     (--shots saves one frame of each renderer)
+//   render_bench [--frames N] [--shots DIR]   N frames per round; DIR gets one frame of each
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -88,14 +88,15 @@ double millisecondsPerFrame(int frames, const std::function<void()>& drawOneFram
 
 // The two sides take turns, and each keeps its best round, so that load from other programs on
 // the machine touches both alike and a stall does not count.
-std::pair<double, double> bestOfRounds(int frames, const std::function<void()>& ours,
+constexpr int kRounds = 5;
+
+std::pair<double, double> bestOfRounds(int framesPerRound, const std::function<void()>& ours,
                                        const std::function<void()>& theirs) {
-    constexpr int kRounds = 5;
     for (int i = 0; i < 10; ++i) ours(), theirs();
     double bestOurs = 1e9, bestTheirs = 1e9;
     for (int r = 0; r < kRounds; ++r) {
-        bestOurs = std::min(bestOurs, millisecondsPerFrame(frames / kRounds + 1, ours));
-        bestTheirs = std::min(bestTheirs, millisecondsPerFrame(frames / kRounds + 1, theirs));
+        bestOurs = std::min(bestOurs, millisecondsPerFrame(framesPerRound, ours));
+        bestTheirs = std::min(bestTheirs, millisecondsPerFrame(framesPerRound, theirs));
     }
     return {bestOurs, bestTheirs};
 }
@@ -215,7 +216,7 @@ struct SdlSide {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 200;
+    int frames = 100;  // per round
     std::string shots;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
@@ -232,10 +233,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_bench: no SDL renderer: %s\n", error.c_str());
         return 1;
     }
-    std::printf(
-        "%d sprites over %d textures at %dx%d, best of 5 rounds of %d frames; GL: %s\n", kSprites,
-        kTextures, kWidth, kHeight, frames,
-        reinterpret_cast<const char*>((engine.surface->makeCurrent(), glGetString(GL_RENDERER))));
+    engine.surface->makeCurrent();
+    const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("%d sprites over %d textures at %dx%d, best of %d rounds of %d frames; GL: %s\n",
+                kSprites, kTextures, kWidth, kHeight, kRounds, frames, gl);
     std::printf("%-12s %14s %11s %22s %12s\n", "arrangement", "engine ms/frm", "draw calls",
                 ("SDL_Renderer " + sdl.name + " ms/frm").c_str(), "SDL/engine");
     for (const auto& arrangement : kArrangements) {
