@@ -246,13 +246,16 @@ void RingAlertExtra::touchSocialLinks(eng::Vec2 inPanel) {
     }
 }
 
+bool RingAlertExtra::closeButtonTapped(eng::Vec2 inPanel) {
+    if (!hits(closeButton, inPanel)) return false;
+    playButtonSound();
+    closeAfterQuarterSecond();
+    AlertIndexEx = 0;
+    return true;
+}
+
 void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
-    if (hits(closeButton, inPanel)) {
-        playButtonSound();
-        closeAfterQuarterSecond();
-        AlertIndexEx = 0;
-        return;
-    }
+    if (closeButtonTapped(inPanel)) return;
     if (hits(secondButton, inPanel)) {
         AlertIndexEx = 0;
         audio().stopAllEffects();
@@ -279,12 +282,7 @@ void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
 }
 
 void RingAlertExtra::touchVideoOffer(eng::Vec2 inPanel) {
-    if (hits(closeButton, inPanel)) {
-        playButtonSound();
-        closeAfterQuarterSecond();
-        AlertIndexEx = 0;
-        return;
-    }
+    if (closeButtonTapped(inPanel)) return;
     if (hits(secondButton, inPanel)) {
         audio().stopAllEffects();
         playButtonSound();

@@ -40,6 +40,7 @@ private:
     void touchVideoOffer(eng::Vec2 inPanel);
     bool hits(eng::Sprite* button, eng::Vec2 inPanel) const;
     void closeAfterQuarterSecond();
+    bool closeButtonTapped(eng::Vec2 inPanel);
     void playButtonSound();
 
     int kind_ = 0;
