@@ -40,11 +40,13 @@ struct ExitLayout {
 };
 constexpr ExitLayout kTitleExit = {"Alert_Exit2.png", "BT_no.png", {363, 125}, "BT_yes1.png",
                                    {173, 125},        nullptr,     {}};
-constexpr ExitLayout kGameExit = {"Alert_Exit.png",     "BT_Exit_Close.png", {498, 348},
-                                  "BT_Exit_No_now.png", {173, 125},          "BT_Exit_Rateus.png",
-                                  {363, 125}};
+constexpr ExitLayout kGameExit = {
+    "Alert_Exit.png", "BT_Exit_Close.png",  {498, 348}, "BT_Exit_No_now.png",
+    {173, 125},       "BT_Exit_Rateus.png", {363, 125}};
 
-eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
 }  // namespace
 
 std::shared_ptr<RingAlertExtra> RingAlertExtra::create() {
@@ -70,11 +72,20 @@ bool RingAlertExtra::init() {
 
     if (AlertIndexEx < 200) addBackdrop();
     switch (kind_) {
-        case kSocialLinks: buildSocialLinks(); break;
-        case kExit: buildExit(); break;
-        case kVideoOffer: buildVideoOffer(); break;
-        case kLoadingTransition: buildLoadingTransition(); break;
-        default: break;
+        case kSocialLinks:
+            buildSocialLinks();
+            break;
+        case kExit:
+            buildExit();
+            break;
+        case kVideoOffer:
+            buildVideoOffer();
+            break;
+        case kLoadingTransition:
+            buildLoadingTransition();
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -111,9 +122,9 @@ eng::Sprite* RingAlertExtra::addButton(const std::string& picture, eng::Vec2 at,
 }
 
 void RingAlertExtra::runPopEntrance() {
-    panel->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.1f * smin),
-                                            eng::ScaleTo::create(0.2f, smin),
-                                            eng::DelayTime::create(0.5f)}));
+    panel->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.1f * smin),
+                               eng::ScaleTo::create(0.2f, smin), eng::DelayTime::create(0.5f)}));
 }
 
 void RingAlertExtra::buildSocialLinks() {
@@ -190,7 +201,8 @@ void RingAlertExtra::closeRingAlertDelay(int step) {
         removeFromParentAndCleanup(true);
         return;
     }
-    if (step >= 8 && step <= 11) eng::Platform::instance().openURL(Settings::kSocialLinks[step - 8]);
+    if (step >= 8 && step <= 11)
+        eng::Platform::instance().openURL(Settings::kSocialLinks[step - 8]);
 }
 
 void RingAlertExtra::someDelayToSet() {
@@ -199,7 +211,9 @@ void RingAlertExtra::someDelayToSet() {
     removeFromParentAndCleanup(true);
 }
 
-void RingAlertExtra::playButtonSound() { audio().playEffect("button.mp3"); }
+void RingAlertExtra::playButtonSound() {
+    audio().playEffect("button.mp3");
+}
 
 bool RingAlertExtra::hits(eng::Sprite* button, eng::Vec2 inPanel) const {
     return button && button->getBoundingBox().containsPoint(inPanel);
@@ -214,10 +228,17 @@ void RingAlertExtra::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     eng::Vec2 inPanel = panel->convertToNodeSpace(touches[0]->getLocation());
     // The kind is read again on every touch: the close paths reset it and so end all reactions.
     switch (AlertIndexEx) {
-        case kSocialLinks: touchSocialLinks(inPanel); break;
-        case kExit: touchExit(inPanel); break;
-        case kVideoOffer: touchVideoOffer(inPanel); break;
-        default: break;
+        case kSocialLinks:
+            touchSocialLinks(inPanel);
+            break;
+        case kExit:
+            touchExit(inPanel);
+            break;
+        case kVideoOffer:
+            touchVideoOffer(inPanel);
+            break;
+        default:
+            break;
     }
 }
 
@@ -226,8 +247,8 @@ void RingAlertExtra::touchSocialLinks(eng::Vec2 inPanel) {
         panel->getNumberOfRunningActions() == 0) {
         playButtonSound();
         touchListener->setEnabled(false);
-        closeButton->runAction(
-            eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.92f), eng::ScaleTo::create(0.2f, 1)}));
+        closeButton->runAction(eng::Sequence::create(
+            {eng::ScaleTo::create(0.2f, 0.92f), eng::ScaleTo::create(0.2f, 1)}));
         panel->runAction(eng::Sequence::create(
             {eng::DelayTime::create(0.4f), eng::ScaleTo::create(0.5f, 0.95f * smin, smin),
              eng::ScaleTo::create(0.5f, smin, 0.95f * smin), eng::Hide::create(),

@@ -12,7 +12,7 @@
 // and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
 // once, while the layer is built; closing sets RingIndex to 20 for the scene beneath.
 class RingAlertExtra : public eng::Layer {
-public:
+  public:
     static std::shared_ptr<RingAlertExtra> create();
     bool init() override;
 
@@ -24,7 +24,7 @@ public:
 
     int kind() const { return kind_; }
 
-private:
+  private:
     void addBackdrop();
     void buildSocialLinks();
     void buildExit();

@@ -19,12 +19,24 @@ void AdmobHelper::callWithText(const std::string& method, const std::string& tex
     eng::Platform::instance().callStaticMethod(AppActivityClassName, method, kTextVoid, {text});
 }
 
-void AdmobHelper::hideAd() { callVoid("hideAd"); }
-void AdmobHelper::showAd() { callVoid("showAd"); }
-void AdmobHelper::isAvailAd() { callVoid("isAvailAd"); }
-void AdmobHelper::loadAdmob() { callVoid("loadAdmob"); }
-void AdmobHelper::loadChartBoost() { callVoid("loadChartboost"); }
-void AdmobHelper::loadAdcolony_Reward() { callVoid("loadAdcolony_Reward"); }
+void AdmobHelper::hideAd() {
+    callVoid("hideAd");
+}
+void AdmobHelper::showAd() {
+    callVoid("showAd");
+}
+void AdmobHelper::isAvailAd() {
+    callVoid("isAvailAd");
+}
+void AdmobHelper::loadAdmob() {
+    callVoid("loadAdmob");
+}
+void AdmobHelper::loadChartBoost() {
+    callVoid("loadChartboost");
+}
+void AdmobHelper::loadAdcolony_Reward() {
+    callVoid("loadAdcolony_Reward");
+}
 
 void AdmobHelper::setValueForCheckScreen(const std::string& value) {
     callWithText("setValueForCheckScreen", value);

@@ -6,7 +6,7 @@
 // a static method of the host class by name and signature; a missing method makes it a no-op.
 // None waits for the host's work.
 class AdmobHelper {
-public:
+  public:
     static void hideAd();
     static void showAd();
     static void isAvailAd();
@@ -22,7 +22,7 @@ public:
     // False when the host has no connectivity method or says no.
     static bool isInternetConnected();
 
-private:
+  private:
     static void callVoid(const std::string& method);
     static void callWithText(const std::string& method, const std::string& text);
 };

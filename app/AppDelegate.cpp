@@ -10,7 +10,9 @@
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
 
-AppDelegate::~AppDelegate() { eng::AudioEngine::instance().end(); }
+AppDelegate::~AppDelegate() {
+    eng::AudioEngine::instance().end();
+}
 
 void AppDelegate::initGLContextAttrs() {
     eng::Application::setGLContextAttrs({8, 8, 8, 8, 24, 8, 0});

@@ -4,7 +4,7 @@
 
 // The game's application object: start-up, background and foreground.
 class AppDelegate : public eng::Application {
-public:
+  public:
     AppDelegate() = default;
     ~AppDelegate() override;
 

@@ -43,10 +43,14 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     for (int i = 1; i < argc && c.error.empty(); ++i) {
         std::string a = argv[i];
         const char* v = nullptr;
-        if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--headless") c.headless = true;
-        else if (a == "--no-gl") c.noGl = true;
-        else if (a == "--offline") c.game.offline = true;
+        if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--headless")
+            c.headless = true;
+        else if (a == "--no-gl")
+            c.noGl = true;
+        else if (a == "--offline")
+            c.game.offline = true;
         else if (a == "--size") {
             if ((v = value(i)) && !parseSize(v, c.game.width, c.game.height))
                 c.error = "--size wants WxH, for example 768x1024";

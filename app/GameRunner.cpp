@@ -52,7 +52,8 @@ int GameRunner::run(const CommandLine& cl) {
                      cl.headless ? "headless" : "window", error.c_str());
         return 3;
     }
-    auto renderer = eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &error);
+    auto renderer =
+        eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &error);
     if (!renderer) {
         std::fprintf(stderr, "pancake: cannot draw: %s\n", error.c_str());
         return 3;

@@ -26,7 +26,9 @@ namespace {
 constexpr float kMenuFoldSeconds = 0.2f;
 constexpr float kFoldedX = 68, kHomeX = 178, kSoundX = 288, kMoreGamesX = 700, kNextX = 700;
 
-eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
 }  // namespace
 
 bool GameScene::init() {
@@ -51,7 +53,9 @@ const std::vector<ParticleKind>& GameScene::particleKinds() const {
     return none;
 }
 
-void GameScene::playButtonSound() { audio().playEffect("button.mp3"); }
+void GameScene::playButtonSound() {
+    audio().playEffect("button.mp3");
+}
 
 void GameScene::bounce(eng::Node* node, float to, float seconds) {
     if (!node) return;
@@ -62,8 +66,7 @@ void GameScene::bounce(eng::Node* node, float to, float seconds) {
 std::shared_ptr<eng::MenuItemImage> GameScene::makeButton(const std::string& picture,
                                                           const std::string& name,
                                                           std::function<void()> onTap) {
-    auto item = eng::MenuItemImage::create(picture, picture,
-                                           [onTap](eng::MenuItem*) { onTap(); });
+    auto item = eng::MenuItemImage::create(picture, picture, [onTap](eng::MenuItem*) { onTap(); });
     if (!item) return nullptr;
     item->setScale(smin);
     item->setName(name);
@@ -236,9 +239,9 @@ void GameScene::DelayParticle(int kind, eng::Node* node, eng::Vec2 position) {
     if (it == kinds.end()) return;
     audio().playEffect("particle.mp3");
     if (it->enableNextButton) showNextButton();
-    std::string plist = it->plist ? it->plist
-                                  : "fW_" + std::to_string(eng::Platform::instance().random32() % 5) +
-                                        ".plist";
+    std::string plist =
+        it->plist ? it->plist
+                  : "fW_" + std::to_string(eng::Platform::instance().random32() % 5) + ".plist";
     eng::Node* parent = it->onBackground ? backgroundSprite() : node;
     eng::Vec2 at = it->onBackground ? it->backgroundPoint : position;
     if (parent) {
@@ -261,12 +264,14 @@ void GameScene::ArrowMove(eng::Sprite* sprite, eng::Vec2 p, int degrees, int mot
     std::shared_ptr<eng::Action> loop;
     if (motion == 1) {
         eng::Vec2 d(60 * sx, 0);
-        loop = eng::Sequence::create({eng::MoveTo::create(0.3f, p - d), eng::MoveTo::create(0.3f, p),
-                                      eng::MoveTo::create(0.3f, p + d), eng::MoveTo::create(0.3f, p)});
+        loop =
+            eng::Sequence::create({eng::MoveTo::create(0.3f, p - d), eng::MoveTo::create(0.3f, p),
+                                   eng::MoveTo::create(0.3f, p + d), eng::MoveTo::create(0.3f, p)});
     } else if (motion == 2) {
         eng::Vec2 d(0, 10);
-        loop = eng::Sequence::create({eng::MoveTo::create(0.2f, p - d), eng::MoveTo::create(0.2f, p),
-                                      eng::MoveTo::create(0.2f, p + d)});
+        loop =
+            eng::Sequence::create({eng::MoveTo::create(0.2f, p - d), eng::MoveTo::create(0.2f, p),
+                                   eng::MoveTo::create(0.2f, p + d)});
     }
     if (loop) sprite->runAction(eng::RepeatForever::create(loop));
 }
@@ -300,7 +305,9 @@ void GameScene::addTouchListener() {
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 
-bool GameScene::acceptsBackKey() const { return menu && menu->isEnabled(); }
+bool GameScene::acceptsBackKey() const {
+    return menu && menu->isEnabled();
+}
 
 void GameScene::addBackKeyListener() {
     auto keys = eng::EventListenerKeyboard::create();

@@ -21,7 +21,7 @@ class MenuItemImage;
 // the praise voice, celebration particles, the hint arrow and delayed sounds. Each scene class
 // derives from it and keeps these names.
 class GameScene : public eng::Layer {
-public:
+  public:
     bool init() override;
 
     // Builds a scene holding one new layer of type T, named after the layer class.
@@ -55,7 +55,7 @@ public:
     eng::Vec2 origin;
     bool menuOpen = false;
 
-protected:
+  protected:
     // What a scene says about itself.
     virtual SoundVariant soundVariant() const { return SoundVariant::Gameplay; }
     virtual const DelaySoundTable& delaySounds() const;

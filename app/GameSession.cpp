@@ -1,11 +1,11 @@
 #include "app/GameSession.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <cmath>
 #include <functional>
+#include <map>
 
 #include "app/AppDelegate.h"
 #include "app/GameState.h"
@@ -122,14 +122,18 @@ bool GameSession::start() {
     return started_;
 }
 
-void GameSession::frame(double dt) { eng::Director::getInstance()->tick(dt); }
+void GameSession::frame(double dt) {
+    eng::Director::getInstance()->tick(dt);
+}
 
 void GameSession::advance(double seconds) {
     long frames = std::lround(seconds / kFrame);
     for (long i = 0; i < frames && !eng::Director::getInstance()->isEnded(); ++i) frame();
 }
 
-double GameSession::clock() const { return eng::Director::getInstance()->getTotalTime(); }
+double GameSession::clock() const {
+    return eng::Director::getInstance()->getTotalTime();
+}
 
 eng::Vec2 GameSession::designPoint(float x, float y) const {
     eng::Size s = eng::Director::getInstance()->getVisibleSize();
@@ -226,7 +230,9 @@ std::string GameSession::sceneName() const {
     return scene ? scene->getName() : std::string();
 }
 
-bool GameSession::shot(const std::string& path) { return shoot_ && shoot_(path); }
+bool GameSession::shot(const std::string& path) {
+    return shoot_ && shoot_(path);
+}
 
 namespace {
 void appendNode(std::string& out, eng::Node* n, int depth) {

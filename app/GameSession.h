@@ -13,14 +13,14 @@ class DesktopHost;
 namespace eng {
 class GLView;
 class Node;
-}
+}  // namespace eng
 
 struct GameOptions {
     int width = 768;
     int height = 1024;
-    std::string dataDir;      // writable directory; empty: a fresh temporary one
-    std::string feed;         // web-service base address; sets the host online
-    bool offline = false;     // the host reports no connection even with a feed
+    std::string dataDir;   // writable directory; empty: a fresh temporary one
+    std::string feed;      // web-service base address; sets the host online
+    bool offline = false;  // the host reports no connection even with a feed
     uint32_t seed = 1;
     std::string tracePath;    // empty: events are kept in memory only
     std::string resourceDir;  // empty: the built-in resources folder
@@ -32,7 +32,7 @@ struct GameOptions {
 // One run of the game on the engine, driven frame by frame: the desktop window, the headless
 // runner, the scenario runner and the test harness all go through it.
 class GameSession {
-public:
+  public:
     explicit GameSession(GameOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -81,7 +81,7 @@ public:
     Trace& trace() { return trace_; }
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     GameOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;

@@ -13,24 +13,29 @@
 #define PANCAKE_STR(x) PANCAKE_STR2(x)
 
 namespace {
-void onMainThread(std::function<void()> work) { eng::MainQueue::instance().post(std::move(work)); }
+void onMainThread(std::function<void()> work) {
+    eng::MainQueue::instance().post(std::move(work));
+}
 }  // namespace
 
 extern "C" {
 
 void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(void*, void*) {
-    onMainThread([] {
-        eng::Store::instance().setBool(StoredKeys::playVideo(requestVideoItemIndex), true);
-    });
+    onMainThread(
+        [] { eng::Store::instance().setBool(StoredKeys::playVideo(requestVideoItemIndex), true); });
 }
 
 void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternetMessage)(void*, void*) {
     onMainThread([] { eng::Platform::instance().messageBox("", "No Ad to show"); });
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(void*, void*) { isAvail = true; }
+void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(void*, void*) {
+    isAvail = true;
+}
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, NotAvailAd)(void*, void*) { isAvail = false; }
+void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, NotAvailAd)(void*, void*) {
+    isAvail = false;
+}
 
 void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, ShowBannerAd)(void*, void*) {
     IsBannerShow = false;
@@ -54,7 +59,7 @@ void PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGame)(void*, void*) {
 }
 
 #define PANCAKE_ENTRY(cls, method) \
-    {#method, PANCAKE_STR(PANCAKE_NATIVE_NAME(cls, method)), &PANCAKE_NATIVE_NAME(cls, method)}
+    { #method, PANCAKE_STR(PANCAKE_NATIVE_NAME(cls, method)), &PANCAKE_NATIVE_NAME(cls, method) }
 
 const std::vector<NativeEntryPoints::Entry>& NativeEntryPoints::all() {
     static const std::vector<Entry> entries = {
@@ -85,9 +90,12 @@ std::string NativeEntryPoints::exportedName(const std::string& classPath,
     auto mangle = [](const std::string& s) {
         std::string out;
         for (char c : s) {
-            if (c == '/') out += '_';
-            else if (c == '_') out += "_1";
-            else out += c;
+            if (c == '/')
+                out += '_';
+            else if (c == '_')
+                out += "_1";
+            else
+                out += c;
         }
         return out;
     };

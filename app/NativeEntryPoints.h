@@ -26,7 +26,7 @@ void PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGame)(void* env, void
 }
 
 class NativeEntryPoints {
-public:
+  public:
     struct Entry {
         const char* method;
         const char* exportedName;

@@ -103,10 +103,14 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
     auto& store = eng::Store::instance();
     if (cmd == "store") {
         if (w.size() != 4) return fail("store KEY bool|int|string VALUE");
-        if (w[2] == "bool") store.setBool(w[1], w[3] == "true" || w[3] == "1");
-        else if (w[2] == "int" && isNumber(w[3])) store.setInt(w[1], std::stoi(w[3]));
-        else if (w[2] == "string") store.setString(w[1], w[3]);
-        else return fail("store: unknown type or bad value");
+        if (w[2] == "bool")
+            store.setBool(w[1], w[3] == "true" || w[3] == "1");
+        else if (w[2] == "int" && isNumber(w[3]))
+            store.setInt(w[1], std::stoi(w[3]));
+        else if (w[2] == "string")
+            store.setString(w[1], w[3]);
+        else
+            return fail("store: unknown type or bad value");
         return true;
     }
     if (cmd == "start") return ensureStarted();
@@ -196,7 +200,8 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w) {
             actual = std::to_string(store.getInt(w[2]));
         else
             actual = store.getString(w[2]);
-        return actual == w[3] || fail("expected stored " + w[2] + " = " + w[3] + ", found " + actual);
+        return actual == w[3] ||
+               fail("expected stored " + w[2] + " = " + w[3] + ", found " + actual);
     }
     if (w.size() == 3 && w[1] == "visible")
         return session_.find(w[2]) != nullptr || fail("expected visible " + w[2]);

@@ -8,14 +8,14 @@ class GameSession;
 // Runs a scenario file against a game session: one command a line, '#' starts a comment.
 // Coordinates are design points; a NAME is a node name (the centre of its world bounding box).
 class ScenarioRunner {
-public:
+  public:
     explicit ScenarioRunner(GameSession& session) : session_(session) {}
     // Runs every line; false at the first failure, with error() naming the line.
     bool runFile(const std::string& path);
     bool runText(const std::string& text, const std::string& sourceName = "scenario");
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool runLine(const std::vector<std::string>& words);
     bool point(const std::vector<std::string>& words, size_t& i, float& x, float& y);
     bool ensureStarted();

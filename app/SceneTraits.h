@@ -47,6 +47,6 @@ struct ParticleKind {
 using DelaySoundTable = std::map<int, std::string>;
 
 inline const std::vector<std::string> kPraiseVoices = {
-    "awesome.mp3",    "fabuslous.mp3", "fantastic.mp3",    "have_so_much_funn.mp3", "impressive.mp3",
-    "nicework.mp3",   "perfect-04.mp3", "thank_kindly.mp3", "woderful.mp3",
+    "awesome.mp3",  "fabuslous.mp3",  "fantastic.mp3",    "have_so_much_funn.mp3", "impressive.mp3",
+    "nicework.mp3", "perfect-04.mp3", "thank_kindly.mp3", "woderful.mp3",
 };

@@ -21,9 +21,13 @@ std::shared_ptr<ScreenManager> ScreenManager::create() {
     return layer->init() ? layer : nullptr;
 }
 
-bool ScreenManager::init() { return eng::Layer::init(); }
+bool ScreenManager::init() {
+    return eng::Layer::init();
+}
 
-void ScreenManager::onSplash() { goToScene(Splash::createScene()); }
+void ScreenManager::onSplash() {
+    goToScene(Splash::createScene());
+}
 
 void ScreenManager::goToScene(std::shared_ptr<eng::Scene> scene) {
     eng::TextureCache::instance().removeUnusedTextures();
@@ -62,4 +66,6 @@ void ScreenManager::onDecoration() {
 }
 
 // The photo screen shows the dish picture just saved: the texture cache stays as it is.
-void ScreenManager::onLastScreen() { fadeTo(LastScreen::createScene()); }
+void ScreenManager::onLastScreen() {
+    fadeTo(LastScreen::createScene());
+}

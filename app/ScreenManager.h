@@ -7,7 +7,7 @@
 // Every scene change of the game goes through here. Never instantiated: the operations are
 // class-wide; the scene pattern (createScene/create/init) is kept for symmetry with the scenes.
 class ScreenManager : public eng::Layer {
-public:
+  public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<ScreenManager> create();
     bool init() override;
@@ -21,7 +21,7 @@ public:
 
     static constexpr float kFadeSeconds = 0.5f;
 
-private:
+  private:
     static void fadeTo(std::shared_ptr<eng::Scene> scene);
     static void enterGameplayScene();
 };

@@ -13,8 +13,12 @@ inline const std::string kLastPosterWas = "lastPosterWas";
 inline std::string posterLoadedInCache(int turn) {
     return "isWebPosterLoadedInCache" + std::to_string(turn);
 }
-inline std::string posterGameLink(int turn) { return "webPosterGameLink" + std::to_string(turn); }
-inline std::string playVideo(int index) { return "V4VC_PlayVideo" + std::to_string(index); }
+inline std::string posterGameLink(int turn) {
+    return "webPosterGameLink" + std::to_string(turn);
+}
+inline std::string playVideo(int index) {
+    return "V4VC_PlayVideo" + std::to_string(index);
+}
 
 // Video indices of the locked decoration items, cleared on every start.
 constexpr int kFirstLockedVideo = 1;

@@ -8,11 +8,21 @@ void appendEscaped(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -27,8 +37,10 @@ void appendEscaped(std::string& out, const std::string& s) {
 }
 
 void appendValue(std::string& out, const eng::ObservedValue& v) {
-    if (auto* b = std::get_if<bool>(&v)) out += *b ? "true" : "false";
-    else if (auto* i = std::get_if<int>(&v)) out += std::to_string(*i);
+    if (auto* b = std::get_if<bool>(&v))
+        out += *b ? "true" : "false";
+    else if (auto* i = std::get_if<int>(&v))
+        out += std::to_string(*i);
     else if (auto* d = std::get_if<double>(&v)) {
         if (std::isfinite(*d)) {
             char buf[32];
@@ -37,7 +49,8 @@ void appendValue(std::string& out, const eng::ObservedValue& v) {
         } else {
             out += "null";
         }
-    } else if (auto* s = std::get_if<std::string>(&v)) appendEscaped(out, *s);
+    } else if (auto* s = std::get_if<std::string>(&v))
+        appendEscaped(out, *s);
     else if (auto* list = std::get_if<std::vector<std::string>>(&v)) {
         out += '[';
         for (size_t k = 0; k < list->size(); ++k) {
@@ -88,7 +101,9 @@ void Trace::stop() {
     }
 }
 
-Trace::~Trace() { stop(); }
+Trace::~Trace() {
+    stop();
+}
 
 void Trace::record(const std::string& ev, const eng::ObservedFields& fields) {
     Event e{clock_ ? clock_() : 0.0, ev, fields};

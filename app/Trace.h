@@ -10,7 +10,7 @@
 // Writes every observable event as one JSON line: {"t": clock seconds, "ev": kind, ...fields}.
 // Also keeps the events in memory for the test harness.
 class Trace {
-public:
+  public:
     struct Event {
         double t;
         std::string ev;
@@ -31,7 +31,7 @@ public:
 
     static std::string toJsonLine(const Event& e);
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::function<double()> clock_;
     std::vector<Event> events_;

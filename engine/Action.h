@@ -10,7 +10,7 @@ class Node;
 // once it has finished (>= 0), or a negative number while it still runs. Sequences hand that left
 // over time to their next step, so a chain of actions keeps exact time.
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     virtual void startWithTarget(Node* target) {
         target_ = target;
@@ -30,7 +30,7 @@ public:
     virtual void requestStop() { stopRequested_ = true; }
     bool stopRequested() const { return stopRequested_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
     bool stopRequested_ = false;
@@ -38,7 +38,7 @@ protected:
 
 // Takes `duration` seconds; update(t) receives the progress 0..1.
 class ActionInterval : public Action {
-public:
+  public:
     explicit ActionInterval(double duration) : duration_(duration) {}
     void startWithTarget(Node* target) override;
     double step(double dt) override;
@@ -47,7 +47,7 @@ public:
     double getElapsed() const { return elapsed_; }
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
@@ -55,7 +55,7 @@ protected:
 
 // Happens at once, in the frame in which it is reached.
 class ActionInstant : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override {
         Action::startWithTarget(target);
         done_ = false;
@@ -65,7 +65,7 @@ public:
     double getDuration() const override { return 0; }
     virtual void perform() = 0;
 
-private:
+  private:
     bool done_ = false;
 };
 

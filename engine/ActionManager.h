@@ -12,7 +12,7 @@ class Node;
 // Runs every node's actions once a frame, in the order they were started. Actions of a node that
 // is not running wait until it is.
 class ActionManager {
-public:
+  public:
     static ActionManager& instance();
     void addAction(std::shared_ptr<Action> action, Node* target);
     void removeAction(Action* action);
@@ -24,7 +24,7 @@ public:
     void clear();
     size_t totalActions() const;
 
-private:
+  private:
     struct Running {
         std::shared_ptr<Action> action;
         Node* target;

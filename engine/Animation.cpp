@@ -8,7 +8,9 @@
 
 namespace eng {
 
-std::shared_ptr<Animation> Animation::create() { return std::make_shared<Animation>(); }
+std::shared_ptr<Animation> Animation::create() {
+    return std::make_shared<Animation>();
+}
 
 void Animation::addSpriteFrameWithFile(const std::string& file) {
     if (auto tex = TextureCache::instance().addImage(file)) frames_.push_back(std::move(tex));

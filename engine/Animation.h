@@ -12,7 +12,7 @@ class Texture;
 
 // Pictures shown one after the other, each for the same time.
 class Animation {
-public:
+  public:
     static std::shared_ptr<Animation> create();
     // Missing files are skipped (and logged by the texture cache).
     void addSpriteFrameWithFile(const std::string& file);
@@ -26,7 +26,7 @@ public:
     const std::vector<std::shared_ptr<Texture>>& frames() const { return frames_; }
     float getDuration() const { return delay_ * frames_.size() * loops_; }
 
-private:
+  private:
     std::vector<std::shared_ptr<Texture>> frames_;
     float delay_ = 0.1f;
     unsigned loops_ = 1;
@@ -35,7 +35,7 @@ private:
 
 // Plays an animation on a sprite.
 class Animate : public ActionInterval {
-public:
+  public:
     static std::shared_ptr<Animate> create(std::shared_ptr<Animation> animation);
     explicit Animate(std::shared_ptr<Animation> animation);
     void startWithTarget(Node* target) override;
@@ -43,7 +43,7 @@ public:
     void stop() override;
     std::shared_ptr<Action> clone() const override { return create(animation_); }
 
-private:
+  private:
     std::shared_ptr<Animation> animation_;
     std::shared_ptr<Texture> original_;
     int shown_ = -1;

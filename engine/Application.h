@@ -9,7 +9,7 @@ struct GLContextAttrs {
 // The game's application object derives from this; the platform glue (window, headless runner,
 // Android) drives it.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* getInstance();

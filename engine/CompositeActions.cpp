@@ -53,7 +53,9 @@ void Sequence::requestStop() {
     for (auto& s : steps_) s->requestStop();
 }
 
-std::shared_ptr<Action> Sequence::clone() const { return create(clones(steps_)); }
+std::shared_ptr<Action> Sequence::clone() const {
+    return create(clones(steps_));
+}
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<std::shared_ptr<Action>> parts) {
     return std::make_shared<Spawn>(withoutNulls(std::move(parts)));
@@ -89,7 +91,9 @@ void Spawn::requestStop() {
     for (auto& p : parts_) p->requestStop();
 }
 
-std::shared_ptr<Action> Spawn::clone() const { return create(clones(parts_)); }
+std::shared_ptr<Action> Spawn::clone() const {
+    return create(clones(parts_));
+}
 
 std::shared_ptr<Repeat> Repeat::create(std::shared_ptr<Action> inner, unsigned times) {
     return inner ? std::make_shared<Repeat>(std::move(inner), times) : nullptr;

@@ -11,7 +11,7 @@ namespace eng {
 // Steps one after the other; time left over by a finished step carries into the next, and instant
 // steps run in the frame in which they are reached.
 class Sequence : public Action {
-public:
+  public:
     static std::shared_ptr<Sequence> create(std::vector<std::shared_ptr<Action>> steps);
     static std::shared_ptr<Sequence> create(std::initializer_list<std::shared_ptr<Action>> steps) {
         return create(std::vector<std::shared_ptr<Action>>(steps));
@@ -24,7 +24,7 @@ public:
     double getDuration() const override { return duration_; }
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::vector<std::shared_ptr<Action>> steps_;
     size_t index_ = 0;
     double duration_ = 0;
@@ -33,7 +33,7 @@ private:
 
 // All at once; done when the longest is.
 class Spawn : public Action {
-public:
+  public:
     static std::shared_ptr<Spawn> create(std::vector<std::shared_ptr<Action>> parts);
     static std::shared_ptr<Spawn> create(std::initializer_list<std::shared_ptr<Action>> parts) {
         return create(std::vector<std::shared_ptr<Action>>(parts));
@@ -46,7 +46,7 @@ public:
     double getDuration() const override { return duration_; }
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::vector<std::shared_ptr<Action>> parts_;
     double duration_ = 0;
     double elapsed_ = 0;
@@ -54,9 +54,10 @@ private:
 };
 
 class Repeat : public Action {
-public:
+  public:
     static std::shared_ptr<Repeat> create(std::shared_ptr<Action> inner, unsigned times);
-    Repeat(std::shared_ptr<Action> inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
+    Repeat(std::shared_ptr<Action> inner, unsigned times)
+        : inner_(std::move(inner)), times_(times) {}
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     void requestStop() override;
@@ -64,7 +65,7 @@ public:
     double getDuration() const override { return inner_->getDuration() * times_; }
     std::shared_ptr<Action> clone() const override { return create(inner_->clone(), times_); }
 
-private:
+  private:
     std::shared_ptr<Action> inner_;
     unsigned times_;
     unsigned count_ = 0;
@@ -72,7 +73,7 @@ private:
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static std::shared_ptr<RepeatForever> create(std::shared_ptr<Action> inner);
     explicit RepeatForever(std::shared_ptr<Action> inner) : inner_(std::move(inner)) {}
     void startWithTarget(Node* target) override;
@@ -82,7 +83,7 @@ public:
     double getDuration() const override { return 0; }
     std::shared_ptr<Action> clone() const override { return create(inner_->clone()); }
 
-private:
+  private:
     std::shared_ptr<Action> inner_;
 };
 

@@ -15,11 +15,17 @@ Director* Director::getInstance() {
     return &d;
 }
 
-void Director::setOpenGLView(std::shared_ptr<GLView> view) { view_ = std::move(view); }
+void Director::setOpenGLView(std::shared_ptr<GLView> view) {
+    view_ = std::move(view);
+}
 
-Size Director::getVisibleSize() const { return view_ ? view_->getFrameSize() : Size(768, 1024); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getFrameSize() : Size(768, 1024);
+}
 
-Scene* Director::getRunningScene() const { return running_.get(); }
+Scene* Director::getRunningScene() const {
+    return running_.get();
+}
 
 Scene* Director::getCurrentScene() const {
     if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) return t->inScene();

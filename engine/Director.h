@@ -16,7 +16,7 @@ class TransitionScene;
 
 // Draws a frame of the running scene; the renderer implements it.
 class FrameDrawer {
-public:
+  public:
     virtual ~FrameDrawer() = default;
     virtual void drawFrame(Scene* running) = 0;
 };
@@ -25,7 +25,7 @@ public:
 // the scheduler, the actions, scene changes, then drawing. Scene replacements asked for during a
 // frame take effect at its end, so no handler ever runs on a released scene.
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     void setOpenGLView(std::shared_ptr<GLView> view);
@@ -68,7 +68,7 @@ public:
     // Drops every scene, action, schedule, listener and queued input; the clock restarts. Tests.
     void reset();
 
-private:
+  private:
     struct QueuedInput {
         bool isKey;
         TouchPhase phase;

@@ -14,7 +14,9 @@ void EaseBounceOut::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void EaseBounceOut::update(float t) { inner_->update(bounce(t)); }
+void EaseBounceOut::update(float t) {
+    inner_->update(bounce(t));
+}
 
 std::shared_ptr<Action> EaseBounceOut::clone() const {
     return create(std::static_pointer_cast<ActionInterval>(inner_->clone()));

@@ -8,7 +8,7 @@ namespace eng {
 
 // Plays an interval action with a bouncing arrival: overshoots nothing, lands with three bounces.
 class EaseBounceOut : public ActionInterval {
-public:
+  public:
     static std::shared_ptr<EaseBounceOut> create(std::shared_ptr<ActionInterval> inner);
     explicit EaseBounceOut(std::shared_ptr<ActionInterval> inner);
     void startWithTarget(Node* target) override;
@@ -16,7 +16,7 @@ public:
     std::shared_ptr<Action> clone() const override;
     static float bounce(float t);
 
-private:
+  private:
     std::shared_ptr<ActionInterval> inner_;
 };
 

@@ -42,7 +42,9 @@ void EventDispatcher::setRoot(Node* root) {
     root_ = root;
 }
 
-bool EventDispatcher::inRunningTree(const Node* node) { return node && node->isRunning(); }
+bool EventDispatcher::inRunningTree(const Node* node) {
+    return node && node->isRunning();
+}
 
 std::vector<EventDispatcher::Binding> EventDispatcher::orderedBindings() const {
     // Drawing order: children with negative z, the node, then the rest. Topmost comes last there,
@@ -59,9 +61,11 @@ std::vector<EventDispatcher::Binding> EventDispatcher::orderedBindings() const {
     if (root_) visit(root_);
     std::vector<Binding> out;
     for (auto& b : bindings_)
-        if (b.listener->isEnabled() && rank.count(b.node) && inRunningTree(b.node)) out.push_back(b);
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Binding& a, const Binding& b) { return rank[a.node] > rank[b.node]; });
+        if (b.listener->isEnabled() && rank.count(b.node) && inRunningTree(b.node))
+            out.push_back(b);
+    std::stable_sort(out.begin(), out.end(), [&](const Binding& a, const Binding& b) {
+        return rank[a.node] > rank[b.node];
+    });
     return out;
 }
 

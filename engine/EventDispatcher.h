@@ -16,9 +16,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // (reverse drawing order). One-by-one listeners (controls) see a touch before all-at-once ones; a
 // control that claims and swallows a touch hides it from the others. A listener goes with its node.
 class EventDispatcher {
-public:
+  public:
     static EventDispatcher& instance();
-    void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
+    void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener,
+                                                Node* node);
     void removeEventListener(const EventListener* listener);
     void removeEventListenersForTarget(const Node* node);
     // A new root (scene change) drops the touches in progress: they belong to the old scene.
@@ -31,7 +32,7 @@ public:
     void clear();
     size_t listenerCount() const { return bindings_.size(); }
 
-private:
+  private:
     struct Binding {
         std::shared_ptr<EventListener> listener;
         Node* node;

@@ -11,18 +11,18 @@ namespace eng {
 class Node;
 
 class EventListener {
-public:
+  public:
     virtual ~EventListener() = default;
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     bool enabled_ = true;
 };
 
 // Sees every touch of a phase at once. Never consumes a touch.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     using Handler = std::function<void(const std::vector<Touch*>&)>;
     static std::shared_ptr<EventListenerTouchAllAtOnce> create() {
         return std::make_shared<EventListenerTouchAllAtOnce>();
@@ -34,7 +34,7 @@ public:
 // from onTouchBegan claims the touch and receives its moves and end; with swallowTouches the touch
 // then reaches no other listener.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static std::shared_ptr<EventListenerTouchOneByOne> create() {
         return std::make_shared<EventListenerTouchOneByOne>();
     }
@@ -44,7 +44,7 @@ public:
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static std::shared_ptr<EventListenerKeyboard> create() {
         return std::make_shared<EventListenerKeyboard>();
     }

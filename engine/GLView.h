@@ -9,7 +9,7 @@ namespace eng {
 
 // The surface the game draws on. The desktop window and the headless surface derive from it.
 class GLView {
-public:
+  public:
     explicit GLView(std::string name, Size frameSize = {768, 1024})
         : name_(std::move(name)), frameSize_(frameSize) {}
     virtual ~GLView() = default;
@@ -17,7 +17,7 @@ public:
     Size getFrameSize() const { return frameSize_; }
     void setFrameSize(Size s) { frameSize_ = s; }
 
-private:
+  private:
     std::string name_;
     Size frameSize_;
 };

@@ -13,8 +13,16 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     float distance(Vec2 o) const { return (*this - o).length(); }
@@ -81,8 +89,8 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this applied after `inner`.
     Affine operator*(const Affine& in) const {
-        return {a * in.a + c * in.b,      b * in.a + d * in.b,      a * in.c + c * in.d,
-                b * in.c + d * in.d,      a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+        return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+                b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
     }
     Affine inverse() const {
         float det = a * d - b * c;
@@ -98,8 +106,10 @@ inline Rect Affine::applyRect(const Rect& r) const {
                  apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }

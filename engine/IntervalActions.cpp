@@ -6,15 +6,18 @@
 
 namespace eng {
 
-std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 to) { return std::make_shared<MoveTo>(d, to); }
+std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 to) {
+    return std::make_shared<MoveTo>(d, to);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     from_ = target->getPosition();
 }
 
+// The end values are set as given: from + (to - from) * 1 can miss them by a rounding step.
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(from_ + (to_ - from_) * t);
+    if (target_) target_->setPosition(t >= 1.0f ? to_ : from_ + (to_ - from_) * t);
 }
 
 std::shared_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
@@ -41,9 +44,13 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (!target_) return;
+    if (t >= 1.0f) {
+        target_->setPosition(to_);
+        return;
+    }
     Vec2 delta = to_ - from_;
     float frac = std::fmod(t * jumps_, 1.0f);
-    float y = t >= 1.0f ? 0.0f : height_ * 4 * frac * (1 - frac);
+    float y = height_ * 4 * frac * (1 - frac);
     target_->setPosition(from_.x + delta.x * t, from_.y + y + delta.y * t);
 }
 
@@ -62,7 +69,11 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (target_) target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+    if (!target_) return;
+    if (t >= 1.0f)
+        target_->setScale(toX_, toY_);
+    else
+        target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
 }
 
 std::shared_ptr<RotateTo> RotateTo::create(float d, float degrees) {
@@ -104,9 +115,12 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (target_) target_->setOpacity(static_cast<unsigned char>(std::lround(from_ + (to_ - from_) * t)));
+    if (target_)
+        target_->setOpacity(static_cast<unsigned char>(std::lround(from_ + (to_ - from_) * t)));
 }
 
-std::shared_ptr<DelayTime> DelayTime::create(float d) { return std::make_shared<DelayTime>(d); }
+std::shared_ptr<DelayTime> DelayTime::create(float d) {
+    return std::make_shared<DelayTime>(d);
+}
 
 }  // namespace eng

@@ -169,7 +169,8 @@ Affine Node::getNodeToWorldTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    return getNodeToParentTransform().applyRect(
+        Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 Rect Node::getWorldBoundingBox() const {
@@ -183,9 +184,15 @@ Action* Node::runAction(std::shared_ptr<Action> action) {
     return raw;
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    ActionManager::instance().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    ActionManager::instance().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    ActionManager::instance().removeActionByTag(tag, this);
+}
 int Node::getNumberOfRunningActions() const {
     return ActionManager::instance().numberOfRunningActions(this);
 }
@@ -194,11 +201,13 @@ int Node::getNumberOfRunningActionsByTag(int tag) const {
 }
 
 void Node::scheduleUpdate() {
-    Scheduler::instance().schedule(this, kUpdateKey, [this](float dt) { update(dt); }, 0, 0, 0,
-                                   false, true);
+    Scheduler::instance().schedule(
+        this, kUpdateKey, [this](float dt) { update(dt); }, 0, 0, 0, false, true);
 }
 
-void Node::unscheduleUpdate() { Scheduler::instance().unschedule(this, kUpdateKey); }
+void Node::unscheduleUpdate() {
+    Scheduler::instance().unschedule(this, kUpdateKey);
+}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
     Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, 0, false, false);
@@ -219,13 +228,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, delay, true, false);
 }
 
-void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Scheduler::instance().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Scheduler::instance().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Scheduler::instance().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Scheduler::instance().unscheduleAllForTarget(this);
+}
 
 void Node::onEnter() {
     running_ = true;

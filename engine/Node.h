@@ -15,7 +15,7 @@ class Renderer;
 // The scene graph's element. Parents own their children (shared_ptr); a child knows its parent
 // by a plain pointer. Coordinates: origin bottom-left, y up; rotation in degrees, clockwise.
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static std::shared_ptr<Node> create();
     Node();
     virtual ~Node();
@@ -30,7 +30,10 @@ public:
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -86,7 +89,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
     // Depth-first search through all descendants (not this node).
     Node* findDescendantByName(const std::string& name) const;
     void forEachDescendant(const std::function<void(Node*)>& visit);
@@ -146,10 +151,10 @@ public:
     // For dumps and tests: what the node shows (a picture name, a text), if anything.
     virtual std::string describeContent() const { return {}; }
 
-protected:
+  protected:
     virtual void childrenChanged() {}
 
-private:
+  private:
     void insertChild(std::shared_ptr<Node> child, int z);
     void detachChild(size_t index, bool cleanup);
 

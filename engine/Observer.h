@@ -14,7 +14,7 @@ using ObservedValue = std::variant<bool, int, double, std::string, std::vector<s
 using ObservedFields = std::vector<std::pair<std::string, ObservedValue>>;
 
 class Observer {
-public:
+  public:
     using Sink = std::function<void(const std::string& event, const ObservedFields& fields)>;
     static void setSink(Sink sink);
     static void emit(const std::string& event, const ObservedFields& fields);

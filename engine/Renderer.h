@@ -29,10 +29,10 @@ struct MeshVertex {
 // What nodes draw with. The GL renderer implements it; with no GL there is no renderer and
 // nothing draws.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
-    virtual void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads, size_t count,
-                             BlendFunc blend, ColorMask mask) = 0;
+    virtual void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads,
+                             size_t count, BlendFunc blend, ColorMask mask) = 0;
     virtual void submitMesh(const std::shared_ptr<Texture>& texture, const MeshVertex* vertices,
                             size_t vertexCount, const unsigned short* indices, size_t indexCount,
                             BlendFunc blend, ColorMask mask) = 0;

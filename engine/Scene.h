@@ -8,7 +8,7 @@ namespace eng {
 
 // The root of what is on screen. Its name (the layer class it holds) is what the trace reports.
 class Scene : public Node {
-public:
+  public:
     static std::shared_ptr<Scene> create();
     bool init() override;
     virtual bool isTransition() const { return false; }
@@ -16,7 +16,7 @@ public:
 
 // A full-screen node with its origin at the bottom-left corner.
 class Layer : public Node {
-public:
+  public:
     static std::shared_ptr<Layer> create();
     bool init() override;
 };

@@ -104,9 +104,9 @@ void Scheduler::update(double dt) {
         }
     }
     updating_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](auto& e) { return e->removed; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return e->removed; }),
+        entries_.end());
     for (auto& e : entries_) e->fresh = false;
 }
 

@@ -14,7 +14,7 @@ class Node;
 // fires 1000 times in 10 s of clock whatever the frame rate. Callbacks of a node that is not
 // running (not in the running scene) wait; a node's callbacks end with it.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static Scheduler& instance();
 
@@ -33,7 +33,7 @@ public:
     void clear();
     size_t count() const;
 
-private:
+  private:
     struct Entry {
         const Node* target;
         std::string key;

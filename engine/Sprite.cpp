@@ -21,9 +21,13 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
     return s->initWithTexture(std::move(texture)) ? s : nullptr;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-bool Sprite::init() { return true; }
+bool Sprite::init() {
+    return true;
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     auto tex = TextureCache::instance().addImage(file);

@@ -24,7 +24,7 @@ struct ColorMask {
 
 // A picture on screen. Its content size is the picture's size (or the part of it shown).
 class Sprite : public Node {
-public:
+  public:
     static std::shared_ptr<Sprite> create();
     static std::shared_ptr<Sprite> create(const std::string& file);
     static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
@@ -54,7 +54,7 @@ public:
     void draw(Renderer& renderer, const Affine& toWorld, float opacity) override;
     std::string describeContent() const override { return file_; }
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     std::string file_;
     Rect textureRect_;

@@ -6,8 +6,9 @@ namespace eng {
 
 // One finger, in world coordinates (origin bottom-left, y up).
 class Touch {
-public:
-    Touch(int id, Vec2 location) : id_(id), start_(location), previous_(location), location_(location) {}
+  public:
+    Touch(int id, Vec2 location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
@@ -18,7 +19,7 @@ public:
         location_ = p;
     }
 
-private:
+  private:
     int id_;
     Vec2 start_, previous_, location_;
 };

@@ -22,7 +22,9 @@ void TransitionScene::begin(std::shared_ptr<Scene> out) {
     if (in_) in_->onEnter();
 }
 
-bool TransitionScene::finished() const { return elapsed_ >= duration_ - 1e-6; }
+bool TransitionScene::finished() const {
+    return elapsed_ >= duration_ - 1e-6;
+}
 
 void TransitionScene::end() {
     onExit();

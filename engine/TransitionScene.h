@@ -9,7 +9,7 @@ namespace eng {
 // Shows the way from the running scene to the next one. Both scenes run while it lasts; the old one
 // is released when it ends. Touches and keys are held back meanwhile.
 class TransitionScene : public Scene {
-public:
+  public:
     enum class Kind { Fade, MoveInFromTop };
     TransitionScene(Kind kind, float duration, std::shared_ptr<Scene> in);
     bool isTransition() const override { return true; }
@@ -27,7 +27,7 @@ public:
     bool finished() const;
     void end();
 
-private:
+  private:
     Kind kind_;
     float duration_;
     double elapsed_ = 0;
@@ -36,13 +36,13 @@ private:
 
 // A fade through black: the old scene darkens to black, then the new one appears.
 class TransitionFade {
-public:
+  public:
     static std::shared_ptr<TransitionScene> create(float duration, std::shared_ptr<Scene> scene);
 };
 
 // The new scene slides in from the top over the old one.
 class TransitionMoveInT {
-public:
+  public:
     static std::shared_ptr<TransitionScene> create(float duration, std::shared_ptr<Scene> scene);
 };
 

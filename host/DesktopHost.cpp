@@ -22,11 +22,11 @@ const std::string kSixTexts =
 // The signatures this host answers; any other method or signature is missing.
 const std::map<std::string, std::string>& knownMethods() {
     static const std::map<std::string, std::string> methods = {
-        {"hideAd", kVoid},           {"showAd", kVoid},
-        {"isAvailAd", kVoid},        {"loadAdmob", kVoid},
-        {"loadChartboost", kVoid},   {"loadAdcolony_Reward", kVoid},
-        {"ShareImageJNI", kVoid},    {"setValueForCheckScreen", kText},
-        {"showMoreApps", kText},     {"isConnected", kBool},
+        {"hideAd", kVoid},         {"showAd", kVoid},
+        {"isAvailAd", kVoid},      {"loadAdmob", kVoid},
+        {"loadChartboost", kVoid}, {"loadAdcolony_Reward", kVoid},
+        {"ShareImageJNI", kVoid},  {"setValueForCheckScreen", kText},
+        {"showMoreApps", kText},   {"isConnected", kBool},
         {"loadApp", kSixTexts},
     };
     return methods;
@@ -43,7 +43,8 @@ std::string masked(const std::string& id) {
 }
 
 void later(const std::string& key, float seconds, std::function<void()> work) {
-    eng::Scheduler::instance().scheduleOnce(key, [work](float) { work(); }, seconds);
+    eng::Scheduler::instance().scheduleOnce(
+        key, [work](float) { work(); }, seconds);
 }
 }  // namespace
 
@@ -59,15 +60,24 @@ bool DesktopHost::callStatic(const std::string&, const std::string& method,
     for (const auto& a : args) shown.push_back(method == "loadApp" ? masked(text(a)) : text(a));
     record(method, shown);
 
-    if (method == "hideAd") bannerShown_ = false;
-    else if (method == "showAd") bannerShown_ = true;
-    else if (method == "isAvailAd") answerAdAvailability();
-    else if (method == "loadAdcolony_Reward") playRewardedVideo();
-    else if (method == "loadAdmob" || method == "loadChartboost") showInterstitial();
-    else if (method == "setValueForCheckScreen") closeAppAfterInterstitial_ = text(args.at(0)) == "closeApp";
-    else if (method == "showMoreApps") eng::Platform::instance().openURL(text(args.at(0)));
-    else if (method == "ShareImageJNI") shareDishPicture();
-    else if (method == "isConnected" && result) *result = online_;
+    if (method == "hideAd")
+        bannerShown_ = false;
+    else if (method == "showAd")
+        bannerShown_ = true;
+    else if (method == "isAvailAd")
+        answerAdAvailability();
+    else if (method == "loadAdcolony_Reward")
+        playRewardedVideo();
+    else if (method == "loadAdmob" || method == "loadChartboost")
+        showInterstitial();
+    else if (method == "setValueForCheckScreen")
+        closeAppAfterInterstitial_ = text(args.at(0)) == "closeApp";
+    else if (method == "showMoreApps")
+        eng::Platform::instance().openURL(text(args.at(0)));
+    else if (method == "ShareImageJNI")
+        shareDishPicture();
+    else if (method == "isConnected" && result)
+        *result = online_;
     return true;
 }
 
@@ -79,9 +89,8 @@ void DesktopHost::record(const std::string& method, std::vector<std::string> arg
 
 void DesktopHost::answerAdAvailability() {
     bool available = adAvailable_;
-    later("host.isAvailAd", kAdAnswerSeconds, [available] {
-        NativeEntryPoints::call(available ? "AvailAd" : "NotAvailAd");
-    });
+    later("host.isAvailAd", kAdAnswerSeconds,
+          [available] { NativeEntryPoints::call(available ? "AvailAd" : "NotAvailAd"); });
 }
 
 void DesktopHost::playRewardedVideo() {

@@ -10,7 +10,7 @@
 // calls as the real host would (ads with short stand-ins, store links, sharing, connectivity)
 // and calls the game back through the same native entry points. Every call is recorded.
 class DesktopHost : public eng::HostCallService {
-public:
+  public:
     struct Call {
         std::string method;
         std::vector<std::string> args;
@@ -38,7 +38,7 @@ public:
     static constexpr float kVideoSeconds = 1.0f;
     static constexpr float kInterstitialSeconds = 2.0f;
 
-private:
+  private:
     void record(const std::string& method, std::vector<std::string> args);
     void answerAdAvailability();
     void playRewardedVideo();

@@ -44,8 +44,8 @@ bool MyAds::init() {
     addChild(b);
 
     for (int i = 0; i < 3; ++i) {
-        std::string file = (AccountNo == 1 ? "banner_ad_" : "banner_ad_h4w") + std::to_string(i + 1) +
-                           ".png";
+        std::string file =
+            (AccountNo == 1 ? "banner_ad_" : "banner_ad_h4w") + std::to_string(i + 1) + ".png";
         auto banner = eng::Sprite::create(file);
         if (!banner) banner = eng::Sprite::create();
         banner->setScale(smin);

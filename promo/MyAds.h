@@ -12,14 +12,14 @@
 // publisher's other games, changing every 6 s. Decided afresh ten times a second from AdManage,
 // connectivity and IsBannerShow; the rotation counters are global so it carries across scenes.
 class MyAds : public eng::Layer {
-public:
+  public:
     static std::shared_ptr<MyAds> create();
     bool init() override;
     void checkSchedule();
 
     static constexpr int kUpdatesPerBanner = 60;
 
-private:
+  private:
     void computeScale();
     eng::Vec2 blockPosition() const;
     void setInHouseOpacity(unsigned char opacity);

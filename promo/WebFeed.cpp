@@ -37,7 +37,8 @@ bool WebFeed::writeFileFromRequest(const eng::HttpResponse& response, const std:
 
 size_t WebFeed::fileSize(const std::string& fileName) {
     std::error_code ec;
-    auto size = std::filesystem::file_size(eng::FileUtils::instance().getWritablePath() + fileName, ec);
+    auto size =
+        std::filesystem::file_size(eng::FileUtils::instance().getWritablePath() + fileName, ec);
     return ec ? 0 : static_cast<size_t>(size);
 }
 
@@ -46,12 +47,16 @@ bool WebFeed::nestsTooDeep(const std::string& text) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth) return true;
         } else if (c == ']' || c == '}') {
@@ -73,8 +78,9 @@ std::optional<rapidjson::Document> WebFeed::loadDataWithRapidJson(const std::str
     doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         eng::Platform::instance().log("%s: not a feed document (%s)", fileName.c_str(),
-                                      doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
-                                                          : "not an object");
+                                      doc.HasParseError()
+                                          ? rapidjson::GetParseError_En(doc.GetParseError())
+                                          : "not an object");
         return std::nullopt;
     }
     return doc;

@@ -17,7 +17,7 @@ class Texture;
 // service shares. Documents are untrusted: anything but a JSON object of the expected shape reads
 // as an empty list, and arrays are cut at the game's table size.
 class WebFeed {
-public:
+  public:
     static constexpr size_t kMaxEntries = 100;
     static constexpr int kMaxDepth = 32;
     static constexpr size_t kEmptyBelowBytes = 3;
@@ -51,6 +51,6 @@ public:
     // Size of a file in the writable directory (0 when missing).
     static size_t fileSize(const std::string& fileName);
 
-private:
+  private:
     static bool nestsTooDeep(const std::string& text);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "engine/Node.h"
@@ -309,28 +310,28 @@ void GLRenderer::bindPass(const Pass& p) {
     glViewport(0, 0, p.width, p.height);
 }
 
+// Indices count from the start of a segment of at most 64K vertices, so attribute pointers are
+// set once per segment rather than once per draw call.
 std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Command*>& sorted,
                                                         Pass& p, std::vector<Vertex>& vertices,
                                                         std::vector<uint16_t>& indices) {
     std::vector<Batch> batches;
+    size_t segmentStart = 0;
     for (const Command* c : sorted) {
-        Batch* last = batches.empty() ? nullptr : &batches.back();
-        bool joins = last && last->first->texture == c->texture && last->first->blend == c->blend &&
-                     last->first->mask == c->mask && last->first->clip == c->clip &&
-                     last->vertexCount + c->vertexCount <= kMaxBatchVertices;
-        if (!joins) {
-            batches.push_back({c, vertices.size(), 0, indices.size(), 0});
-            last = &batches.back();
-        }
-        auto base = static_cast<uint16_t>(last->vertexCount);
+        bool fitsSegment = vertices.size() + c->vertexCount - segmentStart <= kMaxBatchVertices;
+        if (!fitsSegment) segmentStart = vertices.size();
+        const Command* last = batches.empty() ? nullptr : batches.back().first;
+        bool joins = fitsSegment && last && last->texture == c->texture &&
+                     last->blend == c->blend && last->mask == c->mask && last->clip == c->clip;
+        if (!joins) batches.push_back({c, segmentStart, indices.size(), 0});
+        auto base = static_cast<uint16_t>(vertices.size() - segmentStart);
         for (size_t i = 0; i < c->indexCount; ++i) {
             indices.push_back(static_cast<uint16_t>(base + p.indices[c->firstIndex + i]));
         }
         vertices.insert(
             vertices.end(), p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex),
             p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex + c->vertexCount));
-        last->vertexCount += c->vertexCount;
-        last->indexCount += c->indexCount;
+        batches.back().indexCount += c->indexCount;
     }
     return batches;
 }
@@ -366,7 +367,7 @@ void GLRenderer::flush() {
     glEnableVertexAttribArray(program_->positionAttribute());
     glEnableVertexAttribArray(program_->uvAttribute());
     glEnableVertexAttribArray(program_->colorAttribute());
-    for (const Batch& b : batches) drawBatch(b);
+    drawBatches(batches);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
@@ -375,10 +376,18 @@ void GLRenderer::flush() {
     p.indices.clear();
 }
 
-void GLRenderer::applyState(const Command& c) {
-    glBindTexture(GL_TEXTURE_2D, c.texture->glName);
-    glBlendFuncSeparate(c.blend.src, c.blend.dst, alphaSourceFactor(c.blend.src), c.blend.dst);
-    glColorMask(c.mask.r, c.mask.g, c.mask.b, c.mask.a);
+// Only what differs from the previous batch is set.
+void GLRenderer::applyState(const Command& c, const Command* previous) {
+    if (!previous || previous->texture != c.texture) {
+        glBindTexture(GL_TEXTURE_2D, c.texture->glName);
+    }
+    if (!previous || previous->blend != c.blend) {
+        glBlendFuncSeparate(c.blend.src, c.blend.dst, alphaSourceFactor(c.blend.src), c.blend.dst);
+    }
+    if (!previous || previous->mask != c.mask) {
+        glColorMask(c.mask.r, c.mask.g, c.mask.b, c.mask.a);
+    }
+    if (previous && previous->clip == c.clip) return;
     if (c.clip) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
@@ -387,10 +396,9 @@ void GLRenderer::applyState(const Command& c) {
     }
 }
 
-void GLRenderer::drawBatch(const Batch& b) {
-    applyState(*b.first);
+void GLRenderer::pointAttributesAt(size_t firstVertex) {
     auto offset = [&](size_t field) {
-        return reinterpret_cast<const void*>(b.firstVertex * sizeof(Vertex) + field);
+        return reinterpret_cast<const void*>(firstVertex * sizeof(Vertex) + field);
     };
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glVertexAttribPointer(program_->positionAttribute(), 2, GL_FLOAT, GL_FALSE, stride,
@@ -399,9 +407,22 @@ void GLRenderer::drawBatch(const Batch& b) {
                           offset(offsetof(Vertex, u)));
     glVertexAttribPointer(program_->colorAttribute(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           offset(offsetof(Vertex, r)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
-    ++drawCalls_;
+}
+
+void GLRenderer::drawBatches(const std::vector<Batch>& batches) {
+    const Command* previous = nullptr;
+    size_t segment = SIZE_MAX;
+    for (const Batch& b : batches) {
+        applyState(*b.first, previous);
+        previous = b.first;
+        if (b.segmentStart != segment) {
+            segment = b.segmentStart;
+            pointAttributesAt(segment);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
+        ++drawCalls_;
+    }
 }
 
 }  // namespace eng

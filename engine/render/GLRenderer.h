@@ -77,7 +77,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     };
     struct Batch {
         const Command* first;
-        size_t firstVertex, vertexCount;
+        size_t segmentStart;
         size_t firstIndex, indexCount;
     };
     // One target being drawn: the screen or a texture.
@@ -106,8 +106,9 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void flush();
     std::vector<Batch> buildBatches(std::vector<const Command*>& sorted, Pass& p,
                                     std::vector<Vertex>& vertices, std::vector<uint16_t>& indices);
-    void drawBatch(const Batch& batch);
-    void applyState(const Command& c);
+    void drawBatches(const std::vector<Batch>& batches);
+    void applyState(const Command& c, const Command* previous);
+    void pointAttributesAt(size_t firstVertex);
     Command& record(const std::shared_ptr<Texture>& texture, BlendFunc blend, ColorMask mask,
                     size_t vertexCount, size_t indexCount);
     std::optional<ScissorBox> currentScissor() const;

@@ -51,7 +51,9 @@ constexpr TrackStep kLoadingTrack[] = {
     {"item go woosh.mp3", 0.5f},   {"Char_jump.mp3", 1.07f},
 };
 
-eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
 
 std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
     auto s = eng::Sprite::create(file);
@@ -62,7 +64,9 @@ std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
 
 const BannerRow Splash::kBanner = {BannerHostCall::Hide, true, Interstitial::None};
 
-std::shared_ptr<eng::Scene> Splash::createScene() { return makeScene<Splash>("Splash"); }
+std::shared_ptr<eng::Scene> Splash::createScene() {
+    return makeScene<Splash>("Splash");
+}
 
 std::shared_ptr<Splash> Splash::create() {
     auto layer = std::make_shared<Splash>();
@@ -136,9 +140,9 @@ void Splash::addSprites() {
 }
 
 std::shared_ptr<eng::Action> Splash::rocking() const {
-    return eng::RepeatForever::create(eng::Sequence::create(
-        {eng::RotateTo::create(0.3f, 8), eng::RotateTo::create(0.3f, 0),
-         eng::RotateTo::create(0.3f, -8), eng::RotateTo::create(0.3f, 0)}));
+    return eng::RepeatForever::create(
+        eng::Sequence::create({eng::RotateTo::create(0.3f, 8), eng::RotateTo::create(0.3f, 0),
+                               eng::RotateTo::create(0.3f, -8), eng::RotateTo::create(0.3f, 0)}));
 }
 
 void Splash::addMenuItem() {
@@ -250,7 +254,8 @@ void Splash::runLoadingSoundTrack() {
     std::vector<std::shared_ptr<eng::Action>> steps;
     for (const auto& step : kLoadingTrack) {
         std::string sound = step.sound;
-        steps.push_back(eng::CallFunc::create([sound] { audio().playEffect(sound, false, 1, 0, 1); }));
+        steps.push_back(
+            eng::CallFunc::create([sound] { audio().playEffect(sound, false, 1, 0, 1); }));
         steps.push_back(eng::DelayTime::create(step.pause));
     }
     runAction(eng::Sequence::create(steps));
@@ -281,9 +286,9 @@ void Splash::runEntrance() {
          Spawn::create({MoveTo::create(2, {387, 186}), RotateBy::create(2, 360)})}));
     for (int i = 0; i < 4; ++i) {
         const FoodFlight& f = kFoodFlights[i];
-        foods[i]->runAction(Sequence::create(
-            {f.delay > 0 ? DelayTime::create(f.delay) : nullptr, delaySound(1),
-             MoveTo::create(1, {f.landing.x * sx, f.landing.y * sy})}));
+        foods[i]->runAction(
+            Sequence::create({f.delay > 0 ? DelayTime::create(f.delay) : nullptr, delaySound(1),
+                              MoveTo::create(1, {f.landing.x * sx, f.landing.y * sy})}));
     }
     for (auto [button, x] : {std::pair{soundButton, 68.0f}, std::pair{moreGamesButton, 700.0f}}) {
         if (!button) continue;
@@ -292,16 +297,16 @@ void Splash::runEntrance() {
              CallFunc::create([button, this] { button->runAction(rocking()); })}));
     }
     if (infoButton)
-        infoButton->runAction(Sequence::create(
-            {DelayTime::create(2), FadeTo::create(0, 255),
-             CallFunc::create([this] { infoButton->runAction(rocking()); })}));
-    auto pulse = Sequence::create({ScaleTo::create(0.5f, smin, 0.9f * smin),
-                                   ScaleTo::create(0.2f, 0.9f * smin, smin),
-                                   ScaleTo::create(0.2f, smin)});
-    playButton->runAction(Sequence::create(
-        {DelayTime::create(3), Show::create(), delaySound(4),
-         Spawn::create({ScaleTo::create(1, smin), RotateBy::create(1, 360)}),
-         Repeat::create(pulse, kForever)}));
+        infoButton->runAction(
+            Sequence::create({DelayTime::create(2), FadeTo::create(0, 255),
+                              CallFunc::create([this] { infoButton->runAction(rocking()); })}));
+    auto pulse =
+        Sequence::create({ScaleTo::create(0.5f, smin, 0.9f * smin),
+                          ScaleTo::create(0.2f, 0.9f * smin, smin), ScaleTo::create(0.2f, smin)});
+    playButton->runAction(
+        Sequence::create({DelayTime::create(3), Show::create(), delaySound(4),
+                          Spawn::create({ScaleTo::create(1, smin), RotateBy::create(1, 360)}),
+                          Repeat::create(pulse, kForever)}));
     scheduleOnce([this](float) { PlayEnable(); }, 4, "PlayEnable");
 }
 
@@ -383,9 +388,13 @@ void Splash::onSocial() {
     if (auto alert = RingAlertExtra::create()) addChild(alert, 105);
 }
 
-bool Splash::acceptsBackKey() const { return menu && menu->isEnabled() && playEnabled; }
+bool Splash::acceptsBackKey() const {
+    return menu && menu->isEnabled() && playEnabled;
+}
 
-void Splash::beforeExitAlert() { AdmobHelper::isAvailAd(); }
+void Splash::beforeExitAlert() {
+    AdmobHelper::isAvailAd();
+}
 
 void Splash::checkSchedule() {
     if (RingIndex == 20) {

@@ -13,7 +13,7 @@ class ProgressTimer;
 // and the play button wakes up 4 s later. Online it also opens the title poster, preloads the
 // more-games list and shows the publisher's newest game.
 class Splash : public GameScene {
-public:
+  public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<Splash> create();
     bool init() override;
@@ -36,7 +36,7 @@ public:
     static const BannerRow kBanner;
     static constexpr int kTicksToLoad = 1000;
 
-protected:
+  protected:
     SoundVariant soundVariant() const override { return SoundVariant::Title; }
     const DelaySoundTable& delaySounds() const override;
     bool acceptsBackKey() const override;
@@ -44,7 +44,7 @@ protected:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
 
-private:
+  private:
     void addSprites();
     void runLoadingSoundTrack();
     void runEntrance();

@@ -143,7 +143,8 @@ TEST(LoadingTransition, ChangesSceneOnItsFirstTickAndResetsTheAdRequest) {
         int tag;
         const char* from;
         const char* to;
-    } cases[] = {{12, "onPancake_Level1", "Pancake_Level2"}, {13, "onPancake_Level2", "Decoration"}};
+    } cases[] = {{12, "onPancake_Level1", "Pancake_Level2"},
+                 {13, "onPancake_Level2", "Decoration"}};
     for (const auto& c : cases) {
         Harness h;
         h.start();

@@ -15,7 +15,7 @@ namespace {
 
 // A host that has none of the game's methods.
 class EmptyHost : public eng::HostCallService {
-public:
+  public:
     int asked = 0;
     bool callStatic(const std::string&, const std::string&, const std::string&,
                     const std::vector<eng::HostValue>&, eng::HostValue*) override {
@@ -106,8 +106,9 @@ TEST(HostBridge, ExportedNamesFollowTheNativeMethodRule) {
               "Java_com_ambervale_pancakemaker_AppActivity_myCppFunction");
     EXPECT_EQ(NativeEntryPoints::exportedName("a/b_c/D", "end_Game"), "Java_a_b_1c_D_end_1Game");
     for (const auto& e : NativeEntryPoints::all()) {
-        const std::string& cls = std::string(e.method) == "endGame" ? Settings::kFeedbackActivityClass
-                                                                     : Settings::kHostActivityClass;
+        const std::string& cls = std::string(e.method) == "endGame"
+                                     ? Settings::kFeedbackActivityClass
+                                     : Settings::kHostActivityClass;
         EXPECT_EQ(e.exportedName, NativeEntryPoints::exportedName(cls, e.method));
     }
 }

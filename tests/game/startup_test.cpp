@@ -76,7 +76,8 @@ TEST(Startup, OrientationComesFromTheVisibleSize) {
         EXPECT_EQ(deviceOrientation, c.orientation) << c.w << "x" << c.h;
         auto logs = h->trace().eventsOf("log");
         bool logged = false;
-        for (auto& e : logs) logged |= e.field("text") == (c.orientation == 1 ? "Landscape" : "Portrait");
+        for (auto& e : logs)
+            logged |= e.field("text") == (c.orientation == 1 ? "Landscape" : "Portrait");
         EXPECT_TRUE(logged);
     }
 }

@@ -142,9 +142,10 @@ TEST(TitleMoreGames, OfflineOrWithoutACompleteListOpensTheStoreSearchPage) {
 
 // A small single-game feed on loopback.
 class SingleGameServer {
-public:
-    std::string document = R"({"singlegame":[{"icon":"{BASE}/old.png","ituneslink":"old"},)"
-                           R"({"icon":"{BASE}/icon.png","ituneslink":"https://store.example/new"}]})";
+  public:
+    std::string document =
+        R"({"singlegame":[{"icon":"{BASE}/old.png","ituneslink":"old"},)"
+        R"({"icon":"{BASE}/icon.png","ituneslink":"https://store.example/new"}]})";
     int documentStatus = 200;
     std::atomic<int> documentRequests{0}, iconRequests{0};
     std::atomic<bool> holdIcon{false};
@@ -174,11 +175,12 @@ public:
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+  private:
     static std::string iconBytes() {
         static std::string bytes = [] {
             std::vector<unsigned char> rgba(8 * 8 * 4, 200);
-            std::string path = (std::filesystem::temp_directory_path() / "pancake-icon-test.png").string();
+            std::string path =
+                (std::filesystem::temp_directory_path() / "pancake-icon-test.png").string();
             eng::Image::savePNG(path, 8, 8, rgba.data());
             std::ifstream f(path, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(f), {});

@@ -2,7 +2,8 @@
 
 #include "host/DesktopHost.h"
 
-Harness::Harness(GameOptions options) : session_(std::make_unique<GameSession>(std::move(options))) {}
+Harness::Harness(GameOptions options)
+    : session_(std::make_unique<GameSession>(std::move(options))) {}
 
 void Harness::start(double seconds) {
     session_->start();
@@ -19,7 +20,9 @@ int Harness::soundCount(const std::string& kind, const std::string& action,
     return n;
 }
 
-int Harness::hostCount(const std::string& method) const { return session_->host().callCount(method); }
+int Harness::hostCount(const std::string& method) const {
+    return session_->host().callCount(method);
+}
 
 std::vector<std::string> Harness::storedKeysWritten() const {
     std::vector<std::string> keys;

@@ -13,7 +13,7 @@
 // Boots the real game headless (no GL) with a temporary writable directory, the desktop host and
 // a virtual clock of 1/60 s frames.
 class Harness {
-public:
+  public:
     explicit Harness(GameOptions options = {});
     GameSession& game() { return *session_; }
     GameSession* operator->() { return session_.get(); }
@@ -30,6 +30,6 @@ public:
     void enter(const std::string& operation);
     bool isShown(const std::string& name) const { return session_->find(name) != nullptr; }
 
-private:
+  private:
     std::unique_ptr<GameSession> session_;
 };
