@@ -242,26 +242,30 @@ TEST_F(CoreActions, InstantStepsApplyInTheFrameTheyAreReached) {
 }
 
 TEST_F(CoreActions, MovesScalesAndJumpsLandExactly) {
-    const Vec2 from(0.1f, 0.7f), to(123.3f, -45.7f);
+    // Chosen so that from + (to - from) is not exactly `to` in floats.
+    const Vec2 from(2.2f, 2.9f), to(6.6f, 11.8f);
     auto mover = Node::create(), jumper = Node::create(), scaler = Node::create();
     for (auto& n : {mover, jumper}) {
         n->setPosition(from);
         scene_->addChild(n);
     }
     scene_->addChild(scaler);
+    scaler->setScale(0.8f, 2.2f);
     mover->runAction(MoveTo::create(0.35f, to));
     jumper->runAction(JumpTo::create(0.5f, to, 50, 3));
-    scaler->runAction(ScaleTo::create(0.35f, 0.7f, -1.3f));
+    scaler->runAction(ScaleTo::create(0.35f, 0.1f, 0.1f));
 
     runFrames(5);  // a sixth of the way: the top of the first hop
     float lineY = from.y + (to.y - from.y) * (5.0f / 30);
     EXPECT_NEAR(jumper->getPositionY() - lineY, 50, 0.5f);
 
     runFrames(25);
-    EXPECT_EQ(mover->getPosition(), to);
-    EXPECT_EQ(jumper->getPosition(), to);
-    EXPECT_EQ(scaler->getScaleX(), 0.7f);
-    EXPECT_EQ(scaler->getScaleY(), -1.3f);
+    for (auto& n : {mover, jumper}) {
+        EXPECT_EQ(n->getPositionX(), to.x);
+        EXPECT_EQ(n->getPositionY(), to.y);
+    }
+    EXPECT_EQ(scaler->getScaleX(), 0.1f);
+    EXPECT_EQ(scaler->getScaleY(), 0.1f);
     for (auto& n : {mover, jumper, scaler}) EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
 
