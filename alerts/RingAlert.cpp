@@ -1,23 +1,327 @@
 #include "alerts/RingAlert.h"
 
+#include <cmath>
+
+#include "app/AdmobHelper.h"
 #include "app/GameState.h"
+#include "app/Settings.h"
+#include "app/StoredKeys.h"
+#include "engine/CompositeActions.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/ui/Button.h"
+#include "promo/PosterSnapshot.h"
+#include "promo/WebFeed.h"
+
+namespace {
+
+// Where the poster waits, stops and closes, by orientation: screen points are design points
+// (x·sx, y·sy), the close button's place is in the poster's own picture.
+struct PosterLayout {
+    const char* placeholder;
+    float centreX;
+    float stops[3];  // rise above the centre, dip below it, settle
+    eng::Vec2 closeAt;
+};
+
+const PosterLayout kLandscape = {"web_poster1.png", 512, {414, 354, 384}, {885, 655}};
+const PosterLayout kPortrait = {"web_posterPortrait.png", 384, {552, 472, 512}, {655, 885}};
+
+const PosterLayout& layoutFor(const WebScreen& screen) {
+    return screen.landscape ? kLandscape : kPortrait;
+}
+
+constexpr float kBelowScreenY = -1500;
+constexpr float kEntranceSeconds[3] = {0.4f, 0.2f, 0.2f};
+constexpr float kExitSeconds[3] = {0.3f, 0.3f, 0.4f};
+constexpr float kShrinkSeconds = 0.3f;
+constexpr float kBackdropFadeSeconds = 1;
+constexpr unsigned char kBackdropOpacity = 145;
+
+const char* const kBannerFile = "bannerFile.json";
+
+eng::Store& store() {
+    return eng::Store::instance();
+}
+eng::Platform& platform() {
+    return eng::Platform::instance();
+}
+
+}  // namespace
 
 std::shared_ptr<RingAlert> RingAlert::create() {
     auto layer = std::make_shared<RingAlert>();
     return layer->init() ? layer : nullptr;
 }
 
+std::string RingAlert::posterFileName(int turn) {
+    return "webPoster" + std::to_string(turn) + ".png";
+}
+
 bool RingAlert::init() {
     if (!eng::Layer::init()) return false;
     setName("webPoster");
-    scheduleOnce([this](float) { closePoster(); }, 0, "closePoster");
+    screen = WebScreen::current();
+    sx = screen.sx;
+    sy = screen.sy;
+    smin = screen.smin;
+    eng::TextureCache::instance().removeUnusedTextures();
+    kind_ = AlertIndex;
+    if (kind_ == kTitlePoster)
+        buildTitlePoster();
+    else if (kind_ == kCachedPoster)
+        buildCachedPoster();
     return true;
 }
 
-void RingAlert::closePoster() {
-    // The title poster (201) opens while the title screen's touches are off anyway; only the
-    // cached poster of the photo screen (202) has touches to give back.
-    if (AlertIndex == 202) RingIndex = 20;
+std::weak_ptr<RingAlert> RingAlert::weakSelf() {
+    return std::static_pointer_cast<RingAlert>(sharedFromThis());
+}
+
+eng::Vec2 RingAlert::stop(int index) const {
+    return {layoutFor(screen).centreX * sx, layoutFor(screen).stops[index] * sy};
+}
+
+eng::Vec2 RingAlert::startPosition() const {
+    return {layoutFor(screen).centreX * sx, kBelowScreenY * sy};
+}
+
+void RingAlert::buildTitlePoster() {
+    if (!AdmobHelper::isInternetConnected()) return;
+    turn_ = store().getInt(StoredKeys::kPosterTurnIndex);
+    addPoster();
+    addTouchListener();
+    requestBannerDocument();
+}
+
+void RingAlert::buildCachedPoster() {
+    int last = store().getInt(StoredKeys::kLastPosterWas);
+    turn_ = store().getBool(StoredKeys::posterLoadedInCache(last)) ? last : -1;
+    auto texture = turn_ > 0 ? readSavedPoster(turn_) : nullptr;
+    if (!texture) {
+        // Nothing closed yet, or its file is gone: nothing to show.
+        RingIndex = 20;
+        unscheduleAllCallbacks();
+        AlertIndex = 0;
+        removeOnFirstFrame();
+        return;
+    }
+    addPoster();
+    addTouchListener();
+    showPoster(texture, false);
+}
+
+void RingAlert::removeOnFirstFrame() {
+    // Set-up runs before the opener adds the layer, so it leaves on its first frame.
+    scheduleOnce([this](float) { removeFromParentAndCleanup(true); }, 0, "removeSelf");
+}
+
+void RingAlert::addPoster() {
+    auto p = eng::Sprite::create(layoutFor(screen).placeholder);
+    if (!p) p = eng::Sprite::create();
+    p->setPosition(startPosition());
+    p->setScale(smin);
+    p->setVisible(false);
+    p->setName("poster");
+    poster = p.get();
+    addChild(p);
+
+    if (auto close = eng::Button::create("web_close.png")) {
+        close->setZoomScale(0.01f);
+        close->addClickEventListener([this](eng::Button*) { onwebClose(); });
+        close->setPosition(layoutFor(screen).closeAt);
+        close->setName("posterCloseButton");
+        closeButton = close.get();
+        poster->addChild(close);
+    }
+}
+
+void RingAlert::addTouchListener() {
+    touchListener = eng::EventListenerTouchAllAtOnce::create();
+    touchListener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
+    touchListener->onTouchesMoved = [this](const auto& t) { onTouchesMoved(t); };
+    touchListener->onTouchesEnded = [](const auto&) {};
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void RingAlert::TouchStatus(bool enabled) {
+    if (touchListener) touchListener->setEnabled(enabled);
+}
+
+void RingAlert::requestBannerDocument() {
+    auto self = weakSelf();
+    eng::HttpClient::instance().get(WebFeed::address(Settings::kBannerPath), "GET test1",
+                                    [self](const eng::HttpResponse& r) {
+                                        if (auto layer = self.lock()) layer->onBannerDocument(r);
+                                    });
+}
+
+void RingAlert::onBannerDocument(const eng::HttpResponse& response) {
+    if (!WebFeed::checkResponse(response)) {
+        if (AlertIndex == kTitlePoster) closeAtOnce();
+        return;
+    }
+    if (AlertIndex == kTitlePoster && !isSplash) return;  // the player has left the title
+    platform().log("%s", "");
+    writeFileFromRequest(response, kBannerFile);
+}
+
+void RingAlert::writeFileFromRequest(const eng::HttpResponse& response,
+                                     const std::string& fileName) {
+    WebFeed::writeFileFromRequest(response, fileName, true);
+    loadDataWithRapidJson();
+}
+
+void RingAlert::loadDataWithRapidJson() {
+    auto doc = WebFeed::loadDataWithRapidJson(kBannerFile);
+    std::string member = "banner" + std::to_string(turn_);
+    auto posters =
+        doc ? WebFeed::objectsOf(*doc, member.c_str()) : std::vector<const rapidjson::Value*>{};
+    if (posters.empty()) {
+        closeAtOnce();
+        return;
+    }
+    const rapidjson::Value& last = *posters.back();
+    webPosterURL = WebFeed::text(last, screen.landscape ? "bannerlandscape" : "bannerportrait");
+    webPosterGameLink = WebFeed::text(last, "ituneslink");
+
+    std::string oldLink = store().getString(StoredKeys::posterGameLink(turn_));
+    store().setString(StoredKeys::posterGameLink(turn_), webPosterGameLink);
+    if (oldLink == webPosterGameLink && store().getBool(StoredKeys::posterLoadedInCache(turn_))) {
+        if (auto saved = readSavedPoster(turn_)) {
+            showPoster(saved, false);
+            return;
+        }
+        // The saved file is gone or damaged: fetch the picture again.
+    }
+    getProfilePictureFromServer(webPosterURL);
+}
+
+void RingAlert::getProfilePictureFromServer(const std::string& url) {
+    auto self = weakSelf();
+    WebFeed::getProfilePictureFromServer(url, [self](const eng::HttpResponse& r) {
+        if (auto layer = self.lock()) layer->onPosterPicture(r);
+    });
+}
+
+void RingAlert::onPosterPicture(const eng::HttpResponse& response) {
+    if (AlertIndex != kTitlePoster || !isSplash) return;
+    // A failed download, or a picture the decoder refuses, shows nothing.
+    if (auto texture = WebFeed::decodePicture(response)) showPoster(texture, true);
+}
+
+std::shared_ptr<eng::Texture> RingAlert::readSavedPoster(int turn) const {
+    eng::Image image;
+    std::string path = eng::FileUtils::instance().getWritablePath() + posterFileName(turn);
+    if (!image.initWithFile(path)) return nullptr;
+    return eng::Texture::create(std::move(image));
+}
+
+void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, bool saveAfterEntrance) {
+    if (kind_ == kTitlePoster) isWebPosterLoaded = 1;
+    poster->setTexture(std::move(texture));
+    poster->setVisible(true);
+
+    if (!backdrop) {
+        if (auto dim = eng::Sprite::create("black_screen.png")) {
+            dim->setPosition(screen.centre());
+            screen.cover(*dim);
+            dim->setOpacity(0);
+            dim->setName("posterBackdrop");
+            dim->runAction(eng::FadeTo::create(kBackdropFadeSeconds, kBackdropOpacity));
+            backdrop = dim.get();
+            addChild(dim, -1);
+        }
+    }
+
+    poster->stopAllActions();
+    poster->setPosition(startPosition());
+    std::vector<std::shared_ptr<eng::Action>> steps;
+    for (int i = 0; i < 3; ++i) steps.push_back(eng::MoveTo::create(kEntranceSeconds[i], stop(i)));
+    savePending = saveAfterEntrance;
+    if (saveAfterEntrance)
+        steps.push_back(eng::CallFunc::create([this] { generatePosterImage(); }));
+    poster->runAction(eng::Sequence::create(steps));
+}
+
+void RingAlert::generatePosterImage() {
+    savePending = false;
+    auto texture = poster ? poster->getTexture() : nullptr;
+    if (!texture) return;
+    int w = static_cast<int>(texture->pixelsWide() * smin);
+    int h = static_cast<int>(texture->pixelsHigh() * smin);
+    auto copy = eng::Sprite::createWithTexture(texture);
+    if (!copy) return;
+    copy->setPosition(texture->pixelsWide() * smin / 2, texture->pixelsHigh() * smin / 2);
+    copy->setScale(smin);
+    copy->setName("posterSnapshot");
+    addChild(copy);
+    std::string file = posterFileName(turn_);
+    if (!PosterSnapshot::save(*copy, w, h, file))
+        platform().log("generatePosterImage: %s not saved", file.c_str());
+    copy->setVisible(false);
+}
+
+void RingAlert::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    // AlertIndexEx is left alone: it belongs to a multipurpose alert that may be open above.
+    if (touches.empty() || kind_ != kTitlePoster || !poster || !poster->isVisible()) return;
+    eng::Vec2 at = convertToNodeSpace(touches[0]->getLocation());
+    if (!poster->getBoundingBox().containsPoint(at)) return;
+    eng::AudioEngine::instance().playEffect("button.mp3");
+    webPosterGameLink = store().getString(StoredKeys::posterGameLink(turn_));
+    AdmobHelper::showMoreApps(webPosterGameLink);
+    platform().log("Request to: %s", webPosterGameLink.c_str());
+}
+
+void RingAlert::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    eng::Vec2 p = touches[0]->getLocation();
+    platform().log("Move: X= %f  and  Y=%f", p.x, p.y);
+}
+
+void RingAlert::onwebClose() {
+    eng::AudioEngine::instance().playEffect("button.mp3");
+    TouchStatus(false);
+    // Closed before its entrance ended: the picture is still saved, so the cache flag below
+    // never names a missing file; the entrance gives way to the exit.
+    if (savePending) generatePosterImage();
+    poster->stopAllActions();
+    auto closeDelay = eng::CallFunc::create([this] { onwebCloseDelay(); });
+
+    if (kind_ == kCachedPoster) {
+        poster->runAction(
+            eng::Sequence::create({eng::ScaleTo::create(kShrinkSeconds, smin),
+                                   eng::ScaleTo::create(kShrinkSeconds, 0), closeDelay}));
+        return;
+    }
+    store().setBool(StoredKeys::posterLoadedInCache(turn_), true);
+    if (closeButton) closeButton->setEnabled(false);
+    store().setInt(StoredKeys::kLastPosterWas, turn_);
+    store().setInt(StoredKeys::kPosterTurnIndex, turn_ + 1 > kTurns ? 1 : turn_ + 1);
+    poster->runAction(
+        eng::Sequence::create({eng::MoveTo::create(kExitSeconds[0], stop(0)),
+                               eng::MoveTo::create(kExitSeconds[1], stop(1)),
+                               eng::MoveTo::create(kExitSeconds[2], startPosition()), closeDelay}));
+}
+
+void RingAlert::onwebCloseDelay() {
+    RingIndex = 20;
+    if (AlertIndex != kCachedPoster) isWebPosterLoaded = 2;
+    unscheduleAllCallbacks();
     AlertIndex = 0;
+    removeFromParentAndCleanup(true);
+}
+
+void RingAlert::closeAtOnce() {
+    AlertIndex = 0;
+    RingIndex = 20;
     removeFromParentAndCleanup(true);
 }

@@ -1,17 +1,77 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/EventListener.h"
+#include "engine/HttpClient.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "promo/WebScreen.h"
 
-// The web poster pop-up (title poster, cached poster). Until the poster itself is built this
-// layer closes on its first frame (AlertIndex 0, RingIndex 20 for the photo screen's poster)
-// and removes itself.
+namespace eng {
+class Button;
+class Texture;
+}  // namespace eng
+
+// The publisher's full-screen game poster over a scene, in two kinds read from AlertIndex while
+// the layer is built: the title poster (201) fetches the banner document, shows the poster of
+// this start's turn (downloaded, or the file saved by an earlier start when its link is
+// unchanged), opens the advertised game when touched and moves the turn on when closed; the
+// cached poster (202) shows the file of the poster closed last and only offers its close button.
+// Both hand the scene its touches back through RingIndex = 20.
 class RingAlert : public eng::Layer {
-public:
+  public:
+    static constexpr int kTitlePoster = 201;
+    static constexpr int kCachedPoster = 202;
+    static constexpr int kTurns = 5;
+
     static std::shared_ptr<RingAlert> create();
     bool init() override;
 
-private:
-    void closePoster();
+    void onwebClose();
+    void onwebCloseDelay();
+    void generatePosterImage();
+    void TouchStatus(bool enabled);
+
+    // The feed steps.
+    void getProfilePictureFromServer(const std::string& url);
+    void writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName);
+    void loadDataWithRapidJson();
+
+    int kind() const { return kind_; }
+    int turn() const { return turn_; }
+    eng::Sprite* getPoster() const { return poster; }
+
+    static std::string posterFileName(int turn);
+
+  private:
+    eng::Vec2 stop(int index) const;
+    eng::Vec2 startPosition() const;
+
+    void buildTitlePoster();
+    void buildCachedPoster();
+    void addPoster();
+    void addTouchListener();
+    void requestBannerDocument();
+    void onBannerDocument(const eng::HttpResponse& response);
+    void onPosterPicture(const eng::HttpResponse& response);
+    std::shared_ptr<eng::Texture> readSavedPoster(int turn) const;
+    void showPoster(std::shared_ptr<eng::Texture> texture, bool saveAfterEntrance);
+    void closeAtOnce();
+    void removeOnFirstFrame();
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches);
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches);
+    std::weak_ptr<RingAlert> weakSelf();
+
+    int kind_ = 0;
+    int turn_ = 0;
+    WebScreen screen;
+    float sx = 1, sy = 1, smin = 1;
+    eng::Sprite* poster = nullptr;
+    eng::Button* closeButton = nullptr;
+    eng::Sprite* backdrop = nullptr;
+    bool savePending = false;
+    std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
 };

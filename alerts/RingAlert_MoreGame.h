@@ -1,17 +1,86 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <rapidjson/document.h>
+
+#include "app/GameState.h"
+#include "engine/EventListener.h"
+#include "engine/HttpClient.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "promo/WebScreen.h"
 
-// The more-games list. Until the list itself is built this layer hands control straight back:
-// on its first frame it closes (AlertIndex_MoreGame 0, RingIndex 20 when it is the visible list)
-// and removes itself, so a scene that opened it gets its touches back.
+namespace eng {
+class Button;
+class Label;
+class ScrollView;
+}  // namespace eng
+
+// The list of the publisher's other games: a panel with a scrolling grid of game boxes (icon and
+// name); touching a box opens that game's store page. Built from memory once every icon of the
+// feed has arrived; otherwise it fetches the more-games document and then the icons one after the
+// other, and shows itself when the first icon is in. The title screen also keeps one far off
+// screen at scale 0 as a preloader, so that later lists open from memory at once.
 class RingAlert_MoreGame : public eng::Layer {
-public:
+  public:
     static std::shared_ptr<RingAlert_MoreGame> create();
     bool init() override;
+    void onEnter() override;
 
-private:
-    void closeList();
+    void onwebMoreApp(eng::Button* box);
+    void onwebClose();
+    void onwebCloseDelay();
+    void TouchStatus(bool enabled);
+
+    // The feed steps.
+    void writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName);
+    void loadDataWithRapidJson();
+    void getProfilePictureFromServer(const std::string& url);
+
+    int iconCounter() const { return counter; }
+    eng::Button* gameBox(int i) const { return inRange(i) ? boxes[i] : nullptr; }
+    eng::Sprite* gameIcon(int i) const { return inRange(i) ? icons[i] : nullptr; }
+    eng::Sprite* getPanel() const { return panel; }
+    eng::ScrollView* getScrollView() const { return scrollView; }
+    // The title's hidden preloader (scaled to 0 by the title screen).
+    bool isPreloader() const { return getScale() == 0; }
+
+  private:
+    static bool inRange(int i) { return i >= 0 && i < kWebEntries; }
+    int shownEntries() const;
+    std::string nodeName(const std::string& name) const;
+    std::weak_ptr<RingAlert_MoreGame> weakSelf();
+
+    void addConnectingOverlay();
+    void requestDocument();
+    void onDocument(const eng::HttpResponse& response);
+    void storeEntries(const std::vector<const rapidjson::Value*>& games);
+    void buildList(bool fromMemory);
+    void addGameBox(int i, float innerHeight, bool fromMemory);
+    void addPanelButtons();
+    void onIcon(const eng::HttpResponse& response);
+    void showList();
+    void runEntrance();
+    void addTouchListener();
+    void closeAtOnce();
+    void removeOnFirstFrame();
+
+    WebScreen screen;
+    float sx = 1, sy = 1, smin = 1;
+    eng::Sprite* backdrop = nullptr;
+    eng::Sprite* panel = nullptr;
+    eng::ScrollView* scrollView = nullptr;
+    std::array<eng::Button*, kWebEntries> boxes{};
+    std::array<eng::Sprite*, kWebEntries> icons{};
+    std::array<eng::Label*, kWebEntries> names{};
+    eng::Button* upperFrame = nullptr;
+    eng::Button* closeButton = nullptr;
+    eng::Layer* connectingOverlay = nullptr;
+    int counter = 0;
+    bool namedAsPreloader = false;
+    std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
 };
