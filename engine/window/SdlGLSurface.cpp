@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -35,6 +38,17 @@ Size portraitWindowSize() {
         h = w / 3 * 4;
     }
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Mesa's software rasteriser builds every frame's binned draws in heap memory and frees them at
+// the end of the frame. With glibc's default trim threshold the top of the heap then goes back to
+// the system each frame and is faulted in again on the next: a frame of 300 texture changes took
+// about 5 times as long. Keeping freed memory for reuse avoids it.
+void keepFreedHeapForReuse() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
 }
 
 bool isBackKey(SDL_Keycode key) {
@@ -74,6 +88,7 @@ SdlGLSurface::~SdlGLSurface() {
 }
 
 bool SdlGLSurface::open(const Options& options, std::string* error) {
+    keepFreedHeapForReuse();
     // The driver is chosen when video starts, so this must come first.
     if (headless_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
