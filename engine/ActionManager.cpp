@@ -4,6 +4,7 @@
 
 #include "engine/Action.h"
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 
 namespace eng {
 
@@ -20,7 +21,10 @@ void ActionManager::markRemoved(Running& r) {
 void ActionManager::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || !target) return;
     action->startWithTarget(target);
-    running_.push_back({std::move(action), target, false, updating_});
+    // Started by a call-back of this frame (an action step or a timer, which fire at the frame's
+    // end time): the first step is the next frame's, so the action counts from that moment.
+    bool fresh = updating_ || Scheduler::instance().isUpdating();
+    running_.push_back({std::move(action), target, false, fresh});
 }
 
 void ActionManager::removeAction(Action* action) {

@@ -30,6 +30,8 @@ class Scheduler {
     void unscheduleAllForTarget(const Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
     void update(double dt);
+    // True while timers run: actions they start begin with the next frame.
+    bool isUpdating() const { return updating_; }
     void clear();
     size_t count() const;
 
