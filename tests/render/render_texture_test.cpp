@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/render/GLRenderer.h"
 #include "render/support/RenderHarness.h"
 
 namespace {
@@ -230,6 +231,32 @@ TEST_F(SavedPictureTest, PngKeepsAlphaWithStraightColours) {
     eng::Image half = load("half.png");
     EXPECT_TRUE(near(pixel(half, 2, 10), {255, 255, 255, 128}, 1)) << describe(pixel(half, 2, 10));
     EXPECT_EQ(pixel(half, 15, 10).a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Without GL (the --no-gl runs) nothing draws, but the picture of its clear colour is still saved.
+TEST(RenderTextureWithoutGL, SavesItsClearColourAtItsSize) {
+    ASSERT_EQ(eng::GLRenderer::active(), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "pancake-nogl-XXXXXX").string();
+    std::string dir = mkdtemp(pattern.data());
+    eng::FileUtils::instance().setWritableDir(dir);
+    auto rt = RenderTexture::create(30, 20);
+    rt->clear({0, 0, 1, 1});
+    rt->draw(*eng::Sprite::createWithTexture(solidTexture(30, 20, kRed)));
+    bool saved = rt->saveToFile("RenderedImage.jpg", false);
+    eng::FileUtils::instance().setWritableDir("");
+    eng::Image image;
+    bool loaded = image.initWithFile(dir + "/RenderedImage.jpg");
+    fs::remove_all(dir);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(image.width(), 30);
+    EXPECT_EQ(image.height(), 20);
+    EXPECT_LT(image.rgba()[0], 8);
+    EXPECT_GT(image.rgba()[2], 247);
 }
 
 }  // namespace
