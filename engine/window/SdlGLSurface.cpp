@@ -3,7 +3,8 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -89,8 +90,12 @@ SdlGLSurface::~SdlGLSurface() {
 
 bool SdlGLSurface::open(const Options& options, std::string* error) {
     keepFreedHeapForReuse();
-    // The driver is chosen when video starts, so this must come first.
-    if (headless_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The driver is chosen when video starts, so this must come first. Headless overrides any
+    // SDL_VIDEODRIVER of the environment; a window takes the environment's or SDL's choice.
+    if (headless_)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail(error, "SDL video");
         return false;

@@ -1,5 +1,6 @@
 // The desktop window path. It needs a display (CI runs it under xvfb-run); without one it skips.
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@ TEST(WindowSurface, RunsFramesInRealTimeAndShowsThem) {
     auto surface = eng::SdlGLSurface::create(options, &why);
     ASSERT_TRUE(surface) << why;
     EXPECT_FALSE(surface->isHeadless());
+    EXPECT_STRNE(SDL_GetCurrentVideoDriver(), "offscreen");
     auto renderer = eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &why);
     ASSERT_TRUE(renderer) << why;
 
