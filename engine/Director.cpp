@@ -11,8 +11,10 @@
 namespace eng {
 
 Director* Director::getInstance() {
-    static Director d;
-    return &d;
+    // Never destroyed: at exit the running scene's nodes would be torn down after the scheduler,
+    // action manager and dispatcher they unregister from.
+    static Director* d = new Director;
+    return d;
 }
 
 void Director::setOpenGLView(std::shared_ptr<GLView> view) {
