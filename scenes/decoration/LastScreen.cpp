@@ -1,18 +1,41 @@
 #include "scenes/decoration/LastScreen.h"
 
+#include <functional>
+
 #include "alerts/RingAlert.h"
 #include "app/AdmobHelper.h"
 #include "app/GameState.h"
 #include "app/ScreenManager.h"
+#include "app/Settings.h"
 #include "app/StoredKeys.h"
 #include "engine/CompositeActions.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
+#include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+
+namespace {
+
+// The picture's centre and the title on it, in the frame's own points, and the title's size.
+constexpr eng::Vec2 kPhotoCentre{384, 512};
+constexpr eng::Vec2 kTitleOnPicture{384, 725};
+constexpr float kTitleScale = 0.7f;
+constexpr float kFrameScale = 0.95f;
+constexpr float kButtonsY = 60;
+constexpr int kMenuZ = 15;
+
+std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
+    auto s = eng::Sprite::create(file);
+    return s ? s : eng::Sprite::create();
+}
+
+}  // namespace
 
 const BannerRow LastScreen::kBanner = {BannerHostCall::Hide, true, Interstitial::None};
 
@@ -26,95 +49,188 @@ std::shared_ptr<LastScreen> LastScreen::create() {
 }
 
 bool LastScreen::init() {
-    if (!GameScene::init()) return false;
+    if (!GameScene::init()) return false;  // also the scale factors
     indexScene = 1;
     addBanner(kBanner);
-    if (auto bg = eng::Sprite::create("splash_bg.png")) {
-        bg->setPosition(384 * sx, 512 * sy);
-        bg->setScale(sx, sy);
-        bg->setName("background");
-        addChild(bg);
-    }
+    addBackground();
     addTouchListener();
     addFrame();
+    addPhotoTitle();
     addPhotoMenu();
-    SoundChecking();
-    addBackKeyListener();
-    scheduleOnce([this](float) { CallIntertial(); }, 0.8f, "CallIntertial");
-    scheduleCheck(0.5f);
+    // No key listener: the back key does nothing here.
+    scheduleOnce([this](float) { CallIntertial(); }, kCallIntertialDelay, "CallIntertial");
+    scheduleCheck(kCheckInterval);
     return true;
 }
 
-void LastScreen::addFrame() {
-    auto frame = eng::Sprite::create("whiteFrame.png");
-    if (!frame) return;
-    frame->setPosition(384 * sx, 512 * sy);
-    frame->setScale(0);
-    frame->setName("frame");
-    auto photo = eng::Sprite::create("whiteFrame.png");
+void LastScreen::addBackground() {
+    auto bg = spriteOrBlank("splash_bg.png");
+    bg->setPosition(384 * sx, 512 * sy);
+    bg->setScale(sx, sy);
+    bg->setName("background");
+    background = bg.get();
+    addChild(bg, 0);
+}
+
+std::shared_ptr<eng::Texture> LastScreen::loadPicture() const {
+    std::string path = eng::FileUtils::instance().getWritablePath() + kPictureFile;
     eng::Image picture;
-    std::string path = eng::FileUtils::instance().getWritablePath() + "RenderedImage.jpg";
-    if (photo && picture.initWithFile(path))
-        if (auto tex = eng::Texture::create(std::move(picture))) photo->setTexture(tex);
-    if (photo) {
-        photo->setPosition(384, 512);
-        photo->setName("photo");
-        if (auto title = eng::Sprite::create("loading_title.png")) {
-            title->setPosition(384, 725);
-            title->setScale(0.7f);
-            title->setName("photoTitle");
-            photo->addChild(title);
-        }
-        frame->addChild(photo, -1);
+    if (!picture.initWithFile(path)) return nullptr;
+    return eng::Texture::create(std::move(picture));
+}
+
+void LastScreen::addFrame() {
+    auto f = spriteOrBlank("whiteFrame.png");
+    f->setPosition(384 * sx, 512 * sy);
+    f->setScale(0);
+    f->setName("frame");
+    frame = f.get();
+
+    // Starts with the frame's picture, so an unreadable dish picture leaves a blank frame.
+    auto p = spriteOrBlank("whiteFrame.png");
+    eng::Size window = p->getContentSize();
+    p->setPosition(kPhotoCentre);
+    p->setName("photo");
+    photo = p.get();
+    if (auto picture = loadPicture()) {
+        photo->setTexture(picture);
+        fitPhotoToWindow(window);
     }
+    frame->addChild(p, -1);
+
     frame->runAction(eng::Spawn::create(
-        {eng::RotateBy::create(0.5f, 360), eng::ScaleTo::create(0.5f, 0.95f * sx, 0.95f * sy)}));
-    addChild(frame);
+        {eng::RotateBy::create(kSpinSeconds, 360),
+         eng::ScaleTo::create(kSpinSeconds, kFrameScale * sx, kFrameScale * sy)}));
+    addChild(f, 0);
+}
+
+// The dish picture is as large as the screen, the frame's window 768 x 1024 of the frame's own
+// points: on any other screen the picture is shrunk (or grown) to the window.
+void LastScreen::fitPhotoToWindow(eng::Size window) {
+    eng::Size picture = photo->getContentSize();
+    if (picture.width <= 0 || picture.height <= 0 || window.width <= 0 || window.height <= 0)
+        return;
+    photo->setScale(window.width / picture.width, window.height / picture.height);
+}
+
+void LastScreen::addPhotoTitle() {
+    auto title = eng::Sprite::create("loading_title.png");
+    if (!title) return;
+    // In the frame's points whatever the size of the picture it sits on.
+    float kx = photo->getScaleX(), ky = photo->getScaleY();
+    title->setPosition(kTitleOnPicture.x / kx, kTitleOnPicture.y / ky);
+    title->setScale(kTitleScale / kx, kTitleScale / ky);
+    title->setName("photoTitle");
+    photo->addChild(title, 0);
 }
 
 void LastScreen::addPhotoMenu() {
-    auto more = makeButton("BT_Level_MoreApps.png", "moreGamesButton", [this] { onMoreGame(); });
-    auto home = makeButton("BT_Home.png", "homeButton", [this] {
-        bounce(homeButton, 0.9f, 0.2f);
-        onHome();
-    });
+    struct Button {
+        const char* picture;
+        float x;
+        const char* name;
+        std::function<void()> onTap;
+        eng::MenuItemImage** slot;
+    };
+    const Button buttons[] = {
+        {"BT_Level_MoreApps.png", 204, "moreGamesButton", [this] { onMoreGame(); },
+         &moreGamesButton},
+        {"BT_Home.png", 324, "homeButton", [this] { onHome(); }, &homeButton},
+        {"BT_Share.png", 444, "shareButton", [this] { onFacebook(); }, &shareButton},
+        {"BT_Rate.png", 564, "rateButton", [this] { onSaveToGallery(); }, &rateButton},
+    };
     std::vector<std::shared_ptr<eng::MenuItem>> items;
-    if (more) {
-        more->setPosition(204 * sx, 60 * sy);
-        items.push_back(more);
-    }
-    if (home) {
-        home->setPosition(324 * sx, 60 * sy);
-        items.push_back(home);
+    for (const auto& b : buttons) {
+        auto item = makeButton(b.picture, b.name, b.onTap);
+        if (!item) continue;
+        item->setPosition(b.x * sx, kButtonsY * sy);
+        *b.slot = item.get();
+        items.push_back(item);
     }
     auto m = eng::Menu::createWithArray(items);
     if (!m) return;
     m->setPosition(0, 0);
     m->setName("photoMenu");
     menu = m.get();
-    moreGamesButton = more.get();
-    homeButton = home.get();
-    addChild(m, 15);
+    addChild(m, kMenuZ);
+}
+
+void LastScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    touchPoint = touches.front()->getLocation();
+    eng::Platform::instance().log("End: X= %f  and  Y=%f", touchPoint.x, touchPoint.y);
+}
+
+void LastScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    touchPoint = touches.front()->getLocation();
+    eng::Platform::instance().log("Move: X= %f  and  Y=%f", touchPoint.x, touchPoint.y);
 }
 
 void LastScreen::CallIntertial() {
     auto& store = eng::Store::instance();
     int last = store.getInt(StoredKeys::kLastPosterWas);
-    if (store.getBool(StoredKeys::posterLoadedInCache(last))) {
-        TouchStatus(false);
-        AlertIndex = 202;
-        if (auto poster = RingAlert::create()) addChild(poster, 102, 102);
+    if (!store.getBool(StoredKeys::posterLoadedInCache(last))) {
+        AdmobHelper::loadChartBoost();
         return;
     }
-    AdmobHelper::loadChartBoost();
+    TouchStatus(false);
+    AlertIndex = 202;
+    if (auto poster = RingAlert::create()) addChild(poster, kPosterTag, kPosterTag);
 }
 
-void LastScreen::checkSchedule() {
-    if (RingIndex == 20) {
-        RingIndex = 0;
-        TouchStatus(true);
-        if (menu) menu->setEnabled(true);
+void LastScreen::onHome() {
+    playButtonSound();
+    bounce(homeButton, 0.9f, kPulseSeconds);
+    if (menu) menu->setEnabled(false);
+    Next_Wait(0);  // at once, without waiting for the pulse
+}
+
+void LastScreen::Next_Wait(int) {
+    ScreenManager::onSplash();
+}
+
+void LastScreen::onFacebook() {
+    playButtonSound();
+    bounce(shareButton, 0.9f, kPulseSeconds);
+    GenerateImage();
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kShareDelay), eng::CallFunc::create([this] { enableShare(); })}));
+}
+
+void LastScreen::GenerateImage() {
+    auto* scene = getParent();
+    if (!scene) return;
+    if (menu) menu->setVisible(false);
+    auto texture = eng::RenderTexture::create(static_cast<int>(visibleSize.width),
+                                              static_cast<int>(visibleSize.height));
+    if (texture) {
+        texture->begin();
+        texture->visit(*scene);
+        texture->end();
+        texture->saveToFile(kPictureFile, false);
     }
+    if (menu) menu->setVisible(true);
 }
 
-void LastScreen::Next_Wait(int) { ScreenManager::onSplash(); }
+// A poster that opened in the hundredth of a second before this keeps the touches off.
+void LastScreen::enableShare() {
+    if (!popUpOpen()) TouchStatus(true);
+    AdmobHelper::ShareImageJNI();
+}
+
+bool LastScreen::popUpOpen() const {
+    return getChildByTag(kPosterTag) || getChildByTag(kMoreGamesTag);
+}
+
+void LastScreen::onSaveToGallery() {
+    playButtonSound();
+    if (!rateButton || rateButton->getNumberOfRunningActions() > 0) return;
+    rateButton->runAction(eng::Sequence::create({eng::ScaleTo::create(kPulseSeconds, 0.9f * smin),
+                                                 eng::ScaleTo::create(kPulseSeconds, smin),
+                                                 eng::CallFunc::create([this] { DelayTask(0); })}));
+}
+
+void LastScreen::DelayTask(int task) {
+    if (task == 0) AdmobHelper::showMoreApps(Settings::kStoreDetailsPage);
+}

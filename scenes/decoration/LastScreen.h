@@ -1,28 +1,60 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameScene.h"
 
-// The final photo screen: the framed picture of the dish with more-games, home, share and rate
-// buttons. For now it shows the frame and offers home; sharing comes with the dish picture.
+namespace eng {
+class Texture;
+}
+
+// The final photo screen: the picture of the dish saved by the decoration scene, inside a white
+// frame that spins in, with more-games, home, share and rate buttons. Sharing renders the framed
+// screen into the same picture file and hands it to the host. Left only through home.
 class LastScreen : public GameScene {
-public:
+  public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<LastScreen> create();
     bool init() override;
+
     void CallIntertial();
-    void checkSchedule() override;
+    void onHome();
+    void onFacebook();
+    void onSaveToGallery();
+    void GenerateImage();
+    void enableShare();
+    void DelayTask(int task);
     void Next_Wait(int step) override;
 
     static const BannerRow kBanner;
+    static inline const std::string kPictureFile = "RenderedImage.jpg";
+    static constexpr float kCallIntertialDelay = 0.8f;
+    static constexpr float kCheckInterval = 0.5f;
+    static constexpr float kSpinSeconds = 0.5f;
+    static constexpr float kPulseSeconds = 0.2f;
+    static constexpr float kShareDelay = 0.01f;
+    static constexpr int kPosterTag = 102, kMoreGamesTag = 1001;
 
-protected:
+  protected:
     SoundVariant soundVariant() const override { return SoundVariant::Photo; }
-    bool stopsEffectsOnHome() const override { return false; }
-    bool acceptsBackKey() const override { return false; }
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
 
-private:
+  private:
+    void addBackground();
     void addFrame();
+    void addPhotoTitle();
     void addPhotoMenu();
+    void fitPhotoToWindow(eng::Size window);
+    std::shared_ptr<eng::Texture> loadPicture() const;
+    bool popUpOpen() const;
+
+    eng::Sprite* background = nullptr;
+    eng::Sprite* frame = nullptr;
+    eng::Sprite* photo = nullptr;
+    eng::MenuItemImage* shareButton = nullptr;
+    eng::MenuItemImage* rateButton = nullptr;
+    eng::Vec2 touchPoint;
 };
