@@ -19,8 +19,8 @@ TEST(SurfaceSizeTest, ParsesWidthByHeight) {
         const char* text;
         std::optional<Size> size;
     } cases[] = {
-        {"768x1024", Size(768, 1024)}, {"1x1", Size(1, 1)}, {"0x1024", std::nullopt},
-        {"-768x1024", std::nullopt},   {"768", std::nullopt}, {"768x", std::nullopt},
+        {"768x1024", Size(768, 1024)}, {"1x1", Size(1, 1)},         {"0x1024", std::nullopt},
+        {"-768x1024", std::nullopt},   {"768", std::nullopt},       {"768x", std::nullopt},
         {"768x1024x2", std::nullopt},  {"768x1024 ", std::nullopt}, {"wide", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(SdlGLSurface::parseSize(c.text), c.size) << c.text;
@@ -98,7 +98,8 @@ TEST_F(SurfaceEventsTest, LeftButtonIsFingerZeroWithTheOriginAtTheBottom) {
     pushMotion(60, 60);
     deliver();
     // The surface is 160x120: window y 20 is 100 up from the bottom.
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 10,100", "moved 0 30,80", "ended 0 50,120"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 0 10,100", "moved 0 30,80", "ended 0 50,120"}));
 }
 
 TEST_F(SurfaceEventsTest, BackKeysAreReleasedBackAndOthersAreIgnored) {

@@ -42,7 +42,7 @@ TEST_F(TransitionTest, FadeGoesThroughBlackAtItsMiddle) {
         float progress;
         Color4B centre;
     } steps[] = {
-        {0.0f, kRed}, {0.25f, {128, 0, 0, 255}}, {0.5f, kBlack}, {0.75f, {0, 0, 128, 255}},
+        {0.0f, kRed},  {0.25f, {128, 0, 0, 255}}, {0.5f, kBlack}, {0.75f, {0, 0, 128, 255}},
         {1.0f, kBlue},
     };
     for (const auto& step : steps) {
