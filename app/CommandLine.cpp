@@ -27,7 +27,8 @@ const char* CommandLine::usage() {
            "  --scenario FILE     run a scenario and exit with its result\n"
            "  --trace FILE        write every observable event as JSON lines\n"
            "  --seed N            seed of the random generator\n"
-           "  --seconds S         headless without a scenario: stop after S seconds\n";
+           "  --seconds S         headless without a scenario: stop after S seconds (default 15)\n"
+           "                      and save the last frame to out/pancake-headless.png\n";
 }
 
 CommandLine CommandLine::parse(int argc, char** argv) {

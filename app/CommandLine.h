@@ -10,7 +10,7 @@ struct CommandLine {
     bool headless = false;
     bool noGl = false;
     std::string scenario;
-    double seconds = 0;  // headless without a scenario: how long to run (0: until the game ends)
+    double seconds = 0;  // headless without a scenario: how long to run (0: the default)
     bool help = false;
     std::string error;
 

@@ -12,6 +12,11 @@
 #include "engine/window/FrameLoop.h"
 #include "engine/window/SdlGLSurface.h"
 
+namespace {
+constexpr double kHeadlessSeconds = 15;
+constexpr const char* kHeadlessShot = "out/pancake-headless.png";
+}  // namespace
+
 int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) {
     if (!cl.scenario.empty()) {
         ScenarioRunner runner(session);
@@ -24,10 +29,13 @@ int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) 
         return 0;
     }
     if (!session.start()) return 1;
+    // Headless without a scenario: play the title screen until it is awake and keep a picture.
     auto* director = eng::Director::getInstance();
-    double until = cl.seconds > 0 ? cl.seconds : 1e12;
+    double until = cl.seconds > 0 ? cl.seconds : kHeadlessSeconds;
     while (!director->isEnded() && session.clock() < until) session.frame();
     std::printf("pancake: stopped at %.2f s in %s\n", session.clock(), session.sceneName().c_str());
+    if (session.shot(kHeadlessShot))
+        std::printf("pancake: screenshot %s\n", kHeadlessShot);
     return 0;
 }
 
