@@ -1,12 +1,126 @@
 #include "scenes/decoration/Decoration.h"
 
+#include "alerts/RingAlertExtra.h"
+#include "app/AdmobHelper.h"
 #include "app/GameState.h"
 #include "app/ScreenManager.h"
+#include "app/StoredKeys.h"
+#include "engine/CompositeActions.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ScrollView.h"
 #include "promo/MyAds.h"
-#include "scenes/cooking/KitchenBackdrop.h"
+
+namespace {
+
+using namespace ItemCategories;
+
+// The next button starts shown and enabled only in debug builds of the game.
+constexpr bool isDebug = false;
+
+// Design points (x·sx, y·sy).
+namespace Design {
+constexpr eng::Vec2 kBackground{384, 512};
+constexpr eng::Vec2 kTable{384, 301};
+constexpr eng::Vec2 kPlate{356, 314};
+constexpr eng::Vec2 kGridParked{400, 1250};
+constexpr eng::Vec2 kGridOpen{415, 700};
+constexpr eng::Vec2 kGridGone{415, 1200};
+constexpr float kButtonsOffX = -200, kButtonsInX = 75, kButtonsTopY = 750, kButtonsGoneY = 800;
+constexpr float kButtonsStepInSmin = 150;
+constexpr eng::Vec2 kSnacksPlateStart{1422, 220};
+constexpr eng::Vec2 kSnacksPlateOn{622, 220};
+constexpr eng::Vec2 kGlassStart{1500, 100};
+constexpr eng::Vec2 kGlassOn{665, 437};
+constexpr float kGlassJumpHeight = 215;
+constexpr eng::Vec2 kFlightStart{391, 593};
+constexpr eng::Vec2 kCandyLands{354, 442};
+constexpr eng::Vec2 kFruitLands{263, 460};
+constexpr eng::Vec2 kSnacksLands{623, 236};
+constexpr float kHintStartY = 1200;
+}  // namespace Design
+
+// In the plate's own coordinates.
+constexpr eng::Vec2 kCakeOnPlate{210, 178};
+constexpr eng::Vec2 kSyrupOnPlate{206, 324};
+constexpr eng::Vec2 kCandyOnPlate{204, 262};
+constexpr eng::Vec2 kFruitOnPlate{113, 257};
+constexpr eng::Rect kFruitDragBox{118, 224, 282 - 118, 286 - 224};
+
+// Never drawn in the scene itself: far outside the screen, beneath everything.
+constexpr eng::Vec2 kEraserParking{100000, 100000};
+constexpr int kEraserZ = -50;
+constexpr eng::BlendFunc kEraserBlend{eng::BlendFunc::kZero, eng::BlendFunc::kOneMinusSrcAlpha};
+constexpr eng::ColorMask kAlphaOnly{false, false, false, true};
+
+constexpr float kInnerAreaWidth = 1562.5f;
+constexpr float kListMargin = 40;
+constexpr eng::Vec2 kListPlace{40, 20};
+
+// Seconds.
+constexpr float kSlideIn = 1.0f;
+constexpr float kGridMove = 1.0f;
+constexpr float kSyrupPour = 0.5f;
+constexpr float kFlight = 0.5f;
+constexpr float kLayerAppears = 0.5f;
+constexpr float kSnacksPlateSlide = 1.0f;
+constexpr float kSnacksFlightWait = 0.5f;
+constexpr float kGlassJump = 1.0f;
+constexpr float kDoneWait = 1.5f;
+constexpr float kRibbonsWait = 0.5f;
+constexpr float kArrowWait = 1.0f;
+constexpr float kButtonsLeave = 1.0f;
+constexpr float kGridLeaveWait = 1.0f;
+constexpr float kHintWait = 1.5f, kHintDrop = 1.0f, kHintBob = 0.75f;
+constexpr float kBiteVoiceDelay = 0.3f;
+constexpr float kCameraWait = 0.5f, kCameraPraiseWait = 1.0f;
+constexpr float kCameraBounce = 0.2f;
+constexpr float kSaveWait = 0.001f;
+
+// The next button's tag is the scene's stage.
+constexpr int kArrowStage = 1, kCameraStage = 2, kLeavingStage = 3;
+constexpr int kEating = 2;
+constexpr int kDrinkingTouch = 5;
+constexpr int kFruitHeld = 10, kFruitLetGo = 9;
+constexpr int kMinimumBites = 10;
+constexpr float kJuiceStopsBelowCentre = 150, kJuiceCountsBelowCentre = 50;
+constexpr float kDrinkingMusicVolume = 0.4f;
+
+constexpr const char* kBiteVoices[] = {"yummy.mp3", "tasty.mp3", "my_favorite-02.mp3"};
+
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
+eng::Platform& platform() {
+    return eng::Platform::instance();
+}
+
+using ChoiceHandler = void (Decoration::*)(eng::Node*);
+constexpr ChoiceHandler kChoiceHandlers[kCount + 1] = {
+    nullptr,
+    &Decoration::SyrupChange,
+    &Decoration::CandyChange,
+    &Decoration::FruitChange,
+    &Decoration::SnacksChange,
+    &Decoration::JuiceChange,
+};
+
+std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
+    auto s = eng::Sprite::create(file);
+    return s ? s : eng::Sprite::create();
+}
+
+}  // namespace
 
 const MenuBarLayout Decoration::kMenuBar = {960, 840, 0, 0.5f, 15};
-const BannerRow Decoration::kBanner = {BannerHostCall::Show, false, Interstitial::Admob};
 
 std::shared_ptr<eng::Scene> Decoration::createScene() {
     return makeScene<Decoration>("Decoration");
@@ -26,28 +140,722 @@ const std::vector<ParticleKind>& Decoration::particleKinds() const {
     return kinds;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Creation
+
 bool Decoration::init() {
     if (!GameScene::init()) return false;
-    addBanner(kBanner);
-    if (auto* ads = dynamic_cast<MyAds*>(getChildByTag(500)))
-        Decorationad1 = std::static_pointer_cast<MyAds>(ads->sharedFromThis());
-    background = KitchenBackdrop::add(*this, sx, sy);
     addTouchListener();
+    addBannerLayer();
+    addSprites();
     addMenuItem(kMenuBar);
+    setUpNextButton();
+    addPlate();
+    addSideDishes();
+    addFlyingCopies();
+    slideInCategoryButtons();
     SoundChecking();
-    addBackKeyListener();
     scheduleCheck();
-    // Until the plate and its item lists exist the dish is done at once.
-    showNextButton();
+    addBackKeyListener();
     return true;
 }
 
-void Decoration::onNextLevel() { Next_Wait(1); }
+void Decoration::addBannerLayer() {
+    AdmobHelper::showAd();
+    AdmobHelper::loadAdmob();
+    AdManage = false;
+    if (auto ads = MyAds::create()) {
+        Decorationad1 = ads;
+        addChild(ads, 105, 500);
+    }
+}
+
+eng::Sprite* Decoration::addSprite(eng::Node* parent, const std::string& file,
+                                   const std::string& name, eng::Vec2 at, float scale, int z) {
+    auto sprite = spriteOrBlank(file);
+    sprite->setName(name);
+    sprite->setPosition(at);
+    sprite->setScale(scale);
+    eng::Sprite* raw = sprite.get();
+    parent->addChild(sprite, z);
+    return raw;
+}
+
+void Decoration::addSprites() {
+    background = addSprite(this, "bg.png", "background", design(Design::kBackground), 1, 0);
+    background->setScale(sx, sy);
+    table = addSprite(this, "table.png", "table", design(Design::kTable), 1, 0);
+    table->setScale(sx, sy);
+    selectionGrid = addSprite(this, "selection_grid.png", "selectionGrid",
+                              design(Design::kGridParked), smin, 15);
+    selectionGrid->setTag(0);
+    addCategoryButtons();
+    addItemList();
+    buildItemList(kSyrup);
+    addErasers();
+    addRenderTextures();
+}
+
+void Decoration::addCategoryButtons() {
+    for (int c = 1; c <= kCount; ++c) {
+        auto button = eng::Button::create(of(c).button);
+        if (!button) continue;
+        float y = Design::kButtonsTopY * sy - Design::kButtonsStepInSmin * (c - 1) * smin;
+        button->setPosition(Design::kButtonsOffX * sx, y);
+        button->setScale(0.85f * smin);
+        button->setTag(c);
+        button->setName(std::string(of(c).name) + "Button");
+        button->addClickEventListener([this](eng::Button* sender) { btnAction(sender); });
+        categoryButtons[c] = button.get();
+        addChild(button, 15);
+    }
+}
+
+void Decoration::addItemList() {
+    auto list = eng::ScrollView::create();
+    eng::Size grid = selectionGrid->getContentSize();
+    list->setDirection(eng::ScrollView::Direction::Horizontal);
+    list->setContentSize({grid.width - 2 * kListMargin, grid.height - kListPlace.y});
+    list->setTouchEnabled(true);
+    list->setBounceEnabled(true);
+    list->setScrollBarEnabled(false);
+    list->setInnerContainerSize({kInnerAreaWidth, grid.height});
+    list->setPosition(kListPlace);
+    list->setName("itemList");
+    itemList = list.get();
+    selectionGrid->addChild(list, 10);
+}
+
+void Decoration::buildItemList(int category) {
+    const ItemCategory& row = of(category);
+    for (int item = 1; item <= kItems; ++item) {
+        auto thumb = eng::Button::create(format(row.thumbnail, item));
+        if (!thumb) continue;
+        int tag = tagOf(category, item);
+        thumb->setTag(tag);
+        thumb->setName("item" + std::to_string(tag));
+        thumb->setPosition(row.firstItem + eng::Vec2(kItemSpacing * (item - 1), 0));
+        ChoiceHandler handler = kChoiceHandlers[category];
+        thumb->addClickEventListener(
+            [this, handler](eng::Button* sender) { (this->*handler)(sender); });
+        if (isLocked(item)) {
+            if (auto badge = eng::Button::create("video_btn.png")) {
+                badge->setTouchEnabled(false);
+                badge->setPosition(row.badge);
+                badge->setName("videoBadge" + std::to_string(tag));
+                badges[category][item] = badge.get();
+                thumb->addChild(badge, 10);
+            }
+        }
+        thumbnails[category][item] = thumb.get();
+        itemList->addChild(thumb, 10);
+    }
+}
+
+void Decoration::addErasers() {
+    biteEraser =
+        addSprite(this, "eating.png", "biteEraser", kEraserParking, 0.85f * smin, kEraserZ);
+    glassEraser = addSprite(this, "screen3_juice_glass_back.png", "glassEraser", kEraserParking,
+                            smin, kEraserZ);
+    for (auto* eraser : {biteEraser, glassEraser}) eraser->setBlendFunc(kEraserBlend);
+}
+
+void Decoration::addRenderTextures() {
+    int w = static_cast<int>(visibleSize.width), h = static_cast<int>(visibleSize.height);
+    eng::Vec2 centre(origin.x + visibleSize.width / 2, origin.y + visibleSize.height / 2);
+    for (auto [slot, name] :
+         {std::pair{&upperTexture, "upperTexture"}, std::pair{&lowerTexture, "lowerTexture"}}) {
+        auto texture = eng::RenderTexture::create(w, h);
+        if (!texture) continue;
+        texture->setPosition(centre);
+        texture->setVisible(false);
+        texture->setName(name);
+        *slot = texture.get();
+        addChild(texture, 10);
+    }
+}
+
+void Decoration::setUpNextButton() {
+    if (!nextButton) return;
+    nextButton->setTag(kArrowStage);
+    if (isDebug) showNextButton();
+}
+
+void Decoration::addPlate() {
+    plate = addSprite(this, "screen3_plate.png", "plate", design(Design::kPlate), smin, 0);
+    cake = addSprite(plate, "screen3_cake.png", "cake", kCakeOnPlate, 1, 3);
+    syrupLayer = addSprite(plate, "screen3_syrup_1.png", "syrupLayer", kSyrupOnPlate, 1, 3);
+    syrupLayer->setAnchorPoint({0.5f, 1});
+    syrupLayer->setScaleY(0);
+    candyLayer = addSprite(plate, "screen3_candy_1.png", "candyLayer", kCandyOnPlate, 1, 4);
+    candyLayer->setVisible(false);
+    fruitLayer = addSprite(plate, "screen3_fruit_1.png", "fruitLayer", kFruitOnPlate, 1, 4);
+    fruitLayer->setVisible(false);
+}
+
+void Decoration::addSideDishes() {
+    snacksPlate = addSprite(this, "screen3_snacks_plate.png", "snacksPlate",
+                            design(Design::kSnacksPlateStart), smin, 1);
+    snacksPlate->setVisible(false);
+    eng::Size dish = snacksPlate->getContentSize();
+    snacksLayer = addSprite(snacksPlate, "screen3_snacks_1.png", "snacksLayer",
+                            {dish.width / 2, dish.height / 2 + 15}, 1, 1);
+    snacksLayer->setVisible(false);
+
+    glassBack = addSprite(this, "screen3_juice_glass_back.png", "glassBack",
+                          design(Design::kGlassStart), smin, 13);
+    glassBack->setVisible(false);
+    juiceFill = addSprite(glassBack, "screen3_juice_1.png", "juiceFill", centreOf(glassBack), 1, 1);
+    juiceFill->setTag(0);
+    glassFront = addSprite(this, "screen3_juice_glass_frant.png", "glassFront",
+                           design(Design::kGlassStart), smin, 13);
+}
+
+void Decoration::addFlyingCopies() {
+    eng::Vec2 start = design(Design::kFlightStart);
+    flyingCandy = addSprite(this, "screen3_candy_1.png", "flyingCandy", start, smin, 12);
+    flyingFruit = addSprite(this, "screen3_fruit_1.png", "flyingFruit", start, smin, 12);
+    flyingSnacks = addSprite(this, "screen3_snacks_1.png", "flyingSnacks", start, smin, 12);
+    for (auto* copy : {flyingCandy, flyingFruit, flyingSnacks}) copy->setVisible(false);
+}
+
+void Decoration::slideInCategoryButtons() {
+    TouchStatus(false);
+    for (int c = 1; c <= kCount; ++c) {
+        if (!categoryButtons[c]) continue;
+        float y = Design::kButtonsTopY * sy - Design::kButtonsStepInSmin * (c - 1) * smin;
+        categoryButtons[c]->runAction(eng::MoveTo::create(kSlideIn, {Design::kButtonsInX * sx, y}));
+    }
+    runAction(eng::Sequence::create({eng::DelayTime::create(kSlideIn), switchTouches(true)}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions that call back into the scene
+
+std::shared_ptr<eng::Action> Decoration::task(int n) {
+    return eng::CallFunc::create([this, n] { DelayTask(n); });
+}
+
+std::shared_ptr<eng::Action> Decoration::particleOn(int kind, eng::Node* node) {
+    return eng::CallFunc::create([this, kind, node] { DelayParticle(kind, node, centreOf(node)); });
+}
+
+std::shared_ptr<eng::Action> Decoration::praise() {
+    return eng::CallFunc::create([this] { onFeedBackSound(); });
+}
+
+std::shared_ptr<eng::Action> Decoration::switchTouches(bool enabled) {
+    return eng::CallFunc::create([this, enabled] { TouchStatus(enabled); });
+}
+
+std::shared_ptr<eng::Action> Decoration::flyBack() {
+    return eng::Place::create(design(Design::kFlightStart));
+}
+
+eng::Vec2 Decoration::centreOf(const eng::Node* node) {
+    eng::Size s = node->getContentSize();
+    return {s.width / 2, s.height / 2};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touch gating, polling, delayed steps
+
+void Decoration::TouchStatus(bool enabled) {
+    GameScene::TouchStatus(enabled);
+    for (int c = 1; c <= kCount; ++c)
+        if (categoryButtons[c]) categoryButtons[c]->setTouchEnabled(enabled);
+    if (itemList) {
+        itemList->setTouchEnabled(enabled);
+        itemList->setEnabled(enabled);
+    }
+}
+
+void Decoration::checkSchedule() {
+    GameScene::checkSchedule();
+    drinkingStep();
+    finishCheck();
+    refreshBadges();
+}
+
+void Decoration::DelayTask(int n) {
+    switch (n) {
+        case 5:
+            if (biteCount >= 1 && biteCount <= 3) audio().playEffect(kBiteVoices[biteCount - 1]);
+            break;
+        case 6:
+            setLayerPicture(candyLayer, kCandy);
+            break;
+        case 7:
+            setLayerPicture(fruitLayer, kFruit);
+            break;
+        case 8:
+            setLayerPicture(snacksLayer, kSnacks);
+            snacksLayer->setVisible(true);
+            break;
+        case 15:
+            revealNextButton();
+            break;
+        default:
+            break;
+    }
+}
+
+void Decoration::DelaySound(int n) {
+    if (n == 5) {
+        audio().setBackgroundMusicVolume(kDrinkingMusicVolume);
+        audio().playEffect("drinkGlass.mp3", true);
+    } else if (n == 99) {
+        audio().stopAllEffects();
+        audio().setBackgroundMusicVolume(1.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Category buttons and item lists
+
+bool Decoration::listExists(int category) const {
+    return category == kSyrup || listBuilt[category];
+}
+
+void Decoration::btnAction(eng::Node* sender) {
+    playButtonSound();
+    int c = sender->getTag();
+    if (c < 1 || c > kCount) return;
+    if (selectionGrid->getTag() == 0) {
+        selectionGrid->setTag(1);
+        TouchStatus(false);
+        selectionGrid->runAction(eng::Sequence::create(
+            {eng::MoveTo::create(kGridMove, design(Design::kGridOpen)), switchTouches(true)}));
+    }
+    if (!listBuilt[c]) {
+        listBuilt[c] = true;
+        if (c != kSyrup) buildItemList(c);
+    }
+    hideAllLists();
+    currentCategory = c;
+    showList(c);
+}
+
+void Decoration::hideAllLists() {
+    for (int c = 1; c <= kCount; ++c) {
+        if (!listExists(c)) continue;
+        for (auto* thumb : thumbnails[c]) {
+            if (!thumb) continue;
+            thumb->setVisible(false);
+            thumb->setEnabled(false);
+        }
+    }
+}
+
+void Decoration::showList(int category) {
+    itemList->setInnerContainerSize({kInnerAreaWidth, selectionGrid->getContentSize().height});
+    const ItemCategory& row = of(category);
+    for (int item = 1; item <= kItems; ++item) {
+        auto* thumb = thumbnails[category][item];
+        if (!thumb) continue;
+        thumb->setPosition(row.firstItem + eng::Vec2(kItemSpacing * (item - 1), 0));
+        thumb->setVisible(true);
+        thumb->setEnabled(true);
+    }
+}
+
+void Decoration::refreshBadges() {
+    auto& store = eng::Store::instance();
+    for (int c = 1; c <= kCount; ++c) {
+        if (!listExists(c)) continue;
+        for (int item = 1; item <= kItems; item += 2) {
+            auto* badge = badges[c][item];
+            if (badge && badge->isVisible() &&
+                store.getBool(StoredKeys::playVideo(videoIndexOf(c, item))))
+                badge->setVisible(false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choices
+
+void Decoration::SyrupChange(eng::Node* sender) {
+    chooseItem(kSyrup, sender);
+}
+void Decoration::CandyChange(eng::Node* sender) {
+    chooseItem(kCandy, sender);
+}
+void Decoration::FruitChange(eng::Node* sender) {
+    chooseItem(kFruit, sender);
+}
+void Decoration::SnacksChange(eng::Node* sender) {
+    chooseItem(kSnacks, sender);
+}
+void Decoration::JuiceChange(eng::Node* sender) {
+    chooseItem(kJuice, sender);
+}
+
+void Decoration::chooseItem(int category, eng::Node* thumbnail) {
+    if (category == kCandy && flyingCandy->getNumberOfRunningActions() > 0) return;
+    playButtonSound();
+    int tag = thumbnail->getTag();
+    int item = itemOf(tag);
+    if (isLocked(item) && offerVideo(category, tag)) return;
+    chosenItem[category] = item;
+    switch (category) {
+        case kSyrup:
+            showSyrup();
+            break;
+        case kCandy:
+            showCandy();
+            break;
+        case kFruit:
+            showFruit();
+            break;
+        case kSnacks:
+            showSnacks();
+            break;
+        case kJuice:
+            showJuice();
+            break;
+        default:
+            break;
+    }
+    if (!firstChoiceDone[category]) {
+        firstChoiceDone[category] = true;
+        ++categoriesChosen;
+    }
+    if (categoriesChosen == kCount) DoneAction();
+}
+
+// A locked item whose video has not been watched only opens the video offer.
+bool Decoration::offerVideo(int category, int tag) {
+    int video = videoIndexOf(category, itemOf(tag));
+    pendingVideoIndex = video;
+    if (eng::Store::instance().getBool(StoredKeys::playVideo(video))) return false;
+    platform().log("Tag=%d", tag);
+    requestVideoItemIndex = video;
+    TouchStatus(false);
+    AlertIndexEx = 52;
+    if (auto alert = RingAlertExtra::create()) addChild(alert, 101);
+    return true;
+}
+
+void Decoration::setLayerPicture(eng::Sprite* layer, int category) {
+    layer->setTexture(format(of(category).plateImage, chosenItem[category]));
+}
+
+void Decoration::showSyrup() {
+    using namespace eng;
+    syrupLayer->setScaleY(0);
+    setLayerPicture(syrupLayer, kSyrup);
+    syrupLayer->runAction(Sequence::create(
+        {ScaleTo::create(kSyrupPour, 1, 1), Spawn::create({particleOn(1, syrupLayer), praise()})}));
+}
+
+void Decoration::showCandy() {
+    using namespace eng;
+    setLayerPicture(flyingCandy, kCandy);
+    flyingCandy->setVisible(true);
+    flyingCandy->runAction(Sequence::create(
+        {MoveTo::create(kFlight, design(Design::kCandyLands)), Hide::create(), task(6),
+         Spawn::create({particleOn(1, candyLayer), praise()}), flyBack()}));
+    if (!candyLayer->isVisible())
+        candyLayer->runAction(Sequence::create({DelayTime::create(kLayerAppears), Show::create()}));
+}
+
+void Decoration::showFruit() {
+    using namespace eng;
+    setLayerPicture(flyingFruit, kFruit);
+    if (fruitLayer->isVisible()) {
+        fruitLayer->runAction(
+            Sequence::create({task(7), Spawn::create({particleOn(1, fruitLayer), praise()})}));
+        return;
+    }
+    flyingFruit->runAction(Sequence::create(
+        {Show::create(), MoveTo::create(kFlight, design(Design::kFruitLands)), Hide::create(),
+         task(7), Spawn::create({particleOn(1, fruitLayer), praise()}), flyBack()}));
+    fruitLayer->runAction(Sequence::create({DelayTime::create(kLayerAppears), Show::create()}));
+}
+
+void Decoration::showSnacks() {
+    using namespace eng;
+    setLayerPicture(flyingSnacks, kSnacks);
+    auto flight = Sequence::create(
+        {Show::create(), MoveTo::create(kFlight, design(Design::kSnacksLands)), Hide::create(),
+         task(8), Spawn::create({particleOn(1, snacksLayer), praise()}), flyBack()});
+    if (snacksPlate->isVisible()) {
+        flyingSnacks->runAction(flight);
+        return;
+    }
+    snacksPlate->runAction(Sequence::create(
+        {Show::create(), MoveTo::create(kSnacksPlateSlide, design(Design::kSnacksPlateOn))}));
+    flyingSnacks->runAction(Sequence::create({DelayTime::create(kSnacksFlightWait), flight}));
+}
+
+void Decoration::showJuice() {
+    using namespace eng;
+    setLayerPicture(juiceFill, kJuice);
+    if (glassBack->isVisible()) {
+        onFeedBackSound();
+        DelayParticle(2, glassFront, centreOf(glassFront));
+        return;
+    }
+    glassBack->setVisible(true);
+    for (auto* glass : {glassBack, glassFront})
+        glass->runAction(
+            JumpTo::create(kGlassJump, design(Design::kGlassOn), Design::kGlassJumpHeight * sy, 1));
+    runAction(
+        Sequence::create({DelayTime::create(kGlassJump), praise(), particleOn(2, glassFront)}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Completion
+
+void Decoration::DoneAction() {
+    categoriesChosen = 0;
+    TouchStatus(false);
+    runAction(eng::Sequence::create({eng::DelayTime::create(kDoneWait), task(15)}));
+}
+
+void Decoration::revealNextButton() {
+    if (!nextButton) return;
+    using namespace eng;
+    nextButton->setEnabled(true);
+    nextButton->runAction(Sequence::create(
+        {DelayTime::create(kRibbonsWait), particleOn(4, nextButton), DelayTime::create(kArrowWait),
+         Show::create(), particleOn(2, nextButton), switchTouches(true), praise()}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The next button: arrow, then camera
+
+void Decoration::onNextLevel() {
+    audio().stopAllEffects();
+    switch (nextButton->getTag()) {
+        case kArrowStage:
+            startEating();
+            break;
+        case kCameraStage:
+            onCamera();
+            break;
+        default:
+            break;
+    }
+}
+
+void Decoration::startEating() {
+    using namespace eng;
+    playButtonSound();
+    for (int c = 1; c <= kCount; ++c) {
+        if (!categoryButtons[c]) continue;
+        categoryButtons[c]->setVisible(false);
+        categoryButtons[c]->runAction(
+            MoveTo::create(kButtonsLeave, {Design::kButtonsOffX * sx, Design::kButtonsGoneY * sy}));
+    }
+    selectionGrid->runAction(Sequence::create(
+        {DelayTime::create(kGridLeaveWait), MoveTo::create(kGridMove, design(Design::kGridGone))}));
+    eatingStage = kEating;
+    nextButton->setTag(kCameraStage);
+    nextButton->setEnabled(false);
+    nextButton->setVisible(false);
+    nextButton->setNormalImage("BT_Camera.png");
+    nextButton->setSelectedImage("BT_Camera.png");
+    runTapToEatHint();
+    if (auto ads = Decorationad1.lock()) ads->setScale(0);
+    GeneratingRenderTexture();
+    GeneratingRenderTexture2();
+    drawTextureRendering1();
+}
+
+void Decoration::runTapToEatHint() {
+    using namespace eng;
+    Vec2 onPlate = plate->getPosition();
+    tapToEatHint = addSprite(this, "BT_tap_to_eat.png", "tapToEatHint",
+                             {onPlate.x, Design::kHintStartY * sy}, 0.9f * smin, 12);
+    tapToEatHint->setGlobalZOrder(1);
+    TouchStatus(false);
+    Vec2 bob(0, 30 * smin);
+    tapToEatHint->runAction(Sequence::create(
+        {DelayTime::create(kHintWait), MoveTo::create(kHintDrop, onPlate),
+         MoveTo::create(kHintBob, onPlate - bob), MoveTo::create(kHintBob, onPlate + bob),
+         MoveTo::create(kHintBob, onPlate), Hide::create(), switchTouches(true)}));
+}
+
+void Decoration::onCamera() {
+    using namespace eng;
+    audio().playEffect("camera.mp3");
+    nextButton->setTag(kLeavingStage);
+    TouchStatus(false);
+    nextButton->runAction(Sequence::create({ScaleTo::create(kCameraBounce, 0.95f * smin),
+                                            ScaleTo::create(kCameraBounce, smin),
+                                            CallFunc::create([this] { Next_Wait(1); })}));
+}
 
 void Decoration::Next_Wait(int step) {
     if (step != 1) return;
-    TouchStatus(false);
-    scheduleOnce([this](float) { WaitToSaveFile(); }, 0.001f, "WaitToSaveFile");
+    scheduleOnce([this](float) { WaitToSaveFile(); }, kSaveWait, "WaitToSaveFile");
 }
 
-void Decoration::WaitToSaveFile() { ScreenManager::onLastScreen(); }
+void Decoration::WaitToSaveFile() {
+    ScreenManager::onLastScreen();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The eating pictures
+
+void Decoration::drawFoodInto(eng::RenderTexture* texture) {
+    texture->begin();
+    for (eng::Node* node : std::initializer_list<eng::Node*>{background, table, plate, snacksPlate})
+        texture->visit(*node);
+    texture->end();
+}
+
+void Decoration::GeneratingRenderTexture() {
+    if (!upperTexture || !lowerTexture) return;
+    for (auto* texture : {upperTexture, lowerTexture}) {
+        texture->setVisible(true);
+        texture->clear({0, 0, 0, 1});
+    }
+    drawFoodInto(upperTexture);
+    for (auto* food : {cake, syrupLayer, candyLayer, fruitLayer, snacksLayer})
+        food->setVisible(false);
+    drawFoodInto(lowerTexture);
+    eng::Vec2 centre(origin.x + visibleSize.width / 2, origin.y + visibleSize.height / 2);
+    upperTexture->setPosition(centre);
+    lowerTexture->setPosition(centre);
+    glassBack->setLocalZOrder(9);
+    lowerTexture->setLocalZOrder(10);
+    upperTexture->setLocalZOrder(11);
+    glassFront->setLocalZOrder(12);
+}
+
+void Decoration::GeneratingRenderTexture2() {
+    if (menu) menu->setVisible(false);
+    selectionGrid->setVisible(false);
+    auto picture = eng::RenderTexture::create(static_cast<int>(visibleSize.width),
+                                              static_cast<int>(visibleSize.height));
+    if (picture && getParent()) {
+        picture->begin();
+        picture->visit(*getParent());
+        picture->end();
+        picture->saveToFile("RenderedImage.jpg", false);
+    }
+    if (menu) menu->setVisible(true);
+    selectionGrid->setVisible(true);
+}
+
+void Decoration::drawEraser(eng::Sprite* eraser, eng::RenderTexture* into) {
+    if (!into) return;
+    eraser->setColorMask(kAlphaOnly);
+    into->begin();
+    into->visit(*eraser);
+    into->end();
+    eraser->setColorMask({});
+}
+
+void Decoration::drawTextureRendering1() {
+    glassEraser->setPosition(glassFront->getPosition());
+    drawEraser(glassEraser, lowerTexture);
+    drawEraser(glassEraser, upperTexture);
+}
+
+void Decoration::drawTextureRendering() {
+    drawEraser(biteEraser, upperTexture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches: fruit placement, bites and drinking
+
+void Decoration::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    eng::Vec2 world = touches[0]->getLocation();
+    touchPoint = convertToNodeSpace(world);
+    eng::Vec2 platePoint = plate->convertToNodeSpace(world);
+    platform().log("nodePlate: X= %f  and  Y=%f", platePoint.x, platePoint.y);
+    eng::Vec2 snacksPoint = snacksLayer->convertToNodeSpace(world);
+    int stage = nextButton ? nextButton->getTag() : 0;
+
+    if (glassBack->getBoundingBox().containsPoint(touchPoint) && eatingStage == kEating &&
+        stage == kCameraStage)
+        startDrinking();
+    if (fruitLayer->getBoundingBox().containsPoint(platePoint) && currentCategory == kFruit)
+        fruitLayer->setTag(kFruitHeld);
+    // The boxes are those of the food as first drawn, so bites on eaten parts still count. The
+    // snacks are tested in their own coordinates against their box in the side plate's.
+    if (stage == kCameraStage && (cake->getBoundingBox().containsPoint(platePoint) ||
+                                  snacksLayer->getBoundingBox().containsPoint(snacksPoint)))
+        takeBite();
+}
+
+void Decoration::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    eng::Vec2 world = touches[0]->getLocation();
+    touchPoint = convertToNodeSpace(world);
+    platform().log("Move: X= %f  and  Y=%f", touchPoint.x, touchPoint.y);
+    eng::Vec2 platePoint = plate->convertToNodeSpace(world);
+    platform().log("node_Plate: X= %f  and  Y=%f", platePoint.x, platePoint.y);
+    if (fruitLayer->getTag() == kFruitHeld && kFruitDragBox.containsPoint(platePoint))
+        fruitLayer->setPosition(platePoint);
+}
+
+void Decoration::onTouchesEnded(const std::vector<eng::Touch*>&) {
+    if (drinkTouch == kDrinkingTouch) {
+        isDrinking = false;
+        DelaySound(99);
+    }
+    if (fruitLayer->getTag() == kFruitHeld) fruitLayer->setTag(kFruitLetGo);
+    drinkTouch = -1;
+}
+
+float Decoration::juiceFloor() const {
+    return glassBack->getContentSize().height / 2 - kJuiceStopsBelowCentre;
+}
+
+float Decoration::juiceCountsAt() const {
+    return glassBack->getContentSize().height / 2 - kJuiceCountsBelowCentre;
+}
+
+void Decoration::startDrinking() {
+    drinkTouch = kDrinkingTouch;
+    audio().stopAllEffects();
+    isDrinking = true;
+    if (juiceFill->getPositionY() >= juiceFloor()) {
+        DelaySound(5);
+        juiceFill->setPositionY(juiceFill->getPositionY() - 1);
+    }
+}
+
+void Decoration::drinkingStep() {
+    if (!isDrinking) return;
+    if (juiceFill->getPositionY() >= juiceFloor())
+        juiceFill->setPositionY(juiceFill->getPositionY() - 1);
+    if (juiceFill->getPositionY() <= juiceCountsAt() && juiceFill->getTag() == 0) {
+        ++drinkCount;
+        platform().log("TotalCount=%d", drinkCount);
+        juiceFill->setTag(1);
+    }
+}
+
+void Decoration::takeBite() {
+    runAction(eng::Sequence::create({eng::DelayTime::create(kBiteVoiceDelay), task(5)}));
+    ++biteCount;
+    platform().log("Count=%d", biteCount);
+    audio().playEffect("eat_sound_effect.mp3");
+    if (auto crumbs = eng::ParticleSystemQuad::create("biting.plist")) {
+        crumbs->setAutoRemoveOnFinish(true);
+        crumbs->setPosition(touchPoint);
+        addChild(crumbs, 14);
+    }
+    biteEraser->setPosition(touchPoint);
+    drawTextureRendering();
+    finishCheck();
+}
+
+void Decoration::finishCheck() {
+    if (biteCount < kMinimumBites || drinkCount != 1 || !nextButton || nextButton->isVisible() ||
+        finishShown)
+        return;
+    using namespace eng;
+    finishShown = true;
+    nextButton->setEnabled(true);
+    nextButton->runAction(
+        Sequence::create({DelayTime::create(kCameraWait), Show::create(), particleOn(2, nextButton),
+                          DelayTime::create(kCameraPraiseWait), praise()}));
+}

@@ -1,27 +1,165 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameScene.h"
+#include "scenes/decoration/ItemCategories.h"
 
-// The decoration scene. For now it carries what every decoration-side scene shares (banner, menu
-// bar with the next button, back key, pop-up polling); the plate and item lists come later.
+namespace eng {
+class Button;
+class RenderTexture;
+class ScrollView;
+}  // namespace eng
+
+// The decoration scene: the cooked pancake on a plate, five categories of toppings and side
+// dishes to pick from a scrolling list (half of them locked behind a rewarded video), then a
+// small eating game on two frozen pictures of the table, and the camera that leads to the photo
+// screen. It also saves the picture of the decorated table the photo screen shows.
 class Decoration : public GameScene {
-public:
+  public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<Decoration> create();
     bool init() override;
+
+    void btnAction(eng::Node* sender);
+    void SyrupChange(eng::Node* sender);
+    void CandyChange(eng::Node* sender);
+    void FruitChange(eng::Node* sender);
+    void SnacksChange(eng::Node* sender);
+    void JuiceChange(eng::Node* sender);
+    void DoneAction();
+    void DelayTask(int n);
+    // This scene's sound tasks also turn the music down while drinking and back up after.
+    void DelaySound(int n);
+    void TouchStatus(bool enabled) override;
+    void checkSchedule() override;
+    void GeneratingRenderTexture();
+    void GeneratingRenderTexture2();
+    void drawTextureRendering();
+    void drawTextureRendering1();
     void Next_Wait(int step) override;
     void WaitToSaveFile();
 
-    static const MenuBarLayout kMenuBar;
-    static const BannerRow kBanner;
+    // What the tests read of the scene's progress.
+    int currentCategoryShown() const { return currentCategory; }
+    int categoriesChosenCount() const { return categoriesChosen; }
+    int chosenItemOf(int category) const { return chosenItem[category]; }
+    int pendingVideo() const { return pendingVideoIndex; }
+    int eatingStageNow() const { return eatingStage; }
+    int bites() const { return biteCount; }
+    int drinks() const { return drinkCount; }
 
-protected:
+    static const MenuBarLayout kMenuBar;
+
+  protected:
     const std::vector<ParticleKind>& particleKinds() const override;
     eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
-private:
+  private:
+    static constexpr int kCategories = ItemCategories::kCount;
+    template <class T>
+    using PerCategory = std::array<T, kCategories + 1>;  // indexed 1..5
+
+    // Creation.
+    void addBannerLayer();
+    void addSprites();
+    void addCategoryButtons();
+    void addItemList();
+    void buildItemList(int category);
+    void addErasers();
+    void addRenderTextures();
+    void setUpNextButton();
+    void addPlate();
+    void addSideDishes();
+    void addFlyingCopies();
+    void slideInCategoryButtons();
+    eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const std::string& name,
+                           eng::Vec2 at, float scale, int z);
+
+    // Decorating.
+    bool listExists(int category) const;
+    void hideAllLists();
+    void showList(int category);
+    void chooseItem(int category, eng::Node* thumbnail);
+    bool offerVideo(int category, int item);
+    void showSyrup();
+    void showCandy();
+    void showFruit();
+    void showSnacks();
+    void showJuice();
+    void refreshBadges();
+    void revealNextButton();
+    void setLayerPicture(eng::Sprite* layer, int category);
+
+    // Eating.
+    void startEating();
+    void runTapToEatHint();
+    void onCamera();
+    void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);
+    void drawFoodInto(eng::RenderTexture* texture);
+    void startDrinking();
+    void takeBite();
+    void drinkingStep();
+    void finishCheck();
+    float juiceFloor() const;
+    float juiceCountsAt() const;
+
+    // Actions that call back into the scene.
+    std::shared_ptr<eng::Action> task(int n);
+    std::shared_ptr<eng::Action> particleOn(int kind, eng::Node* node);
+    std::shared_ptr<eng::Action> praise();
+    std::shared_ptr<eng::Action> switchTouches(bool enabled);
+    std::shared_ptr<eng::Action> flyBack();
+
+    eng::Vec2 design(eng::Vec2 p) const { return {p.x * sx, p.y * sy}; }
+    static eng::Vec2 centreOf(const eng::Node* node);
+
+    // Elements.
     eng::Sprite* background = nullptr;
+    eng::Sprite* table = nullptr;
+    eng::Sprite* selectionGrid = nullptr;
+    eng::ScrollView* itemList = nullptr;
+    PerCategory<eng::Button*> categoryButtons{};
+    PerCategory<std::array<eng::Button*, ItemCategories::kItems + 1>> thumbnails{};
+    PerCategory<std::array<eng::Button*, ItemCategories::kItems + 1>> badges{};
+    eng::Sprite* plate = nullptr;
+    eng::Sprite* cake = nullptr;
+    eng::Sprite* syrupLayer = nullptr;
+    eng::Sprite* candyLayer = nullptr;
+    eng::Sprite* fruitLayer = nullptr;
+    eng::Sprite* snacksPlate = nullptr;
+    eng::Sprite* snacksLayer = nullptr;
+    eng::Sprite* glassBack = nullptr;
+    eng::Sprite* juiceFill = nullptr;
+    eng::Sprite* glassFront = nullptr;
+    eng::Sprite* flyingCandy = nullptr;
+    eng::Sprite* flyingFruit = nullptr;
+    eng::Sprite* flyingSnacks = nullptr;
+    eng::Sprite* biteEraser = nullptr;
+    eng::Sprite* glassEraser = nullptr;
+    eng::RenderTexture* upperTexture = nullptr;
+    eng::RenderTexture* lowerTexture = nullptr;
+    eng::Sprite* tapToEatHint = nullptr;
+
+    // Progress.
+    PerCategory<bool> listBuilt{};
+    int currentCategory = 0;
+    PerCategory<bool> firstChoiceDone{};
+    int categoriesChosen = 0;
+    PerCategory<int> chosenItem{};
+    int pendingVideoIndex = 0;
+    int eatingStage = 0;
+    int biteCount = 0;
+    int drinkCount = 0;
+    bool isDrinking = false;
+    int drinkTouch = -1;
+    bool finishShown = false;
+    eng::Vec2 touchPoint;
 };
