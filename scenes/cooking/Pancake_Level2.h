@@ -1,26 +1,119 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "app/GameScene.h"
 
-// The stove level. For now it carries what every cooking scene shares (banner, menu bar with the
-// next button, back key, pop-up polling); its tasks come with the stove level's own work.
+namespace eng {
+class Label;
+}
+
+// The stove level: switch the stove on, turn the heat up, melt butter in the pan, then four
+// times spoon batter into the pan, flip the pancake and carry it to the serving plate; turn the
+// heat down, switch off, and the stacked pancakes lead on to the decoration.
 class Pancake_Level2 : public GameScene {
-public:
+  public:
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<Pancake_Level2> create();
     bool init() override;
+
+    void addSprites();
+    void ToolEntry();
+    void DelayTask(int task);
+    // Hides the shared version: the stove's sound tasks loop some effects.
+    void DelaySound(int n);
     void Next_Wait(int step) override;
 
     static const MenuBarLayout kMenuBar;
     static const BannerRow kBanner;
 
-protected:
+  protected:
     const std::vector<ParticleKind>& particleKinds() const override;
     eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
-private:
+  private:
+    void addBackdrop();
+    void addStove();
+    void addPan();
+    void addTools();
+    eng::Sprite* addPicture(eng::Node* parent, const char* picture, const char* name, eng::Vec2 at,
+                            int z = 0);
+    eng::Vec2 onTable(eng::Vec2 design) const { return {design.x * sx, design.y * smin}; }
+    eng::Vec2 awayRight(const eng::Node* node) const;
+    eng::Vec2 butterHint() const;
+
+    // Stove buttons.
+    void switchOn();
+    void switchOff();
+    void pressHeatButton(eng::Sprite* button, int change);
+    void onIncrease();
+    void onDecrease();
+
+    // Steps of one pancake.
+    void pickUp(int tool, eng::Vec2 home, eng::Vec2 hint);
+    void butterSequence();
+    void scoopSequence();
+    void pourSequence();
+    void flipSequence();
+    void liftSequence();
+    void placeSequence();
+    void moveButter(eng::Vec2 at);
+    void moveSpoon(eng::Vec2 at);
+    void movePanSpatula(eng::Vec2 at);
+    void moveCarryingSpatula(eng::Vec2 at);
+    void showPlaceHint();
+
+    // Let go of a tool anywhere but at its target.
+    void releaseButter();
+    void releaseSpoon();
+    void releasePanSpatula();
+    void releaseCarryingSpatula();
+
+    void hintAt(eng::Vec2 p);
+    void hideHint();
+    // Touches come back at the end of a step unless a pop-up opened meanwhile: its close
+    // hands them back.
+    void giveTouchesBack();
+    bool popUpOpen() const;
+    bool probeMeets(const eng::Rect& box) const;
+    bool probeMeets(eng::Vec2 designCentre, float radius) const;
+    eng::Vec2 touchPointOf(const std::vector<eng::Touch*>& touches) const;
+
+    int toolStep = 0;
+    int cookStep = 0;
+    int heldTool = -1;
+    eng::Vec2 toolHome;
+    int pancakesDone = 0;
+    eng::Vec2 touchPoint;
+    std::array<eng::Sprite*, 7> hintHands{};
+
     eng::Sprite* background = nullptr;
+    eng::Sprite* panArea = nullptr;
+    eng::Sprite* touchProbe = nullptr;
+    eng::Sprite* stove = nullptr;
+    eng::Sprite* increaseButton = nullptr;
+    eng::Sprite* decreaseButton = nullptr;
+    eng::Sprite* stoveLight = nullptr;
+    eng::Sprite* temperatureButton = nullptr;
+    eng::Label* temperatureDisplay = nullptr;
+    eng::Sprite* onOffButton = nullptr;
+    eng::Sprite* panBack = nullptr;
+    eng::Sprite* panButter = nullptr;
+    eng::Sprite* panSpatula = nullptr;
+    eng::Sprite* panPancake = nullptr;
+    eng::Sprite* butterPlate = nullptr;
+    eng::Sprite* butter = nullptr;
+    eng::Sprite* batterBowl = nullptr;
+    eng::Sprite* batter = nullptr;
+    eng::Sprite* spoon = nullptr;
+    eng::Sprite* spoonBatter = nullptr;
+    eng::Sprite* servingPlate = nullptr;
+    std::array<eng::Sprite*, 4> platePancakes{};
+    eng::Sprite* carryingSpatula = nullptr;
+    eng::Sprite* carriedPancake = nullptr;
 };
