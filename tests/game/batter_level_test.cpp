@@ -36,11 +36,16 @@ std::string picture(const std::string& name) {
     return s ? s->getFileName() : std::string("<no " + name + ">");
 }
 
-void expectAt(const std::string& name, eng::Vec2 p, const char* when) {
+void expectAt(const std::string& name, eng::Vec2 p, const char* when, float tolerance = 0.01f) {
     auto* s = sprite(name);
     ASSERT_NE(s, nullptr) << name;
-    EXPECT_NEAR(s->getPositionX(), p.x, 0.01) << name << " " << when;
-    EXPECT_NEAR(s->getPositionY(), p.y, 0.01) << name << " " << when;
+    EXPECT_NEAR(s->getPositionX(), p.x, tolerance) << name << " " << when;
+    EXPECT_NEAR(s->getPositionY(), p.y, tolerance) << name << " " << when;
+}
+
+// The hint hand bobs 10 points up and down around where it points.
+void expectHintAt(eng::Vec2 p, const char* when) {
+    expectAt("hintHand1", p, when, 10);
 }
 
 class BatterLevel : public ::testing::Test {
@@ -158,6 +163,259 @@ TEST_F(BatterLevel, PlayedByDragsFromTheFirstToolToTheStoveLevel) {
     EXPECT_EQ(loadingScreenTag, 12);
     h->advance(1);
     EXPECT_EQ(h->sceneName(), "Pancake_Level2");
+}
+
+TEST_F(BatterLevel, EachPourTiltsOverTheBowlPlaysItsSoundAndFillsItsLayerOnTime) {
+    struct Case {
+        const char* tool;
+        const char* particles;
+        eng::Vec2 tilt;
+        float angle;
+        const char* sound;
+        const char* layer;
+        double success;  // seconds after the drop
+    } cases[] = {
+        {"flourContainer", "flourPour", {405, 546}, -60, "add_powder.mp3", "bowlFlour", 5.5},
+        {"milkContainer", "milkPour", {327, 518}, -60, "pouring_juice.mp3", "bowlMilk", 5.7},
+        {"sugarBowl", "sugarPour", {416, 523}, -50, "add_powder.mp3", "bowlSugar", 5.5},
+        {"bakingPowderContainer",
+         "bakingPowderPour",
+         {277, 555},
+         -60,
+         "add_powder.mp3",
+         "bowlBakingPowder",
+         5.5},
+    };
+    const double tol = 1.5 * kFrame;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        size_t soundsBefore = plays(c.sound).size();
+        size_t sparklesBefore = plays("particle.mp3").size();
+        size_t stopsBefore = stopsAll().size();
+        double t0 = dropOnBowl(c.tool);
+        EXPECT_EQ(h->find(c.particles), nullptr);
+        h->advance(0.5);
+        expectAt(c.tool, c.tilt, "tilted");
+        EXPECT_FLOAT_EQ(sprite(c.tool)->getRotation(), c.angle);
+        h->advance(0.2);
+        EXPECT_NE(h->find(c.particles), nullptr);
+        bool looped = false;
+        auto sound = plays(c.sound, &looped);
+        ASSERT_EQ(sound.size(), soundsBefore + 1);
+        EXPECT_NEAR(sound.back() - t0, 0.6, tol);
+        EXPECT_TRUE(looped);
+        EXPECT_LT(sprite(c.layer)->getOpacity(), 255);
+
+        h->advance(c.success + 0.05 - 0.7);
+        EXPECT_EQ(sprite(c.layer)->getOpacity(), 255);
+        auto sparkles = plays("particle.mp3");
+        ASSERT_EQ(sparkles.size(), sparklesBefore + 1);
+        EXPECT_NEAR(sparkles.back() - t0, c.success, tol);
+
+        h->advance(5.65 - (c.success + 0.05));
+        auto stops = stopsAll();
+        ASSERT_EQ(stops.size(), stopsBefore + 1);
+        EXPECT_NEAR(stops.back() - t0, 5.6, tol);
+        EXPECT_EQ(h->find(c.particles), nullptr);
+
+        h->advance(5.95 - 5.65);
+        EXPECT_FLOAT_EQ(sprite(c.tool)->getRotation(), 0);
+        h->advance(6.45 - 5.95);
+        expectAt(c.tool, kToolRest, "back at rest");
+        h->advance(7.45 - 6.45);
+        expectAt(c.tool, {1393, 346}, "gone");
+        h->advance(8.5 - 7.45);  // the next tool is in and touches are back
+    }
+}
+
+TEST_F(BatterLevel, APraiseVoiceFollowsEverySuccessSparkle) {
+    const std::vector<std::string> voices = {
+        "awesome.mp3",           "fabuslous.mp3",    "fantastic.mp3",
+        "have_so_much_funn.mp3", "impressive.mp3",   "nicework.mp3",
+        "perfect-04.mp3",        "thank_kindly.mp3", "woderful.mp3"};
+    pour("flourContainer");
+    size_t praised = 0;
+    for (const auto& v : voices) praised += plays(v).size();
+    EXPECT_EQ(praised, 1u);
+    EXPECT_EQ(plays("particle.mp3").size(), 1u);
+}
+
+TEST_F(BatterLevel, TouchesAreIgnoredWhileAStepRunsAndComeBackWhenTheNextToolIsReady) {
+    double t0 = dropOnBowl("flourContainer");
+    int buttons = buttonSounds();
+    h->advance(1);
+    h->key();  // the menu is off with the touches
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
+    h->tap("menuToggle");
+    EXPECT_EQ(h->find("homeButton"), nullptr);
+    h->drag(centre("flourContainer"), kAway, 0.3);
+    expectAt("flourContainer", {405, 546}, "pouring");
+
+    h->advance(t0 + 7.6 - h->clock());  // the milk slides in carrying its ready tag
+    h->drag(centre("milkContainer"), kAway, 0.2);
+    EXPECT_EQ(buttonSounds(), buttons);
+    h->advance(t0 + 8.3 - h->clock());
+    expectAt("milkContainer", kToolRest, "arrived");
+    h->tap("milkContainer");  // 0.2 s after it arrived: still off
+    EXPECT_EQ(buttonSounds(), buttons);
+    h->advance(0.15);
+    h->down(centre("milkContainer"));
+    EXPECT_EQ(buttonSounds(), buttons + 1);
+    h->move(kAway, 0.2);
+    expectAt("milkContainer", kAway, "held");
+}
+
+TEST_F(BatterLevel, AToolLetGoAwayFromTheBowlSlidesBackAndStopsEverySound) {
+    struct Case {
+        const char* tool;
+        const char* changes;  // the part whose picture tells it is lifted
+        const char* held;
+        const char* rest;
+        eng::Vec2 hint;
+    } cases[] = {
+        {"flourContainer",
+         "flourContainer",
+         "screen1_flour_back.png",
+         "screen1_flour_back.png",
+         {583, 500}},
+        {"milkContainer",
+         "milkContainer",
+         "screen1_milk.png",
+         "screen1_milk_shadow.png",
+         {591, 516}},
+        {"sugarBowl",
+         "sugarBowlFront",
+         "screen1_sugar_bowl_frant_1.png",
+         "screen1_sugar_bowl_frant.png",
+         {590, 450}},
+        {"bakingPowderContainer",
+         "bakingPowderContainer",
+         "screen1_baking_powder.png",
+         "screen1_baking_powder_shadow.png",
+         {591, 516}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        int buttons = buttonSounds();
+        size_t stops = stopsAll().size();
+        h->down(centre(c.tool));
+        EXPECT_EQ(buttonSounds(), buttons + 1);
+        expectHintAt({237, 531}, "pointing at the bowl");
+        h->move(kAway, 0.3);
+        EXPECT_EQ(picture(c.changes), c.held);
+        expectAt(c.tool, kAway, "held");
+        h->up();
+        EXPECT_EQ(stopsAll().size(), stops + 1);
+        EXPECT_EQ(h->find("hintHand1"), nullptr);
+        h->advance(0.5);
+        expectAt(c.tool, kToolRest, "returned");
+        EXPECT_EQ(picture(c.changes), c.rest);
+        h->advance(0.2);
+        h->tap(c.tool);  // touches come back 0.3 s after the return
+        EXPECT_EQ(buttonSounds(), buttons + 1);
+        h->advance(0.1);
+        EXPECT_NE(h->find("hintHand1"), nullptr);
+        expectHintAt(c.hint, "pointing at the tool again");
+        EXPECT_NEAR(sprite("hintHand1")->getRotation(), 210, 1e-4);
+        pour(c.tool);
+    }
+    // The sugar bowl keeps its lifted front after pouring.
+    EXPECT_EQ(picture("sugarBowlFront"), "screen1_sugar_bowl_frant_1.png");
+}
+
+TEST_F(BatterLevel, EggsCrackOneAtATimeAndAUsedEggCannotBeTakenAgain) {
+    pourAll();
+    expectHintAt({568, 470}, "pointing at the eggs");
+    // Let go outside the bowl: the egg goes back to the plate half a second later.
+    h->down(centre("plateEgg1"));
+    EXPECT_EQ(h->find("plateEgg1"), nullptr);
+    h->move(kAway, 0.3);
+    expectAt("carriedEgg", kAway, "carried");
+    h->up();
+    h->advance(0.45);
+    EXPECT_EQ(h->find("plateEgg1"), nullptr);
+    h->advance(0.1);
+    EXPECT_NE(h->find("plateEgg1"), nullptr);
+    h->advance(0.3);
+
+    double t0 = dropOnBowl("plateEgg1");
+    EXPECT_NE(h->find("bowlEgg1"), nullptr);
+    EXPECT_EQ(h->find("plateEgg1"), nullptr);
+    int buttons = buttonSounds();
+    h->advance(1);
+    h->tap(centre("plateEgg2"));  // touches are off until the first egg has cracked
+    EXPECT_EQ(buttonSounds(), buttons);
+    h->advance(t0 + 2.05 - h->clock());
+    auto cracks = plays("crack_egg.mp3");
+    ASSERT_EQ(cracks.size(), 1u);
+    EXPECT_NEAR(cracks[0] - t0, 2.0, 1.5 * kFrame);
+    EXPECT_EQ(picture("bowlEgg1"), "screen1_egg_ani2.png");
+    h->advance(t0 + 2.75 - h->clock());
+    expectAt("bowlEgg1", {220, 255}, "resting in the batter");
+    h->advance(t0 + 3.45 - h->clock());
+
+    h->tap(centre("eggPlate") + eng::Vec2(-54, 23));  // where the used egg was: nothing
+    EXPECT_EQ(buttonSounds(), buttons);
+    EXPECT_EQ(h->find("plateEgg1"), nullptr);
+    double t1 = dropOnBowl("plateEgg2");
+    EXPECT_EQ(buttonSounds(), buttons + 1);
+    h->advance(t1 + 2.75 - h->clock());
+    expectAt("bowlEgg2", {137, 267}, "resting in the batter");
+    EXPECT_EQ(plays("crack_egg.mp3").size(), 2u);
+    // After the second egg the plate leaves and the mixer comes down into the bowl.
+    h->advance(t1 + 3.1 + 1.95 - h->clock());
+    expectAt("eggPlate", {1393, 346}, "gone");
+    expectAt("mixer", {260, 464}, "in the bowl");
+    expectHintAt({286, 623}, "pointing at the mixer");
+}
+
+TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMoves) {
+    pourAll();
+    crackBothEggs();
+    h->down(centre("mixer"));
+    h->move({300, 470}, 0.1);
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_1.png");
+    EXPECT_NE(h->find("batter"), nullptr);
+    for (const char* gone : {"bowlFlour", "bowlMilk", "bowlSugar", "bowlEgg1", "bowlEgg2"})
+        EXPECT_EQ(h->find(gone), nullptr) << gone;
+    EXPECT_EQ(picture("mixer"), "screen1_mixture1.png");
+    EXPECT_EQ(h->find("hintHand1"), nullptr);
+    stir(2.5);
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_1.png");
+    // The stir sound is kept to one every 1.2 s while stirring goes on.
+    EXPECT_EQ(plays("yogurt.mp3").size(), 3u);
+    h->advance(3);  // a still finger stirs nothing
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_1.png");
+    h->move({320, 470}, 0.1);
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_2.png");
+
+    // Out of the stir area the mixer stays put, and as it still meets the drop area it stirs.
+    h->move({600, 800}, 0.2);
+    eng::Vec2 stays = sprite("mixer")->getPosition();
+    EXPECT_LE(stays.x, 387);
+    h->move({650, 820}, 2.9);
+    EXPECT_EQ(sprite("mixer")->getPosition(), stays);
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_3.png");
+
+    // Let go: the mixer goes back to rest, the batter keeps its stage.
+    size_t stops = stopsAll().size();
+    h->up();
+    EXPECT_EQ(stopsAll().size(), stops + 1);
+    EXPECT_EQ(picture("mixer"), "screen1_mixture.png");
+    h->advance(1);
+    expectAt("mixer", {260, 464}, "back at rest");
+    h->advance(0.35);
+    h->down(centre("mixer"));
+    stir(1);  // the gate started before the release still runs
+    EXPECT_EQ(picture("mixer"), "screen1_mixture.png");
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_3.png");
+    stir(0.5);
+    EXPECT_EQ(picture("mixer"), "screen1_mixture1.png");  // working again with the next advance
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_4.png");
+    stir(6.5);
+    EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_6.png");
+    EXPECT_EQ(picture("mixer"), "screen1_mixture.png");
+    h->up();
 }
 
 }  // namespace
