@@ -126,6 +126,14 @@ void RingAlert_MoreGame::onEnter() {
     forEachDescendant([this](eng::Node* n) {
         if (!n->getName().empty()) n->setName(nodeName(n->getName()));
     });
+    ignoreTouchesWhenPreloading();
+}
+
+void RingAlert_MoreGame::ignoreTouchesWhenPreloading() {
+    // Unseen, it takes no touches: its controls at scale 0 must not catch the title's.
+    if (!isPreloader()) return;
+    if (scrollView) scrollView->setEnabled(false);
+    if (closeButton) closeButton->setEnabled(false);
 }
 
 std::string RingAlert_MoreGame::nodeName(const std::string& name) const {
@@ -280,6 +288,7 @@ void RingAlert_MoreGame::buildList(bool fromMemory) {
     float innerHeight = scrollView->getInnerContainerSize().height;
     for (int i = 0; i < shownEntries(); ++i) addGameBox(i, innerHeight, fromMemory);
     addPanelButtons();
+    ignoreTouchesWhenPreloading();
 }
 
 void RingAlert_MoreGame::addGameBox(int i, float innerHeight, bool fromMemory) {

@@ -66,6 +66,7 @@ class RingAlert_MoreGame : public eng::Layer {
     void showList();
     void runEntrance();
     void addTouchListener();
+    void ignoreTouchesWhenPreloading();
     void closeAtOnce();
     void removeOnFirstFrame();
 
