@@ -70,6 +70,7 @@ int GameRunner::run(const CommandLine& cl) {
     GameSession session(options);
     auto* director = eng::Director::getInstance();
     director->setFrameDrawer(renderer.get());
+    session.showHostOverlay();
     session.setScreenshotter([surface](const std::string& path) {
         std::string full = std::filesystem::absolute(path).string();
         std::error_code ec;

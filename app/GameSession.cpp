@@ -24,6 +24,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "host/DesktopHost.h"
+#include "host/HostOverlay.h"
+#include "engine/Scheduler.h"
 
 #ifndef PANCAKE_RESOURCES
 #define PANCAKE_RESOURCES "resources"
@@ -97,6 +99,16 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
             Settings::kViewName, eng::Size(float(options_.width), float(options_.height))));
     eng::AudioEngine::instance().setSilent(options_.silentAudio);
     trace_.start(options_.tracePath, [director] { return director->getTotalTime(); });
+}
+
+void GameSession::showHostOverlay() {
+    auto overlay = HostOverlay::create(host_);
+    if (!overlay) return;
+    HostOverlay* raw = overlay.get();
+    eng::Director::getInstance()->setOverlay(overlay);
+    // Not a scene's node: a global per-frame callback keeps it in step with the host.
+    eng::Scheduler::instance().schedule(nullptr, "host.overlay", [raw](float) { raw->sync(); }, 0,
+                                        0, 0, false, true);
 }
 
 GameSession::~GameSession() {

@@ -76,6 +76,8 @@ class GameSession {
         shoot_ = std::move(shoot);
     }
     bool shot(const std::string& path);
+    // Draws the host's stand-in banner and ads over the game (when something draws).
+    void showHostOverlay();
 
     DesktopHost& host() { return *host_; }
     Trace& trace() { return trace_; }

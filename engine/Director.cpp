@@ -151,6 +151,7 @@ void Director::drawFrame() {
 
 void Director::reset() {
     next_.reset();
+    overlay_.reset();
     if (running_) {
         if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
             if (t->inScene()) t->inScene()->cleanup();

@@ -11,6 +11,7 @@
 namespace eng {
 
 class GLView;
+class Node;
 class Scene;
 class TransitionScene;
 
@@ -61,6 +62,9 @@ class Director {
     void tick(double dt);
     double getTotalTime() const { return totalTime_; }
     unsigned long long getTotalFrames() const { return frames_; }
+    // Drawn over every scene (the desktop host's stand-in banners and ads); not part of any scene.
+    void setOverlay(std::shared_ptr<Node> overlay) { overlay_ = std::move(overlay); }
+    Node* getOverlay() const { return overlay_.get(); }
     void setFrameDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
     FrameDrawer* getFrameDrawer() const { return drawer_; }
     void drawFrame();
@@ -85,6 +89,7 @@ class Director {
     std::shared_ptr<GLView> view_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> next_;
+    std::shared_ptr<Node> overlay_;
     std::vector<QueuedInput> input_;
     double interval_ = 1.0 / 60;
     double totalTime_ = 0;

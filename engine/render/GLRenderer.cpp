@@ -96,6 +96,7 @@ void GLRenderer::drawFrame(Scene* running) {
     } else if (running) {
         drawScene(*running, Affine{});
     }
+    if (Node* overlay = Director::getInstance()->getOverlay()) drawScene(*overlay, Affine{});
     flush();
     passes_.pop_back();
     lastFrameDrawCalls_ = drawCalls_;
