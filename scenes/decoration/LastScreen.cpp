@@ -76,7 +76,9 @@ std::shared_ptr<eng::Texture> LastScreen::loadPicture() const {
     std::string path = eng::FileUtils::instance().getWritablePath() + kPictureFile;
     eng::Image picture;
     if (!picture.initWithFile(path)) return nullptr;
-    return eng::Texture::create(std::move(picture));
+    auto texture = eng::Texture::create(std::move(picture));
+    if (texture) texture->setKey(kPictureFile);  // named in scene dumps
+    return texture;
 }
 
 void LastScreen::addFrame() {
