@@ -102,7 +102,10 @@ void DesktopHost::playRewardedVideo() {
 }
 
 void DesktopHost::showInterstitial() {
-    if (!showsInterstitials_ || !adAvailable_) {
+    // Loading an interstitial only prepares it; the stand-in is shown on the way out of the game
+    // (or always, when asked to), and then the application ends if the game said so.
+    bool show = adAvailable_ && (showsInterstitials_ || closeAppAfterInterstitial_);
+    if (!show) {
         if (closeAppAfterInterstitial_) eng::Director::getInstance()->end();
         return;
     }

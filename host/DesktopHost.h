@@ -49,7 +49,7 @@ class DesktopHost : public eng::HostCallService {
     std::vector<Call> calls_;
     bool online_ = false;
     bool adAvailable_ = true;
-    bool showsInterstitials_ = true;
+    bool showsInterstitials_ = false;
     bool bannerShown_ = false;
     bool interstitialShown_ = false;
     bool videoShown_ = false;
