@@ -1,6 +1,7 @@
 #include "scenes/cooking/Pancake_Level1.h"
 
 #include "alerts/RingAlertExtra.h"
+#include "alerts/RingAlert_MoreGame.h"
 #include "app/AdmobHelper.h"
 #include "app/GameState.h"
 #include "engine/Animation.h"
@@ -322,9 +323,21 @@ void Pancake_Level1::ToolEntry() {
     }
 }
 
+bool Pancake_Level1::popUpOpen() const {
+    for (const auto& child : getChildren())
+        if (dynamic_cast<RingAlertExtra*>(child.get()) ||
+            dynamic_cast<RingAlert_MoreGame*>(child.get()))
+            return true;
+    return false;
+}
+
 void Pancake_Level1::HandIndication() {
-    runAction(eng::Sequence::create(
-        {eng::DelayTime::create(0.3f), eng::CallFunc::create([this] { TouchStatus(true); })}));
+    // The first tool arrives while touches are on, so a pop-up may have opened meanwhile: then
+    // its closing hands the touches back, not the tool.
+    auto touchesBack = eng::CallFunc::create([this] {
+        if (!popUpOpen()) TouchStatus(true);
+    });
+    runAction(eng::Sequence::create({eng::DelayTime::create(0.3f), touchesBack}));
     if (toolStep >= 1 && toolStep <= 6)
         ArrowMove(hintHand(), design(kHintAt[toolStep].x, kHintAt[toolStep].y), kHintDegrees,
                   kHintMotion);

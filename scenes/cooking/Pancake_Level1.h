@@ -82,6 +82,7 @@ class Pancake_Level1 : public GameScene {
     void FinishStirring();
     void ReturnHeldTool();
     bool meetsDropArea(const eng::Node* node) const;
+    bool popUpOpen() const;
     bool insideStirArea(eng::Vec2 p) const;
     eng::Vec2 design(float x, float ySmin) const;
     PourTool* toolInPlay();

@@ -418,4 +418,58 @@ TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMove
     h->up();
 }
 
+// Right after the fade, while the flour still slides in: touches are on from the start.
+class BatterLevelStart : public BatterLevel {
+  protected:
+    void SetUp() override {
+        h.start();
+        h->gotoScreen("onPancake_Level1");
+        h->advance(0.55);  // the fade is over, the flour is not yet in
+        ASSERT_GT(sprite("flourContainer")->getPositionX(), kToolRest.x + 50);
+    }
+    int alertsOpen() {
+        int n = 0;
+        eng::Director::getInstance()->getCurrentScene()->forEachDescendant(
+            [&](eng::Node* node) { n += node->getName() == "ringAlertExtra"; });
+        return n;
+    }
+};
+
+TEST_F(BatterLevelStart, TheFlourCanBeCaughtWhileItSlidesInAndPoursOverTheBowl) {
+    int buttons = buttonSounds();
+    h->down(centre("flourContainer"));
+    EXPECT_EQ(buttonSounds(), buttons + 1);
+    h->move(kAway, 0.1);
+    h->advance(0.3);  // held still where its slide would have ended
+    expectAt("flourContainer", kAway, "on the finger");
+    h->move(kBowl, kFrame);
+    h->up();
+    h->advance(1.5);
+    expectAt("flourContainer", {405, 546}, "pouring over the bowl");
+    EXPECT_EQ(h->find("hintHand1"), nullptr);
+    h->key();  // touches stay off until the milk has come
+    EXPECT_EQ(alertsOpen(), 0);
+}
+
+TEST_F(BatterLevelStart, AnExitAlertOpenedMeanwhileKeepsTheLevelStillUntilItCloses) {
+    int buttons = buttonSounds();
+    h->key();
+    EXPECT_EQ(buttonSounds(), buttons + 1);
+    EXPECT_EQ(AlertIndexEx, 51);
+    h->advance(0.6);  // the flour has arrived beneath the alert
+    expectAt("flourContainer", kToolRest, "arrived");
+    h->key();
+    EXPECT_EQ(alertsOpen(), 1);
+    h->drag(centre("flourContainer"), kAway, 0.3);
+    expectAt("flourContainer", kToolRest, "under the alert");
+
+    ASSERT_TRUE(h->tap("closeButton"));
+    h->advance(0.35);
+    EXPECT_EQ(alertsOpen(), 0);
+    h->down(centre("flourContainer"));
+    h->move(kAway, 0.2);
+    expectAt("flourContainer", kAway, "on the finger");
+    h->up();
+}
+
 }  // namespace
