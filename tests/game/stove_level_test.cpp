@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/MenuItemImage.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+GameOptions sized(int width, int height) {
+    GameOptions o;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
+// Plays the stove level the way a child does: taps on the stove's buttons and drags of the
+// tools, on a screen of any size.
+class StovePlayer {
+  public:
+    explicit StovePlayer(int width = 768, int height = 1024) : h(sized(width, height)) {
+        sx = width / 768.0f;
+        smin = std::min(sx, height / 1024.0f);
+        h.start();
+        h.enter("onPancake_Level2");
+    }
+
+    Harness h;
+    float sx = 1, smin = 1;
+
+    // A point on the table: the props stand at (x·sx, y·smin).
+    eng::Vec2 at(float x, float y) const { return {x * sx, y * smin}; }
+
+    // Any node of the running scene, shown or not.
+    eng::Node* node(const std::string& name) const {
+        auto* scene = eng::Director::getInstance()->getCurrentScene();
+        return scene ? scene->findDescendantByName(name) : nullptr;
+    }
+    eng::Sprite* sprite(const std::string& name) const {
+        return dynamic_cast<eng::Sprite*>(node(name));
+    }
+    std::string picture(const std::string& name) const {
+        auto* s = sprite(name);
+        return s ? s->getFileName() : "";
+    }
+    eng::Vec2 centre(const std::string& name) const {
+        eng::Node* n = node(name);
+        EXPECT_NE(n, nullptr) << name;
+        return n ? n->getWorldBoundingBox().center() : eng::Vec2();
+    }
+    bool shown(const std::string& name) const { return h.isShown(name); }
+    std::string display() const {
+        auto* label = dynamic_cast<eng::Label*>(node("temperatureDisplay"));
+        return label ? label->getString() : "";
+    }
+    int plays(const std::string& file) const { return h.soundCount("effect", "play", file); }
+    double lastPlay(const std::string& file) {
+        double t = -1;
+        for (const auto& e : h->trace().eventsOf("sound"))
+            if (e.field("action") == "play" && e.field("file") == file) t = e.t;
+        return t;
+    }
+    void advanceTo(double t) { h->advance(t - h->clock()); }
+    // The hint hand's point: it bobs 10 up and down about it.
+    bool hintNear(eng::Vec2 p) {
+        eng::Node* hand = h->find("hintHand");
+        return hand && std::abs(hand->getPositionX() - p.x) < 0.5f &&
+               std::abs(hand->getPositionY() - p.y) <= 10.5f;
+    }
+
+    void tap(const std::string& name) { h->tap(centre(name)); }
+    void heatUp(int taps) {
+        for (int i = 0; i < taps; ++i) tap("increaseButton");
+    }
+    void heatDown(int taps) {
+        for (int i = 0; i < taps; ++i) tap("decreaseButton");
+    }
+    // Stove on and heat 80: the butter plate has slid in.
+    void toButter() {
+        tap("onOffButton");
+        heatUp(4);
+        h->advance(0.7);
+    }
+    void dropButter() {
+        h->drag(centre("butter"), at(400, 470), 0.5);
+        h->advance(4);
+    }
+    // Heat 120: the bowl and the spoon have come.
+    void toBatter() {
+        toButter();
+        dropButter();
+        heatUp(2);
+        h->advance(1.2);
+    }
+    void scoop() {
+        h->drag(centre("spoon"), at(660, 490), 0.2);
+        h->advance(1);
+    }
+    // Until the pan spatula is in the pan.
+    void pour() {
+        h->drag(centre("spoon"), at(300, 500), 1);
+        h->advance(7.1);
+    }
+    void flip() {
+        h->drag(centre("panSpatula"), at(408, 481), 0.5);
+        h->advance(2.2);
+    }
+    void liftAndCarry() {
+        h->down(centre("panSpatula"));
+        h->move(at(408, 481), 0.5);
+        h->move(at(740, 400), 1);
+        h->up();
+    }
+    // The plate leaves, then the bowl and the spoon come back.
+    void awaitNextPancake() { h->advance(1.5 + 1.2); }
+    void cookPancake() {
+        scoop();
+        pour();
+        flip();
+        liftAndCarry();
+    }
+    void cookAllPancakes() {
+        for (int i = 0; i < 4; ++i) {
+            cookPancake();
+            if (i < 3) awaitNextPancake();
+        }
+    }
+};
+
+// ---- The whole level ------------------------------------------------------------------------
+
+class StoveLevelOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(StoveLevelOnScreen, PlayedByTouchFromSwitchOnToTheDecoration) {
+    StovePlayer p(GetParam().first, GetParam().second);
+    EXPECT_TRUE(p.hintNear(p.at(65, 375)));
+    EXPECT_EQ(p.display(), "0");
+
+    p.tap("onOffButton");
+    EXPECT_EQ(p.picture("onOffButton"), "screen2_stove_on_btn.png");
+    EXPECT_EQ(p.picture("stoveLight"), "hc_stove_light.png");
+    EXPECT_TRUE(p.hintNear(p.at(195, 375)));
+    std::vector<std::string> shownHeat;
+    for (int i = 0; i < 4; ++i) {
+        p.tap("increaseButton");
+        shownHeat.push_back(p.display());
+    }
+    p.h->advance(0.7);
+    eng::Vec2 plate = p.node("butterPlate")->getPosition();
+    EXPECT_NEAR(plate.x, 623 * p.sx, 0.01);
+    EXPECT_NEAR(plate.y, 351 * p.smin, 0.01);
+    EXPECT_TRUE(p.hintNear({623 * p.sx - 40 * p.smin, 491 * p.smin}));
+
+    p.dropButter();
+    EXPECT_TRUE(p.shown("panButter"));
+    EXPECT_FALSE(p.shown("butter"));
+    EXPECT_TRUE(p.shown("fryingOil"));
+    for (int i = 0; i < 2; ++i) {
+        p.tap("increaseButton");
+        shownHeat.push_back(p.display());
+    }
+    p.h->advance(1.2);
+    EXPECT_NEAR(p.node("spoon")->getPositionX(), 668 * p.sx, 0.01);
+    EXPECT_NEAR(p.node("batterBowl")->getPositionX(), 613 * p.sx, 0.01);
+
+    for (int i = 0; i < 4; ++i) {
+        p.cookPancake();
+        EXPECT_TRUE(p.shown("platePancake" + std::to_string(i + 1))) << "pancake " << i + 1;
+        if (i < 3) {
+            EXPECT_FALSE(p.shown("platePancake" + std::to_string(i + 2)));
+            p.awaitNextPancake();
+        }
+    }
+    EXPECT_EQ(p.plays("fry_donut.mp3"), 4);
+
+    EXPECT_TRUE(p.hintNear(p.at(275, 375)));
+    for (int i = 0; i < 5; ++i) {
+        p.tap("decreaseButton");
+        shownHeat.push_back(p.display());
+    }
+    EXPECT_EQ(shownHeat, (std::vector<std::string>{"20", "40", "60", "80", "100", "120", "80", "60",
+                                                   "40", "20", "0"}));
+    EXPECT_TRUE(p.hintNear(p.at(65, 375)));
+
+    p.tap("onOffButton");
+    EXPECT_EQ(p.picture("onOffButton"), "screen2_stove_off_btn.png");
+    EXPECT_EQ(p.picture("stoveLight"), "hc_stove_light1.png");
+    EXPECT_EQ(p.node("fryingOil"), nullptr);
+    EXPECT_EQ(p.plays("beep.mp3"), 1 + 6 + 5 + 1);
+    p.h->advance(3.95);  // the plate hops for 2.5 s, the ribbons fall 0.5 s before the button shows
+    EXPECT_FALSE(p.shown("nextButton"));
+    p.h->advance(0.05);
+    ASSERT_TRUE(p.shown("nextButton"));
+    eng::Vec2 shownOff = p.node("servingPlate")->getPosition();
+    EXPECT_NEAR(shownOff.x, 384 * p.sx, 0.01);
+    EXPECT_NEAR(shownOff.y, 650 * p.h->designPoint(0, 1).y, 0.01);
+
+    int stops = p.h.soundCount("effect", "stop-all");
+    p.tap("nextButton");
+    EXPECT_EQ(p.h.soundCount("effect", "stop-all"), stops + 1);
+    EXPECT_EQ(p.plays("button.mp3"), 1);
+    EXPECT_NE(loadingScreenTag, 13);  // the button bounces first
+    p.h->advance(0.2);
+    EXPECT_EQ(loadingScreenTag, 13);
+    p.h->advance(1);
+    EXPECT_EQ(p.h->sceneName(), "Decoration");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoveLevelOnScreen,
+                         ::testing::Values(std::pair{768, 1024}, std::pair{1080, 1920},
+                                           std::pair{1600, 2000}));
+
+TEST(StoveStart, EverythingWaitsOffTheTableAndTheFirstHintComesAtOnce) {
+    Harness h;
+    h.start();
+    h->gotoScreen("onPancake_Level2");
+    EXPECT_EQ(h.hostCount("loadChartboost"), 1);
+    EXPECT_NE(h->find("myAds"), nullptr);
+    EXPECT_EQ(h.soundCount("effect", "play", "whoo_came.mp3"), 0);
+    h->advance(2 * kFrame);  // the first frame in which the new scene runs
+    EXPECT_EQ(h.soundCount("effect", "play", "whoo_came.mp3"), 1);
+    h->advance(0.6);
+
+    auto* scene = eng::Director::getInstance()->getCurrentScene();
+    auto node = [scene](const char* name) { return scene->findDescendantByName(name); };
+    auto* next = dynamic_cast<eng::MenuItemImage*>(node("nextButton"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isVisible());
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(next->getTag(), 0);
+    EXPECT_EQ(dynamic_cast<eng::Label*>(node("temperatureDisplay"))->getString(), "0");
+    for (const char* tool : {"butterPlate", "batterBowl", "spoon", "servingPlate"})
+        EXPECT_FLOAT_EQ(node(tool)->getPositionX(), 1200) << tool;
+    EXPECT_FLOAT_EQ(node("carryingSpatula")->getPositionX(), 1000);
+    // The drop areas only lend their boxes.
+    EXPECT_FALSE(node("panArea")->isVisible());
+    EXPECT_FALSE(node("touchProbe")->isVisible());
+    EXPECT_EQ(h->find("platePancake1"), nullptr);
+    EXPECT_EQ(node("panPancake")->getScale(), 0);
+    EXPECT_NE(h->find("hintHand"), nullptr);
+}
+
+// ---- Stove buttons --------------------------------------------------------------------------
+
+TEST(StoveButtons, TapsOutsideTheirStepAreSwallowedWithoutASound) {
+    struct Case {
+        const char* when;
+        int heatTaps;  // after switching on; -1: stays off
+        const char* button;
+    } cases[] = {
+        {"off", -1, "increaseButton"},   {"off", -1, "decreaseButton"},
+        {"heating", 1, "onOffButton"},   {"heating", 1, "decreaseButton"},
+        {"butter", 4, "increaseButton"}, {"butter", 4, "onOffButton"},
+    };
+    for (const auto& c : cases) {
+        StovePlayer p;
+        if (c.heatTaps >= 0) {
+            p.tap("onOffButton");
+            p.heatUp(c.heatTaps);
+            p.h->advance(0.7);
+        }
+        std::string shown = p.display(), onOff = p.picture("onOffButton");
+        int beeps = p.plays("beep.mp3");
+        p.tap(c.button);
+        EXPECT_EQ(p.plays("beep.mp3"), beeps) << c.when << " " << c.button;
+        EXPECT_EQ(p.display(), shown) << c.when << " " << c.button;
+        EXPECT_EQ(p.picture("onOffButton"), onOff) << c.when << " " << c.button;
+    }
+}
+
+// ---- Timings that gate the steps ------------------------------------------------------------
+
+TEST(StoveTimings, ButterMeltsForFourSecondsWhileTheStoveIgnoresTaps) {
+    StovePlayer p;
+    p.toButter();
+    p.h->down(p.centre("butter"));
+    p.h->move(p.at(400, 470), kFrame);  // the butter meets the pan: its sequence starts now
+    double t0 = p.h->clock() - kFrame;
+    EXPECT_EQ(p.plays("add butter.mp3"), 1);
+    p.h->up();
+    p.advanceTo(t0 + 0.5);
+    EXPECT_FALSE(p.shown("butter"));
+    EXPECT_TRUE(p.shown("panButter"));
+    p.advanceTo(t0 + 3.45);
+    EXPECT_FALSE(p.shown("fryingOil"));
+    p.advanceTo(t0 + 3.9);
+    EXPECT_TRUE(p.shown("fryingOil"));
+    EXPECT_EQ(p.picture("panButter"), "screen2_pan_butter_ani_5.png");
+    EXPECT_FALSE(p.shown("hintHand"));
+    p.tap("increaseButton");  // t0 + 3.93: touches are still off
+    EXPECT_EQ(p.display(), "80");
+    p.advanceTo(t0 + 4.0);
+    EXPECT_TRUE(p.hintNear(p.at(195, 375)));
+    EXPECT_EQ(p.plays("particle.mp3"), 1);
+    EXPECT_NEAR(p.node("butterPlate")->getPositionX(), 1200, 0.01);
+    p.tap("increaseButton");
+    EXPECT_EQ(p.display(), "100");
+}
+
+TEST(StoveTimings, APourFriesTheBatterAndBringsThePanSpatulaSevenSecondsLater) {
+    StovePlayer p;
+    p.toBatter();
+    p.scoop();
+    p.h->down(p.centre("spoon"));
+    p.h->move(p.at(300, 500), kFrame);
+    double t0 = p.h->clock() - kFrame;
+    p.h->up();
+    EXPECT_FALSE(p.shown("hintHand"));
+    p.advanceTo(t0 + 1.95);
+    EXPECT_EQ(p.plays("fry_donut.mp3"), 0);
+    EXPECT_LT(p.node("panPancake")->getScale(), 1);
+    p.advanceTo(t0 + 2.0 + kFrame);
+    ASSERT_EQ(p.plays("fry_donut.mp3"), 1);
+    auto fry = p.h->trace().eventsOf("sound");
+    auto it = std::find_if(fry.begin(), fry.end(),
+                           [](const auto& e) { return e.field("file") == "fry_donut.mp3"; });
+    EXPECT_EQ(it->field("loop"), "true");
+    p.advanceTo(t0 + 3.5);
+    EXPECT_EQ(p.picture("panPancake"), "screen2_cake_back_ani_2.png");
+    p.advanceTo(t0 + 4.5);
+    EXPECT_EQ(p.picture("panPancake"), "screen2_cake_back_ani_3.png");
+    EXPECT_NEAR(p.node("panPancake")->getScale(), 1, 1e-6);
+    p.advanceTo(t0 + 7.05);
+    EXPECT_FALSE(p.shown("hintHand"));
+    p.advanceTo(t0 + 7.1 + kFrame);
+    EXPECT_NEAR(p.node("spoon")->getPositionX(), 1200, 0.01);
+    EXPECT_NEAR(p.node("batterBowl")->getPositionX(), 1200, 0.01);
+    EXPECT_EQ(p.node("panSpatula")->getPosition(), eng::Vec2(495, 171));
+    EXPECT_TRUE(p.hintNear(p.at(510, 630)));
+}
+
+TEST(StoveTimings, TheFlipBrownsThePancakeInTheAirAndTouchesWaitTwoSecondsForTheSpatula) {
+    StovePlayer p;
+    p.toBatter();
+    p.scoop();
+    p.pour();
+    p.h->down(p.centre("panSpatula"));
+    p.h->move(p.at(408, 481), kFrame);
+    double t0 = p.h->clock() - kFrame;
+    p.h->up();
+    EXPECT_EQ(p.plays("item_jump.mp3"), 1);
+    EXPECT_EQ(p.plays("tool_back_to_place.mp3"), 0);  // touches went off with the flip
+    p.advanceTo(t0 + 0.7);
+    EXPECT_EQ(p.picture("panPancake"), "screen2_cake_back_ani_3.png");
+    EXPECT_GT(p.node("panPancake")->getPositionY(), 80);
+    p.advanceTo(t0 + 0.75 + kFrame);
+    EXPECT_EQ(p.picture("panPancake"), "screen2_cake_back_ani_4.png");
+    p.advanceTo(t0 + 1.5);
+    EXPECT_NEAR(p.node("panPancake")->getScaleX(), -1, 1e-6);
+    EXPECT_EQ(p.node("panPancake")->getPosition(), eng::Vec2(278, 80));
+    p.advanceTo(t0 + 2.1);
+    int pickUps = p.plays("tool_pick_up.mp3");
+    p.tap("panSpatula");
+    EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps);
+    p.advanceTo(t0 + 2.2);
+    EXPECT_TRUE(p.hintNear(p.at(510, 630)));
+    p.tap("panSpatula");
+    EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps + 1);
+}
+
+}  // namespace
