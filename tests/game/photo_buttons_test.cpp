@@ -267,14 +267,15 @@ TEST_F(PhotoPicture, ShowsTheFramedDishWithoutTheButtonsBothTimes) {
         const unsigned char* p = screen.data() + ((1023 - y) * 768 + x) * 4;
         return eng::Color4B{p[0], p[1], p[2], p[3]};
     };
-    // Through the frame's window: the dish; on the buttons' row: the dish where the buttons were.
-    for (auto [x, y] :
-         {std::pair{384, 400}, std::pair{204, 60}, std::pair{444, 60}, std::pair{564, 60}}) {
-        EXPECT_TRUE(near(pixelAt(first, x, y), dish, 12)) << x << "," << y;
-        EXPECT_FALSE(near(screenAt(x, y), dish, 12) && y == 60) << "no button at " << x;
+    // Through the frame's window: the dish, also on the buttons' row where the screen shows them.
+    EXPECT_TRUE(near(pixelAt(first, 384, 400), dish, 12));
+    for (int x : {204, 324, 444, 564}) {
+        EXPECT_FALSE(near(screenAt(x, 60), dish, 12)) << "a button on screen at " << x;
+        EXPECT_TRUE(near(pixelAt(first, x, 60), dish, 12)) << "no button in the picture at " << x;
     }
     // The frame's border and the title are in it, and the second picture is the same.
     EXPECT_FALSE(near(pixelAt(first, 384, 714), dish, 40));
+    EXPECT_FALSE(near(pixelAt(first, 33, 512), dish, 40));
     for (int y = 0; y < 1024; y += 64)
         for (int x = 0; x < 768; x += 64)
             EXPECT_TRUE(near(pixelAt(first, x, y), pixelAt(second, x, y), 12)) << x << "," << y;

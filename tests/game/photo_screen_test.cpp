@@ -223,6 +223,28 @@ TEST(PhotoScreen, GivesTouchesBackAtTheNextHalfSecondCheckAfterThePosterCloses) 
     EXPECT_EQ(h.hostCount("ShareImageJNI"), 1);
 }
 
+TEST(PhotoScreen, PlayedThroughSharingAndRatingToTheTitle) {
+    Harness h;
+    h.start();
+    saveDishPicture(768, 1024, 240, 200, 120);
+    double t0 = openPhotoScreen(h);
+    EXPECT_EQ(indexScene, 1);
+    EXPECT_TRUE(AdManage);
+    advanceTo(h, t0 + 0.8);
+    EXPECT_EQ(h.hostCount("loadChartboost"), 1);
+    ASSERT_TRUE(h->tap("shareButton"));
+    EXPECT_EQ(h.hostCount("ShareImageJNI"), 1);
+    h->advance(0.5);
+    ASSERT_TRUE(h->tap("rateButton"));
+    h->advance(0.5);
+    ASSERT_EQ(h.urlsOpened().size(), 1u);
+    EXPECT_EQ(h.urlsOpened()[0], Settings::kStoreDetailsPage);
+    EXPECT_EQ(h->sceneName(), "LastScreen");
+    ASSERT_TRUE(h->tap("homeButton"));
+    EXPECT_EQ(h->sceneName(), "Splash");
+    EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 3);
+}
+
 TEST(PhotoScreen, IgnoresTheBackKeyAndTouchesBesideTheButtons) {
     Harness h;
     h.start();
