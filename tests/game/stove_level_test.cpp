@@ -366,4 +366,218 @@ TEST(StoveTimings, TheFlipBrownsThePancakeInTheAirAndTouchesWaitTwoSecondsForThe
     EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps + 1);
 }
 
+// ---- Tools let go short of their targets ------------------------------------------------------
+
+TEST(StoveWrongDrops, AToolLetGoShortOfItsTargetSlidesBackAndTouchesWaitForIt) {
+    struct Case {
+        const char* tool;
+        void (*prepare)(StovePlayer&);
+        eng::Vec2 via, letGo;  // on the table, away from every target
+        eng::Vec2 hint;
+    } cases[] = {
+        {"butter", [](StovePlayer& p) { p.toButter(); }, {500, 600}, {420, 700}, {583, 491}},
+        {"spoon", [](StovePlayer& p) { p.toBatter(); }, {450, 750}, {450, 750}, {668, 597}},
+        {"panSpatula",
+         [](StovePlayer& p) {
+             p.toBatter();
+             p.scoop();
+             p.pour();
+         },
+         {480, 580},
+         {470, 700},
+         {510, 630}},
+        {"panSpatula",  // after the flip
+         [](StovePlayer& p) {
+             p.toBatter();
+             p.scoop();
+             p.pour();
+             p.flip();
+         },
+         {480, 580},
+         {470, 700},
+         {510, 630}},
+    };
+    for (const auto& c : cases) {
+        StovePlayer p;
+        c.prepare(p);
+        eng::Node* tool = p.node(c.tool);
+        eng::Vec2 home = tool->getPosition();
+        int pickUps = p.plays("tool_pick_up.mp3");
+        p.h->down(p.centre(c.tool));
+        // In single steps, so that it passes no target on the way (the pan spatula moves only
+        // inside the pan, so it goes there first).
+        p.h->move(p.at(c.via.x, c.via.y), kFrame);
+        p.h->move(p.at(c.letGo.x, c.letGo.y), kFrame);
+        p.h->up();
+        EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps + 1) << c.tool;
+        EXPECT_EQ(p.plays("tool_back_to_place.mp3"), 1) << c.tool;
+        EXPECT_FALSE(p.shown("hintHand")) << c.tool;
+        p.h->advance(0.5);
+        p.tap(c.tool);  // still sliding back: touches are off
+        EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps + 1) << c.tool;
+        p.h->advance(0.2);
+        EXPECT_NEAR(tool->getPositionX(), home.x, 0.01) << c.tool;
+        EXPECT_NEAR(tool->getPositionY(), home.y, 0.01) << c.tool;
+        EXPECT_TRUE(p.hintNear(p.at(c.hint.x, c.hint.y))) << c.tool;
+        p.tap(c.tool);
+        EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps + 2) << c.tool;
+    }
+}
+
+TEST(StoveSpoon, AFullSpoonStaysWhereItWasLetGoAndPoursFromThere) {
+    StovePlayer p;
+    p.toBatter();
+    p.scoop();
+    p.h->advance(0.5);
+    EXPECT_EQ(p.node("spoonBatter")->getOpacity(), 255);
+    p.h->drag(p.centre("spoon"), p.at(450, 750), 0.3);
+    EXPECT_EQ(p.plays("tool_back_to_place.mp3"), 1);
+    p.h->advance(0.7);
+    EXPECT_EQ(p.node("spoon")->getPosition(), p.at(450, 750));
+    EXPECT_TRUE(p.hintNear(p.at(450, 850)));
+    // Picked up again where it lies: the hint points over the pan.
+    p.h->down(p.centre("spoon"));
+    EXPECT_TRUE(p.hintNear(p.at(263, 568)));
+    p.h->move(p.at(300, 500), 0.5);
+    p.h->up();
+    p.h->advance(2);
+    EXPECT_TRUE(p.shown("panPancake"));
+    EXPECT_NEAR(p.node("panPancake")->getScale(), 1, 1e-6);
+    EXPECT_EQ(p.node("spoonBatter")->getOpacity(), 0);
+}
+
+// ---- Carrying the pancake ---------------------------------------------------------------------
+
+TEST(StoveCarry, TheSpatulaLetGoOnTheWayStaysAndTheNextDragAnywhereCarriesItOn) {
+    StovePlayer p;
+    p.toBatter();
+    p.scoop();
+    p.pour();
+    p.flip();
+    p.h->down(p.centre("panSpatula"));
+    p.h->move(p.at(408, 481), 0.5);  // lifted: the serving plate slides in
+    EXPECT_FALSE(p.shown("panPancake"));
+    EXPECT_TRUE(p.shown("carriedPancake"));
+    p.h->move(p.at(300, 700), 0.3);
+    int pickUps = p.plays("tool_pick_up.mp3");
+    // While it is carried the hint bobs over the plate and never drifts away.
+    eng::Vec2 placeHint = p.at(623, 374) + eng::Vec2(-30, 100) * p.smin;
+    for (int i = 0; i < 12; ++i) {
+        p.h->advance(0.5);
+        ASSERT_TRUE(p.hintNear(placeHint)) << "after " << (i + 1) * 0.5 << " s";
+    }
+    p.h->up();
+    EXPECT_EQ(p.plays("tool_back_to_place.mp3"), 0);
+    EXPECT_EQ(p.node("carryingSpatula")->getPosition(), p.at(300, 700));
+    EXPECT_TRUE(p.hintNear(p.at(300, 800)));
+    p.h->advance(1);
+    EXPECT_EQ(p.node("carryingSpatula")->getPosition(), p.at(300, 700));
+
+    p.h->down(p.at(100, 800));
+    p.h->move(p.at(740, 400), 0.6);
+    EXPECT_EQ(p.plays("tool_pick_up.mp3"), pickUps + 1);
+    EXPECT_TRUE(p.shown("platePancake1"));
+    EXPECT_FALSE(p.shown("carriedPancake"));
+    p.h->up();
+}
+
+TEST(StoveFourPancakes, TheBatterSinksForThreeScoopsAndEachFryingEndsOnThePlate) {
+    StovePlayer p;
+    p.toBatter();
+    std::vector<float> batterHeights{p.node("batter")->getPositionY()};
+    for (int i = 0; i < 4; ++i) {
+        p.scoop();
+        p.h->advance(0.3);
+        batterHeights.push_back(p.node("batter")->getPositionY());
+        p.pour();
+        p.flip();
+        int stops = p.h.soundCount("effect", "stop-all");
+        int particles = p.plays("particle.mp3");
+        p.liftAndCarry();
+        EXPECT_EQ(p.h.soundCount("effect", "stop-all"), stops + 1) << "pancake " << i + 1;
+        EXPECT_EQ(p.plays("particle.mp3"), particles + 1) << "pancake " << i + 1;
+        EXPECT_EQ(p.plays("fry_donut.mp3"), i + 1);
+        if (i < 3) p.awaitNextPancake();
+    }
+    EXPECT_EQ(batterHeights, (std::vector<float>{114, 99, 84, 69, 69}));
+    // The stack stands on the plate in its four places.
+    const eng::Vec2 places[] = {{137, 87}, {138, 105}, {143, 126}, {140, 146}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(p.node("platePancake" + std::to_string(i + 1))->getPosition(), places[i]);
+    EXPECT_NEAR(p.node("servingPlate")->getPositionX(), 623, 0.01);
+    EXPECT_TRUE(p.shown("fryingOil"));  // until the stove is switched off
+}
+
+// ---- Back key and pop-ups -----------------------------------------------------------------------
+
+int alertsOpen() {
+    int n = 0;
+    eng::Director::getInstance()->getCurrentScene()->forEachDescendant(
+        [&](eng::Node* node) { n += node->getName() == "ringAlertExtra"; });
+    return n;
+}
+
+TEST(StovePopUps, TheBackKeyOpensTheExitAlertOnlyWhileNoStepRuns) {
+    StovePlayer p;
+    p.h->key();
+    ASSERT_EQ(alertsOpen(), 1);
+    EXPECT_EQ(AlertIndexEx, 51);
+    p.tap("onOffButton");  // under the alert
+    EXPECT_EQ(p.plays("beep.mp3"), 0);
+    p.h->tap("closeButton");
+    p.h->advance(0.3);
+    EXPECT_EQ(alertsOpen(), 0);
+    p.tap("onOffButton");
+    EXPECT_EQ(p.plays("beep.mp3"), 1);
+
+    p.heatUp(4);
+    p.h->advance(0.7);
+    p.h->drag(p.centre("butter"), p.at(400, 470), 0.3);  // the butter melts for 4 s
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 0);
+    p.h->advance(4);
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 1);
+}
+
+TEST(StovePopUps, AToolArrivingUnderAnOpenAlertLeavesTheSceneAsleepUntilItCloses) {
+    struct Case {
+        const char* arrival;
+        void (*start)(StovePlayer&);  // sets a tool sliding in with touches on
+        double slide;
+    } cases[] = {
+        {"butter plate",
+         [](StovePlayer& p) {
+             p.tap("onOffButton");
+             p.heatUp(4);
+         },
+         0.7},
+        {"spoon",
+         [](StovePlayer& p) {
+             p.toButter();
+             p.dropButter();
+             p.heatUp(2);
+         },
+         1.2},
+    };
+    for (const auto& c : cases) {
+        StovePlayer p;
+        c.start(p);
+        p.h->key();
+        ASSERT_EQ(alertsOpen(), 1) << c.arrival;
+        p.h->advance(c.slide + 0.1);
+        p.h->key();
+        EXPECT_EQ(alertsOpen(), 1) << c.arrival;
+        int beeps = p.plays("beep.mp3");
+        p.tap("onOffButton");
+        p.tap("increaseButton");
+        EXPECT_EQ(p.plays("beep.mp3"), beeps) << c.arrival;
+        p.h->tap("closeButton");
+        p.h->advance(0.3);
+        ASSERT_EQ(alertsOpen(), 0) << c.arrival;
+        p.h->key();
+        EXPECT_EQ(alertsOpen(), 1) << c.arrival;  // the scene is awake again
+    }
+}
+
 }  // namespace
