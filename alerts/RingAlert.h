@@ -43,6 +43,8 @@ class RingAlert : public eng::Layer {
     int kind() const { return kind_; }
     int turn() const { return turn_; }
     eng::Sprite* getPoster() const { return poster; }
+    eng::Sprite* getBackdrop() const { return backdrop; }
+    eng::Button* getCloseButton() const { return closeButton; }
 
     static std::string posterFileName(int turn);
 

@@ -44,7 +44,12 @@ class RingAlert_MoreGame : public eng::Layer {
     int iconCounter() const { return counter; }
     eng::Button* gameBox(int i) const { return inRange(i) ? boxes[i] : nullptr; }
     eng::Sprite* gameIcon(int i) const { return inRange(i) ? icons[i] : nullptr; }
+    eng::Label* gameName(int i) const { return inRange(i) ? names[i] : nullptr; }
     eng::Sprite* getPanel() const { return panel; }
+    eng::Sprite* getBackdrop() const { return backdrop; }
+    eng::Layer* getConnectingOverlay() const { return connectingOverlay; }
+    eng::Button* getCloseButton() const { return closeButton; }
+    eng::Button* getUpperFrame() const { return upperFrame; }
     eng::ScrollView* getScrollView() const { return scrollView; }
     // The title's hidden preloader (scaled to 0 by the title screen).
     bool isPreloader() const { return getScale() == 0; }

@@ -140,6 +140,10 @@ bool FeedServer::find(const std::string& path, Answer& out) const {
 
 void FeedServer::answer(const httplib::Request& req, httplib::Response& res) {
     Visit visit{req.path, std::chrono::steady_clock::now(), {}};
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++arrivals_[req.path];
+    }
     waitIfHeld(req.path);
     std::chrono::milliseconds wait{0};
     {
@@ -165,6 +169,12 @@ int FeedServer::requests(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(std::count_if(visits_.begin(), visits_.end(),
                                           [&](const Visit& v) { return v.path == path; }));
+}
+
+int FeedServer::arrivals(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = arrivals_.find(path);
+    return it == arrivals_.end() ? 0 : it->second;
 }
 
 int FeedServer::requestsUnder(const std::string& prefix) const {

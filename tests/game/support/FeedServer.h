@@ -45,7 +45,10 @@ class FeedServer {
     void hold(const std::string& prefix);
     void release();
 
+    // Answered requests for `path`.
     int requests(const std::string& path) const;
+    // Requests for `path` that have come in, answered or not (held ones too).
+    int arrivals(const std::string& path) const;
     int requestsUnder(const std::string& prefix) const;
     // Paths in the order the requests came in.
     std::vector<std::string> requestLog() const;
@@ -80,6 +83,7 @@ class FeedServer {
     std::set<std::string> held_;
     std::string folder_;
     std::vector<Visit> visits_;
+    std::map<std::string, int> arrivals_;
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

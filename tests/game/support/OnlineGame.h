@@ -1,13 +1,32 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "alerts/RingAlert.h"
 #include "alerts/RingAlert_MoreGame.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/ui/Menu.h"
 #include "support/FeedServer.h"
 #include "support/Harness.h"
+
+// A banner document with one poster a turn: "{BASE}/posterN.png" in portrait and
+// "{BASE}/posterNL.png" in landscape, with the store link links[N-1].
+inline std::string bannerDocument(const std::vector<std::string>& links) {
+    std::string doc = "{";
+    for (size_t i = 0; i < links.size(); ++i) {
+        std::string n = std::to_string(i + 1);
+        doc += (i ? "," : "") + std::string("\"banner") + n +
+               "\":[{\"bannerlandscape\":\"{BASE}/poster" + n +
+               "L.png\",\"bannerportrait\":\"{BASE}/poster" + n + ".png\",\"ituneslink\":\"" +
+               links[i] + "\"}]";
+    }
+    return doc + "}";
+}
 
 // A game on a loopback feed: the server is declared first so that it outlives the game (the
 // session waits for the answers still on their way when it ends).
@@ -15,7 +34,9 @@ struct OnlineGame {
     FeedServer server;
     std::unique_ptr<Harness> harness;
 
+    // Starts the game (again: a new run on the same phone when options.dataDir is kept).
     void start(GameOptions options = {}) {
+        harness.reset();  // one session at a time
         if (options.feed.empty()) options.feed = server.base();
         harness = std::make_unique<Harness>(options);
         harness->start();
@@ -29,6 +50,35 @@ struct OnlineGame {
             game().waitNetwork(5);
             game().advance(seconds);
         }
+    }
+
+    // Runs frames until the server has been asked for `path` (false after `seconds` of real time).
+    bool runUntilAsked(const std::string& path, double seconds = 5) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (server.arrivals(path) == 0) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            game().frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    std::string lastUrl() const {
+        auto urls = harness->urlsOpened();
+        return urls.empty() ? "(none)" : urls.back();
+    }
+    // Requests the game sent for this address, as its trace saw them.
+    int sent(const std::string& url) {
+        int n = 0;
+        for (const auto& e : game().trace().eventsOf("http")) n += e.field("url") == url;
+        return n;
+    }
+
+    // The title screen takes touches again (its menu is on).
+    static bool titleTakesTouches() {
+        auto* s = screen();
+        auto* menu = s ? dynamic_cast<eng::Menu*>(s->getChildByName("titleMenu")) : nullptr;
+        return menu && menu->isEnabled();
     }
 
     // The layer of the running scene (the screen's own layer holds the pop-ups).

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameState.h"
+#include "engine/Image.h"
+#include "engine/Store.h"
+#include "engine/Texture.h"
+#include "engine/ui/Button.h"
+#include "support/OnlineGame.h"
+
+namespace {
+
+// A phone's writable directory that outlives one run of the game.
+struct PhoneStorage {
+    std::string path;
+    PhoneStorage() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pancake-phone-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~PhoneStorage() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct Colour {
+    unsigned char r, g, b;
+};
+constexpr Colour kTurnColours[5] = {
+    {220, 40, 40}, {40, 200, 60}, {40, 80, 220}, {230, 200, 30}, {150, 60, 200}};
+
+const std::vector<std::string> kLinks = {
+    "https://store.example/one", "https://store.example/two", "https://store.example/three",
+    "https://store.example/four", "https://store.example/five"};
+
+std::string picturePath(int turn) {
+    return "/poster" + std::to_string(turn) + ".png";
+}
+
+// A banner feed whose turn N shows a 72 x 96 poster of colour N.
+void servePosters(FeedServer& server, const std::vector<std::string>& links = kLinks) {
+    server.setDocument(FeedServer::kBanner, bannerDocument(links));
+    for (int turn = 1; turn <= 5; ++turn) {
+        const Colour& c = kTurnColours[turn - 1];
+        server.setPicture(picturePath(turn), FeedServer::png(72, 96, c.r, c.g, c.b));
+    }
+}
+
+// Red, green and blue in the middle of a premultiplied texture or a straight RGBA picture.
+Colour middleOf(const std::vector<unsigned char>& rgba, int w, int h) {
+    size_t at = (size_t(h / 2) * w + w / 2) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+bool sameColour(Colour a, Colour b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+Colour savedPosterColour(const std::string& dir, int turn) {
+    eng::Image image;
+    if (!image.initWithFile(dir + "/webPoster" + std::to_string(turn) + ".png")) return {0, 0, 0};
+    return middleOf(image.rgba(), image.width(), image.height());
+}
+
+Colour shownPosterColour() {
+    auto texture = OnlineGame::poster()->getPoster()->getTexture();
+    return middleOf(texture->pixels(), texture->pixelsWide(), texture->pixelsHigh());
+}
+
+// One run of the game on the phone: the title poster is shown and stands after its entrance.
+void startAndShowPoster(OnlineGame& g, const PhoneStorage& phone) {
+    GameOptions options;
+    options.dataDir = phone.path;
+    g.start(options);
+    g.settle();
+    g->advance(0.8);
+}
+
+void closePoster(OnlineGame& g) {
+    ASSERT_TRUE(g->tap("posterCloseButton"));
+    g->advance(1.1);
+    ASSERT_EQ(OnlineGame::poster(), nullptr);
+}
+
+TEST(PosterRotation, FiveStartsShowTheFivePostersAndTheSixthShowsTheFirstFromItsFile) {
+    PhoneStorage phone;
+    OnlineGame g;
+    servePosters(g.server);
+    for (int start = 1; start <= 6; ++start) {
+        int turn = start == 6 ? 1 : start;
+        startAndShowPoster(g, phone);
+        RingAlert* poster = OnlineGame::poster();
+        ASSERT_NE(poster, nullptr) << "start " << start;
+        EXPECT_EQ(poster->turn(), turn);
+        EXPECT_TRUE(poster->getPoster()->isVisible());
+        EXPECT_EQ(isWebPosterLoaded, 1);
+        EXPECT_TRUE(sameColour(shownPosterColour(), kTurnColours[turn - 1])) << "start " << start;
+        // Each picture is downloaded once; the sixth start reuses the first file.
+        EXPECT_EQ(g.server.requests(picturePath(turn)), 1) << "start " << start;
+        EXPECT_TRUE(sameColour(savedPosterColour(phone.path, turn), kTurnColours[turn - 1]));
+
+        closePoster(g);
+        auto& store = eng::Store::instance();
+        EXPECT_TRUE(store.getBool("isWebPosterLoadedInCache" + std::to_string(turn)));
+        EXPECT_EQ(store.getInt("lastPosterWas"), turn);
+        EXPECT_EQ(store.getInt("getPosterTurnIndex"), turn == 5 ? 1 : turn + 1);
+        EXPECT_EQ(store.getString("webPosterGameLink" + std::to_string(turn)), kLinks[turn - 1]);
+    }
+}
+
+TEST(PosterCache, ThePictureIsDownloadedAgainUnlessItsLinkIsUnchangedAndItWasClosed) {
+    const Colour kNew = {20, 20, 20};
+    struct Case {
+        const char* name;
+        bool closedBefore;
+        bool linkChanged;
+        bool fileLost;
+        bool downloads;
+    } cases[] = {
+        {"unchanged link, closed before", true, false, false, false},
+        {"changed link", true, true, false, true},
+        {"never closed", false, false, false, true},
+        {"saved file lost", true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        PhoneStorage phone;
+        OnlineGame g;
+        servePosters(g.server);
+        startAndShowPoster(g, phone);
+        if (c.closedBefore) closePoster(g);
+        eng::Store::instance().setInt("getPosterTurnIndex", 1);  // the same turn again
+        if (c.fileLost) std::filesystem::remove(phone.path + "/webPoster1.png");
+        if (c.linkChanged) {
+            std::vector<std::string> links = kLinks;
+            links[0] = "https://store.example/one-sequel";
+            servePosters(g.server, links);
+        }
+        g.server.setPicture(picturePath(1), FeedServer::png(72, 96, kNew.r, kNew.g, kNew.b));
+
+        startAndShowPoster(g, phone);
+        ASSERT_NE(OnlineGame::poster(), nullptr) << c.name;
+        EXPECT_EQ(g.server.requests(picturePath(1)), c.downloads ? 2 : 1) << c.name;
+        Colour expected = c.downloads ? kNew : kTurnColours[0];
+        EXPECT_TRUE(sameColour(shownPosterColour(), expected)) << c.name;
+        EXPECT_TRUE(sameColour(savedPosterColour(phone.path, 1), expected)) << c.name;
+        std::string link = eng::Store::instance().getString("webPosterGameLink1");
+        EXPECT_EQ(link, c.linkChanged ? "https://store.example/one-sequel" : kLinks[0]) << c.name;
+    }
+}
+
+}  // namespace
