@@ -287,10 +287,12 @@ TEST_F(DecorationTest, TheFifthCategoryWhateverTheOrderRevealsTheArrowThreeSecon
     // The fifth choice: touches off for the reveal.
     int clicks = played("button.mp3");
     h->tap(node("candyButton")->getWorldBoundingBox().center());
+    h->tap(node("item404")->getWorldBoundingBox().center());
     EXPECT_EQ(played("button.mp3"), clicks);
+    EXPECT_EQ(decoration()->chosenItemOf(4), 2);
     auto* background = node("background");
     size_t emitters = background->getChildren().size();
-    h->advance(2.0 - 4 * kFrame);  // ribbons fall 1.5 + 0.5 s after the choice
+    h->advance(2.0 - 6 * kFrame);  // ribbons fall 1.5 + 0.5 s after the choice
     EXPECT_EQ(background->getChildren().size(), emitters);
     frames(1);
     EXPECT_EQ(background->getChildren().size(), emitters + 1);
