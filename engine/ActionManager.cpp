@@ -21,10 +21,11 @@ void ActionManager::markRemoved(Running& r) {
 void ActionManager::addAction(std::shared_ptr<Action> action, Node* target) {
     if (!action || !target) return;
     action->startWithTarget(target);
-    // Started by a call-back of this frame (an action step or a timer, which fire at the frame's
-    // end time): the first step is the next frame's, so the action counts from that moment.
-    bool fresh = updating_ || Scheduler::instance().isUpdating();
-    running_.push_back({std::move(action), target, false, fresh});
+    // Timers fire at the end time of the frame: an action they start takes its instant steps in
+    // this frame but counts its time from the next one. Actions started by an action's call-back
+    // begin with the next frame.
+    running_.push_back(
+        {std::move(action), target, false, updating_, Scheduler::instance().isUpdating()});
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -71,7 +72,9 @@ void ActionManager::update(double dt) {
         if (!running_[i].target->isRunning()) continue;
         // The step may start or stop actions (call-backs): hold this one and re-index after.
         std::shared_ptr<Action> action = running_[i].action;
-        action->step(dt);
+        double stepDt = running_[i].startsAtFrameEnd ? 0 : dt;
+        running_[i].startsAtFrameEnd = false;
+        action->step(stepDt);
         if (action->isDone()) {
             for (auto& r : running_)
                 if (r.action == action) r.removed = true;

@@ -30,6 +30,8 @@ class ActionManager {
         Node* target;
         bool removed = false;
         bool fresh = false;
+        // Started by a timer of this frame: its first step is zero long.
+        bool startsAtFrameEnd = false;
     };
     static void markRemoved(Running& r);
     std::vector<Running> running_;

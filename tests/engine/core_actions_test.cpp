@@ -494,32 +494,25 @@ TEST_F(CoreActions, ActionsOfANodeOutsideTheRunningSceneWait) {
     EXPECT_EQ(marks_, std::vector<int>{15});
 }
 
-TEST_F(CoreActions, ActionStartedByACallbackCountsFromTheCallbacksMoment) {
-    // Half a second of waiting, then an action of half a second: the mark belongs to 1.0 s.
-    auto halfSecondThenMark = [this] {
-        node_->runAction(Sequence::create({DelayTime::create(0.5f), mark()}));
-    };
-    struct Case {
-        const char* name;
-        std::function<void()> start;
-    };
-    const Case cases[] = {
-        {"from a once-timer",
-         [&] { node_->scheduleOnce([&](float) { halfSecondThenMark(); }, 0.5f, "go"); }},
-        {"from a call-back action",
-         [&] {
-             node_->runAction(
-                 Sequence::create({DelayTime::create(0.5f), CallFunc::create(halfSecondThenMark)}));
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        frame_ = 0;
-        marks_.clear();
-        c.start();
-        runFrames(70);
-        EXPECT_EQ(marks_, std::vector<int>{60});
-    }
+TEST_F(CoreActions, ActionStartedByATimerCountsFromTheTimersMoment) {
+    // A timer at 0.5 s starts: an instant step, half a second, another instant step.
+    node_->scheduleOnce(
+        [this](float) {
+            node_->runAction(Sequence::create({mark(), DelayTime::create(0.5f), mark()}));
+        },
+        0.5f, "go");
+    runFrames(70);
+    EXPECT_EQ(marks_, (std::vector<int>{30, 60}));
+
+    // Started by a call-back action, the waiting counts from the call-back's frame as well.
+    frame_ = 0;
+    marks_.clear();
+    node_->runAction(
+        Sequence::create({DelayTime::create(0.5f), CallFunc::create([this] {
+                              node_->runAction(Sequence::create({DelayTime::create(0.5f), mark()}));
+                          })}));
+    runFrames(70);
+    EXPECT_EQ(marks_, std::vector<int>{60});
 }
 
 TEST_F(CoreActions, RemoveSelfCleansUpTheNodeAndItsChildren) {
