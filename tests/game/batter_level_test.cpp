@@ -173,11 +173,29 @@ TEST_F(BatterLevel, EachPourTiltsOverTheBowlPlaysItsSoundAndFillsItsLayerOnTime)
         float angle;
         const char* sound;
         const char* layer;
-        double success;  // seconds after the drop
+        double success;    // seconds after the drop
+        const char* heap;  // the heap that sinks as it pours, if any
+        float heapShrink;
     } cases[] = {
-        {"flourContainer", "flourPour", {405, 546}, -60, "add_powder.mp3", "bowlFlour", 5.5},
+        {"flourContainer",
+         "flourPour",
+         {405, 546},
+         -60,
+         "add_powder.mp3",
+         "bowlFlour",
+         5.5,
+         "flourHeap",
+         0.95f},
         {"milkContainer", "milkPour", {327, 518}, -60, "pouring_juice.mp3", "bowlMilk", 5.7},
-        {"sugarBowl", "sugarPour", {416, 523}, -50, "add_powder.mp3", "bowlSugar", 5.5},
+        {"sugarBowl",
+         "sugarPour",
+         {416, 523},
+         -50,
+         "add_powder.mp3",
+         "bowlSugar",
+         5.5,
+         "sugarHeap",
+         0.9f},
         {"bakingPowderContainer",
          "bakingPowderPour",
          {277, 555},
@@ -192,6 +210,7 @@ TEST_F(BatterLevel, EachPourTiltsOverTheBowlPlaysItsSoundAndFillsItsLayerOnTime)
         size_t soundsBefore = plays(c.sound).size();
         size_t sparklesBefore = plays("particle.mp3").size();
         size_t stopsBefore = stopsAll().size();
+        float heapY = c.heap ? sprite(c.heap)->getPositionY() : 0;
         double t0 = dropOnBowl(c.tool);
         EXPECT_EQ(h->find(c.particles), nullptr);
         h->advance(0.5);
@@ -208,6 +227,10 @@ TEST_F(BatterLevel, EachPourTiltsOverTheBowlPlaysItsSoundAndFillsItsLayerOnTime)
 
         h->advance(c.success + 0.05 - 0.7);
         EXPECT_EQ(sprite(c.layer)->getOpacity(), 255);
+        if (c.heap) {
+            EXPECT_FLOAT_EQ(sprite(c.heap)->getScale(), c.heapShrink);
+            EXPECT_NEAR(sprite(c.heap)->getPositionY(), heapY - 15, 1e-3);
+        }
         auto sparkles = plays("particle.mp3");
         ASSERT_EQ(sparkles.size(), sparklesBefore + 1);
         EXPECT_NEAR(sparkles.back() - t0, c.success, tol);
@@ -307,6 +330,10 @@ TEST_F(BatterLevel, AToolLetGoAwayFromTheBowlSlidesBackAndStopsEverySound) {
         h->up();
         EXPECT_EQ(stopsAll().size(), stops + 1);
         EXPECT_EQ(h->find("hintHand1"), nullptr);
+        auto logs = h->trace().eventsOf("log");
+        ASSERT_GE(logs.size(), 2u);
+        EXPECT_EQ(logs[logs.size() - 2].field("text"), "Move: X= 420.000000  and  Y=800.000000");
+        EXPECT_EQ(logs.back().field("text").rfind("temploc loc: X= ", 0), 0u);
         h->advance(0.5);
         expectAt(c.tool, kToolRest, "returned");
         EXPECT_EQ(picture(c.changes), c.rest);
