@@ -1,6 +1,6 @@
 #include "scenes/cooking/Pancake_Level2.h"
 
-#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "alerts/RingAlertExtra.h"
@@ -55,11 +55,11 @@ constexpr const char* kBeep = "beep.mp3";
 
 constexpr const char* kRawPancake = "screen2_cake_back_ani_1.png";
 constexpr const char* kBrownedPancake = "screen2_cake_back_ani_4.png";
-constexpr std::initializer_list<const char*> kButterMelting = {
+constexpr const char* kButterMelting[] = {
     "screen2_pan_butter_ani_2.png", "screen2_pan_butter_ani_3.png", "screen2_pan_butter_ani_4.png",
     "screen2_pan_butter_ani_5.png"};
-constexpr std::initializer_list<const char*> kPancakeCooking = {"screen2_cake_back_ani_2.png",
-                                                                "screen2_cake_back_ani_3.png"};
+constexpr const char* kPancakeCooking[] = {"screen2_cake_back_ani_2.png",
+                                           "screen2_cake_back_ani_3.png"};
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();
@@ -70,7 +70,7 @@ std::shared_ptr<eng::Sprite> pictureOrBlank(const std::string& file) {
     return s ? s : eng::Sprite::create();
 }
 
-std::shared_ptr<eng::Animate> frames(std::initializer_list<const char*> files, float perFrame) {
+std::shared_ptr<eng::Animate> frames(std::span<const char* const> files, float perFrame) {
     auto animation = eng::Animation::create();
     for (const char* f : files) animation->addSpriteFrameWithFile(f);
     animation->setDelayPerUnit(perFrame);
