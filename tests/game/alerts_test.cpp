@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "alerts/RingAlertExtra.h"
+#include "app/GameScene.h"
 #include "app/GameState.h"
 #include "app/Settings.h"
 #include "engine/Director.h"
@@ -151,8 +152,11 @@ TEST(LoadingTransition, ChangesSceneOnItsFirstTickAndResetsTheAdRequest) {
         h.enter(c.from);
         isAvail = true;
         h->host().clearCalls();
-        // The button reacts on release; the alert's 0.01 s clock first fires in that frame.
-        h->tap("nextButton");
+        // What the level's last step does; the alert's 0.01 s clock first fires in that frame.
+        auto* level = dynamic_cast<GameScene*>(currentLayer());
+        ASSERT_NE(level, nullptr);
+        level->Next_Wait(1);
+        h->frame();
         EXPECT_EQ(AlertIndexEx, 199);
         EXPECT_EQ(loadingScreenTag, c.tag);
         EXPECT_EQ(h.hostCount("isAvailAd"), 1);
