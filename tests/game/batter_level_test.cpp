@@ -169,40 +169,21 @@ TEST_F(BatterLevel, EachPourTiltsOverTheBowlPlaysItsSoundAndFillsItsLayerOnTime)
     struct Case {
         const char* tool;
         const char* particles;
-        eng::Vec2 tilt;
-        float angle;
+        float tiltX, tiltY, angle;
         const char* sound;
         const char* layer;
         double success;    // seconds after the drop
-        const char* heap;  // the heap that sinks as it pours, if any
+        const char* heap;  // sinks as it pours; none for the milk and the baking powder
         float heapShrink;
     } cases[] = {
-        {"flourContainer",
-         "flourPour",
-         {405, 546},
-         -60,
-         "add_powder.mp3",
-         "bowlFlour",
-         5.5,
-         "flourHeap",
-         0.95f},
-        {"milkContainer", "milkPour", {327, 518}, -60, "pouring_juice.mp3", "bowlMilk", 5.7},
-        {"sugarBowl",
-         "sugarPour",
-         {416, 523},
-         -50,
-         "add_powder.mp3",
-         "bowlSugar",
-         5.5,
-         "sugarHeap",
+        {"flourContainer", "flourPour", 405, 546, -60, "add_powder.mp3", "bowlFlour", 5.5,
+         "flourHeap", 0.95f},
+        {"milkContainer", "milkPour", 327, 518, -60, "pouring_juice.mp3", "bowlMilk", 5.7, nullptr,
+         0},
+        {"sugarBowl", "sugarPour", 416, 523, -50, "add_powder.mp3", "bowlSugar", 5.5, "sugarHeap",
          0.9f},
-        {"bakingPowderContainer",
-         "bakingPowderPour",
-         {277, 555},
-         -60,
-         "add_powder.mp3",
-         "bowlBakingPowder",
-         5.5},
+        {"bakingPowderContainer", "bakingPowderPour", 277, 555, -60, "add_powder.mp3",
+         "bowlBakingPowder", 5.5, nullptr, 0},
     };
     const double tol = 1.5 * kFrame;
     for (const auto& c : cases) {
@@ -214,7 +195,7 @@ TEST_F(BatterLevel, EachPourTiltsOverTheBowlPlaysItsSoundAndFillsItsLayerOnTime)
         double t0 = dropOnBowl(c.tool);
         EXPECT_EQ(h->find(c.particles), nullptr);
         h->advance(0.5);
-        expectAt(c.tool, c.tilt, "tilted");
+        expectAt(c.tool, {c.tiltX, c.tiltY}, "tilted");
         EXPECT_FLOAT_EQ(sprite(c.tool)->getRotation(), c.angle);
         h->advance(0.2);
         EXPECT_NE(h->find(c.particles), nullptr);
