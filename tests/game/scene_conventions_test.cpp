@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/GameScene.h"
 #include "app/GameState.h"
 #include "app/Settings.h"
 #include "engine/Director.h"
@@ -96,14 +97,18 @@ TEST(MoreGames, OpensTheStoreSearchPageUntilTheListIsComplete) {
     Harness h(o);
     h.start();
     h.enter("onDecoration");
-    h->tap("moreGamesButton");
+    auto* scene = eng::Director::getInstance()->getCurrentScene();
+    auto* layer = dynamic_cast<GameScene*>(scene->getChildren().at(0).get());
+    ASSERT_NE(layer, nullptr);
+    layer->onMoreGame();
     auto urls = h.urlsOpened();
-    ASSERT_FALSE(urls.empty());
+    ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls.back(), Settings::kPublisherSearchPage);
     isLoadMoreGames = true;
-    h->advance(0.5);
-    h->tap("moreGamesButton");
-    EXPECT_EQ(h.urlsOpened().size(), urls.size());  // the list opened instead
+    layer->onMoreGame();
+    EXPECT_EQ(h.urlsOpened().size(), 1u);  // the list opened instead
+    EXPECT_EQ(AlertIndex_MoreGame, 200);
+    EXPECT_NE(layer->getChildByTag(1001), nullptr);
 }
 
 TEST(Banners, EachSceneSetsItsBannerRowAndPreparesItsInterstitial) {
