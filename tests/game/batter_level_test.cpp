@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,25 @@ TEST_F(BatterLevelStart, AnExitAlertOpenedMeanwhileKeepsTheLevelStillUntilItClos
     h->move(kAway, 0.2);
     expectAt("flourContainer", kAway, "on the finger");
     h->up();
+}
+
+TEST(BatterLevelAssets, MissingPicturesAndParticleFilesLeaveTheSceneRunning) {
+    auto empty = std::filesystem::temp_directory_path() / "batter-level-no-assets";
+    std::filesystem::create_directories(empty);
+    GameOptions o;
+    o.resourceDir = empty.string();
+    Harness h(o);
+    h.start();
+    h.enter("onPancake_Level1");
+    h->advance(1);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(picture("bowlBack"), "");  // an empty stand-in
+    EXPECT_EQ(level()->toolStep, 1);
+    h->drag(h->designPoint(593, 346), kBowl);
+    h->key();
+    h->advance(1);
+    EXPECT_EQ(h->sceneName(), "Pancake_Level1");
+    std::filesystem::remove_all(empty);
 }
 
 }  // namespace
