@@ -28,11 +28,38 @@ inline std::string bannerDocument(const std::vector<std::string>& links) {
     return doc + "}";
 }
 
+// A more-games document of `count` games: icon "{BASE}/iN.png", link "https://store.example/gameN",
+// name "Game N" (N from 0).
+inline std::string moreGamesDocument(int count) {
+    std::string doc = "{\"moregame\":[";
+    for (int i = 0; i < count; ++i) {
+        std::string n = std::to_string(i);
+        doc += (i ? "," : "") + std::string("{\"icon\":\"{BASE}/i") + n +
+               ".png\",\"ituneslink\":\"https://store.example/game" + n + "\",\"appname\":\"Game " +
+               n + "\"}";
+    }
+    return doc + "]}";
+}
+
+// Serves that document and its icons (small squares).
+inline void serveMoreGames(FeedServer& server, int count) {
+    server.setDocument(FeedServer::kMoreGames, moreGamesDocument(count));
+    for (int i = 0; i < count; ++i)
+        server.setPicture("/i" + std::to_string(i) + ".png",
+                          FeedServer::png(20, 20, 10 * i, 100, 200));
+}
+
 // A game on a loopback feed: the server is declared first so that it outlives the game (the
 // session waits for the answers still on their way when it ends).
 struct OnlineGame {
     FeedServer server;
     std::unique_ptr<Harness> harness;
+
+    // Held requests are let go first, so that the game does not wait for them as it ends.
+    ~OnlineGame() {
+        server.release();
+        harness.reset();
+    }
 
     // Starts the game (again: a new run on the same phone when options.dataDir is kept).
     void start(GameOptions options = {}) {

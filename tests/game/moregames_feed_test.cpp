@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameState.h"
+#include "app/Settings.h"
+#include "engine/Texture.h"
+#include "engine/ui/Label.h"
+#include "support/OnlineGame.h"
+
+namespace {
+
+// Keeps the poster out of the way: its picture never comes, so it neither shows nor closes and
+// only the list can hand the title its touches back.
+void quietPoster(FeedServer& server) {
+    server.setDocument(FeedServer::kBanner, bannerDocument({"a", "b", "c", "d", "e"}));
+}
+
+void startTitle(OnlineGame& g) {
+    quietPoster(g.server);
+    g.start();
+    g.settle();
+}
+
+TEST(MoreGamesFeed, AShortListAsksForTheFirstMissingEntrysEmptyAddressAndStops) {
+    OnlineGame g;
+    serveMoreGames(g.server, 3);
+    startTitle(g);
+    RingAlert_MoreGame* list = OnlineGame::moreGames();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g.server.requests("/i" + std::to_string(i) + ".png"), 1) << i;
+        EXPECT_EQ(list->gameIcon(i)->getTexture(), webTexture[i]) << i;
+        EXPECT_EQ(list->gameName(i)->getString(), "Game " + std::to_string(i));
+    }
+    EXPECT_EQ(g.sent(""), 1);  // entry 3 has no address; its failure ends the chain
+    EXPECT_EQ(list->iconCounter(), 3);
+    EXPECT_EQ(isLoadedAllImageFromServer, 0);
+    for (int i = 3; i < 16; ++i) {
+        EXPECT_TRUE(webStrName[i].empty() && webStrMoregameURL[i].empty()) << i;
+        EXPECT_EQ(list->gameName(i)->getString(), "") << i;
+        EXPECT_EQ(webTexture[i], nullptr) << i;
+    }
+    EXPECT_TRUE(list->getPanel()->isVisible());  // the first icon showed it
+
+    // An incomplete list is never opened: the title offers the store's search page.
+    g->advance(14.2);
+    ASSERT_TRUE(g->tap("moreGamesButton"));
+    EXPECT_EQ(g.lastUrl(), Settings::kPublisherSearchPage);
+    EXPECT_EQ(OnlineGame::visibleList(), nullptr);
+    EXPECT_FALSE(isLoadMoreGames);
+}
+
+TEST(MoreGamesFeed, UntilTheFirstIconOnlyTheConnectingOverlayShows) {
+    OnlineGame g;
+    serveMoreGames(g.server, 16);
+    g.server.hold("/i0.png");
+    quietPoster(g.server);
+    g.start();
+    ASSERT_TRUE(g.runUntilAsked("/i0.png"));
+    RingAlert_MoreGame* list = OnlineGame::moreGames();
+    ASSERT_NE(list, nullptr);
+    eng::Layer* overlay = list->getConnectingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getLocalZOrder(), 15);
+    eng::Node* spinner = overlay->getChildByName("preloaderConnectingSpinner");
+    ASSERT_NE(spinner, nullptr);
+    float turned = spinner->getRotation();
+    g->advance(0.75);
+    EXPECT_NEAR(spinner->getRotation() - turned, 180, 0.5);  // a turn every 1.5 s
+    EXPECT_FALSE(list->getPanel()->isVisible());
+    EXPECT_FALSE(list->getBackdrop()->isVisible());
+    EXPECT_EQ(list->getPanel()->getScale(), 0);
+
+    g.server.release();
+    ASSERT_TRUE(g->waitNetwork(5));
+    EXPECT_EQ(list->getConnectingOverlay(), nullptr);
+    EXPECT_TRUE(list->getPanel()->isVisible());
+    EXPECT_TRUE(list->getBackdrop()->isVisible());
+    g->advance(0.5);
+    EXPECT_NEAR(list->getPanel()->getScale(), 1.1f, 1e-4);
+    g->advance(0.2);
+    EXPECT_NEAR(list->getPanel()->getScale(), 1.0f, 1e-4);
+    EXPECT_EQ(isLoadedAllImageFromServer, 1);
+    EXPECT_EQ(g.server.maxOverlap("/i"), 1);
+}
+
+TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
+    const std::string good = moreGamesDocument(16);
+    enum Outcome { Removed, EmptyLayer, Waiting };
+    struct Case {
+        const char* name;
+        std::string document;
+        int status;
+        std::string icon0;  // "": served; "missing", "garbage" or "huge"
+        Outcome outcome;
+        int iconRequests;
+    } cases[] = {
+        {"failed document", good, 500, "", EmptyLayer, 0},
+        {"empty body", "", 200, "", Removed, 0},
+        {"two bytes", "{}", 200, "", Removed, 0},
+        {"not JSON", "<html>maintenance</html>", 200, "", Removed, 0},
+        {"nested too deeply", std::string(200, '[') + std::string(200, ']'), 200, "", Removed, 0},
+        {"moregame not an array", R"({"moregame":{"icon":"x"}})", 200, "", Removed, 0},
+        {"no game objects", R"({"moregame":[1,"two",null]})", 200, "", Removed, 0},
+        {"first icon missing", good, 200, "missing", Waiting, 1},
+        {"first icon not a picture", good, 200, "garbage", Waiting, 1},
+        {"first icon over the size cap", good, 200, "huge", Waiting, 1},
+    };
+    for (const auto& c : cases) {
+        OnlineGame g;
+        serveMoreGames(g.server, 16);
+        g.server.setDocument(FeedServer::kMoreGames, c.document, c.status);
+        if (c.icon0 == "missing") g.server.fail("/i0.png", 404);
+        if (c.icon0 == "garbage") g.server.setPicture("/i0.png", "GIF89a not quite");
+        if (c.icon0 == "huge") g.server.setPicture("/i0.png", FeedServer::png(2100, 4, 9, 9, 9));
+        startTitle(g);
+
+        RingAlert_MoreGame* list = OnlineGame::moreGames();
+        EXPECT_EQ(list == nullptr, c.outcome == Removed) << c.name;
+        EXPECT_EQ(g.server.requestsUnder("/i"), c.iconRequests) << c.name;
+        EXPECT_EQ(isLoadedAllImageFromServer, 0) << c.name;
+        // Closing or failing gives the title its touches back; a stopped chain waits unseen.
+        EXPECT_EQ(OnlineGame::titleTakesTouches(), c.outcome != Waiting) << c.name;
+        EXPECT_EQ(AlertIndex_MoreGame, c.outcome == Waiting ? 200 : 0) << c.name;
+        EXPECT_EQ(isWebPosterLoaded, 3) << c.name;
+        if (list) {
+            EXPECT_EQ(list->getConnectingOverlay() != nullptr, c.outcome == Waiting) << c.name;
+            EXPECT_FALSE(list->getPanel() && list->getPanel()->isVisible()) << c.name;
+        }
+        bool written = std::filesystem::exists(g->dataDir() + "/moregame.json");
+        EXPECT_EQ(written, c.status == 200) << c.name;
+    }
+}
+
+TEST(MoreGamesFeed, EntriesOfTheWrongTypeReadAsEmpty) {
+    OnlineGame g;
+    g.server.setDocument(FeedServer::kMoreGames,
+                         R"({"moregame":[{"icon":5,"ituneslink":["x"],"appname":{"a":1}}]})");
+    startTitle(g);
+    RingAlert_MoreGame* list = OnlineGame::moreGames();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(webStrName[0], "");
+    EXPECT_EQ(webStrMoregameURL[0], "");
+    EXPECT_EQ(g.sent(""), 1);  // its icon address is empty: the chain ends there
+    EXPECT_EQ(list->iconCounter(), 0);
+}
+
+}  // namespace
