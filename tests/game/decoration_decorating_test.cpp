@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/GameState.h"
@@ -404,6 +405,26 @@ TEST_F(DecorationTest, TheExitAlertTurnsTouchesOffUntilItCloses) {
     EXPECT_EQ(RingIndex, 0);
     ASSERT_TRUE(h->tap("juiceButton"));
     EXPECT_EQ(decoration()->currentCategoryShown(), 5);
+}
+
+TEST(DecorationAssets, MissingPicturesAndParticleFilesLeaveTheSceneRunning) {
+    auto empty = std::filesystem::temp_directory_path() / "decoration-no-assets";
+    std::filesystem::create_directories(empty);
+    GameOptions o;
+    o.resourceDir = empty.string();
+    Harness h(o);
+    h.start();
+    h.enter("onDecoration");
+    h->advance(1);
+    ASSERT_NE(decoration(), nullptr);
+    EXPECT_EQ(sprite("plate")->getFileName(), "");  // an empty stand-in
+    h->tap(h->designPoint(75, 750));
+    h->drag(h->designPoint(263, 393), h->designPoint(200, 390), 0.3);
+    h->tap(h->designPoint(665, 437));
+    h->key();
+    h->advance(1);
+    EXPECT_EQ(h->sceneName(), "Decoration");
+    std::filesystem::remove_all(empty);
 }
 
 }  // namespace
