@@ -116,7 +116,7 @@ void RingAlert::buildCachedPoster() {
     }
     addPoster();
     addTouchListener();
-    showPoster(texture, false);
+    showPoster(texture, Picture::Saved);
 }
 
 void RingAlert::removeOnFirstFrame() {
@@ -197,7 +197,7 @@ void RingAlert::loadDataWithRapidJson() {
     store().setString(StoredKeys::posterGameLink(turn_), webPosterGameLink);
     if (oldLink == webPosterGameLink && store().getBool(StoredKeys::posterLoadedInCache(turn_))) {
         if (auto saved = readSavedPoster(turn_)) {
-            showPoster(saved, false);
+            showPoster(saved, Picture::Saved);
             return;
         }
         // The saved file is gone or damaged: fetch the picture again.
@@ -215,7 +215,7 @@ void RingAlert::getProfilePictureFromServer(const std::string& url) {
 void RingAlert::onPosterPicture(const eng::HttpResponse& response) {
     if (AlertIndex != kTitlePoster || !isSplash) return;
     // A failed download, or a picture the decoder refuses, shows nothing.
-    if (auto texture = WebFeed::decodePicture(response)) showPoster(texture, true);
+    if (auto texture = WebFeed::decodePicture(response)) showPoster(texture, Picture::Downloaded);
 }
 
 std::shared_ptr<eng::Texture> RingAlert::readSavedPoster(int turn) const {
@@ -225,10 +225,19 @@ std::shared_ptr<eng::Texture> RingAlert::readSavedPoster(int turn) const {
     return eng::Texture::create(std::move(image));
 }
 
-void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, bool saveAfterEntrance) {
+void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, Picture picture) {
     if (kind_ == kTitlePoster) isWebPosterLoaded = 1;
     poster->setTexture(std::move(texture));
     poster->setVisible(true);
+    // A saved picture was drawn at scale smin already: it is shown at its own size, and the
+    // close button, placed in the picture's pixels, moves and grows with it.
+    restingScale = picture == Picture::Saved ? 1 : smin;
+    poster->setScale(restingScale);
+    if (closeButton) {
+        float k = smin / restingScale;
+        closeButton->setPosition(layoutFor(screen).closeAt * k);
+        closeButton->setScale(k);
+    }
 
     if (!backdrop) {
         if (auto dim = eng::Sprite::create("black_screen.png")) {
@@ -246,9 +255,8 @@ void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, bool saveAfter
     poster->setPosition(startPosition());
     std::vector<std::shared_ptr<eng::Action>> steps;
     for (int i = 0; i < 3; ++i) steps.push_back(eng::MoveTo::create(kEntranceSeconds[i], stop(i)));
-    savePending = saveAfterEntrance;
-    if (saveAfterEntrance)
-        steps.push_back(eng::CallFunc::create([this] { generatePosterImage(); }));
+    savePending = picture == Picture::Downloaded;
+    if (savePending) steps.push_back(eng::CallFunc::create([this] { generatePosterImage(); }));
     poster->runAction(eng::Sequence::create(steps));
 }
 
@@ -298,7 +306,7 @@ void RingAlert::onwebClose() {
 
     if (kind_ == kCachedPoster) {
         poster->runAction(
-            eng::Sequence::create({eng::ScaleTo::create(kShrinkSeconds, smin),
+            eng::Sequence::create({eng::ScaleTo::create(kShrinkSeconds, restingScale),
                                    eng::ScaleTo::create(kShrinkSeconds, 0), closeDelay}));
         return;
     }

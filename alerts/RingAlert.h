@@ -60,7 +60,9 @@ class RingAlert : public eng::Layer {
     void onBannerDocument(const eng::HttpResponse& response);
     void onPosterPicture(const eng::HttpResponse& response);
     std::shared_ptr<eng::Texture> readSavedPoster(int turn) const;
-    void showPoster(std::shared_ptr<eng::Texture> texture, bool saveAfterEntrance);
+    // A downloaded picture is saved after its entrance; a saved one is shown as it is.
+    enum class Picture { Downloaded, Saved };
+    void showPoster(std::shared_ptr<eng::Texture> texture, Picture picture);
     void closeAtOnce();
     void removeOnFirstFrame();
     void onTouchesBegan(const std::vector<eng::Touch*>& touches);
@@ -74,6 +76,7 @@ class RingAlert : public eng::Layer {
     eng::Sprite* poster = nullptr;
     eng::Button* closeButton = nullptr;
     eng::Sprite* backdrop = nullptr;
+    float restingScale = 1;
     bool savePending = false;
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
 };

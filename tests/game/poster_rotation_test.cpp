@@ -71,9 +71,11 @@ Colour shownPosterColour() {
 }
 
 // One run of the game on the phone: the title poster is shown and stands after its entrance.
-void startAndShowPoster(OnlineGame& g, const PhoneStorage& phone) {
+void startAndShowPoster(OnlineGame& g, const PhoneStorage& phone, int w = 768, int h = 1024) {
     GameOptions options;
     options.dataDir = phone.path;
+    options.width = w;
+    options.height = h;
     g.start(options);
     g.settle();
     g->advance(0.8);
@@ -149,6 +151,31 @@ TEST(PosterCache, ThePictureIsDownloadedAgainUnlessItsLinkIsUnchangedAndItWasClo
         std::string link = eng::Store::instance().getString("webPosterGameLink1");
         EXPECT_EQ(link, c.linkChanged ? "https://store.example/one-sequel" : kLinks[0]) << c.name;
     }
+}
+
+TEST(PosterCache, ASavedPosterLooksAsItDidWhenItWasDownloaded) {
+    // On a screen twice the design size the poster is drawn, and saved, at scale 2.
+    PhoneStorage phone;
+    OnlineGame g;
+    servePosters(g.server);
+    startAndShowPoster(g, phone, 1536, 2048);
+    RingAlert* downloaded = OnlineGame::poster();
+    ASSERT_NE(downloaded, nullptr);
+    eng::Rect posterBox = downloaded->getPoster()->getWorldBoundingBox();
+    eng::Rect closeBox = downloaded->getCloseButton()->getWorldBoundingBox();
+    EXPECT_EQ(posterBox.size, eng::Size(144, 192));
+    eng::Image saved;
+    ASSERT_TRUE(saved.initWithFile(phone.path + "/webPoster1.png"));
+    EXPECT_EQ(saved.width(), 144);
+    closePoster(g);
+
+    eng::Store::instance().setInt("getPosterTurnIndex", 1);
+    startAndShowPoster(g, phone, 1536, 2048);
+    RingAlert* fromFile = OnlineGame::poster();
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(g.server.requests(picturePath(1)), 1);
+    EXPECT_EQ(fromFile->getPoster()->getWorldBoundingBox(), posterBox);
+    EXPECT_EQ(fromFile->getCloseButton()->getWorldBoundingBox(), closeBox);
 }
 
 }  // namespace
