@@ -361,6 +361,9 @@ eng::Vec2 Decoration::centreOf(const eng::Node* node) {
 // Touch gating, polling, delayed steps
 
 void Decoration::TouchStatus(bool enabled) {
+    // A finger still on the glass when a pop-up takes the touches would never be lifted for this
+    // layer: end the sip now, so the slurp stops and the music comes back.
+    if (!enabled && drinkTouch == kDrinkingTouch) onTouchesEnded({});
     GameScene::TouchStatus(enabled);
     for (int c = 1; c <= kCount; ++c)
         if (categoryButtons[c]) categoryButtons[c]->setTouchEnabled(enabled);

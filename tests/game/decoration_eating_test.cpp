@@ -269,6 +269,22 @@ TEST_F(EatingTest, ASipTooShortToCountStillRestoresTheMusic) {
     h->up();
 }
 
+TEST_F(EatingTest, APopUpOpenedWhileDrinkingEndsTheSip) {
+    startEating();
+    h->down(kOnGlass);
+    h->advance(0.3);
+    ASSERT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.4f);
+    int stopped = stops();
+    h->key();  // the exit alert takes the touches while the finger is still down
+    ASSERT_NE(h->find("ringAlertExtra"), nullptr);
+    EXPECT_GT(stops(), stopped);
+    EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 1.0f);
+    float level = juiceY();
+    h->advance(0.5);
+    EXPECT_FLOAT_EQ(juiceY(), level);  // no more drinking under the alert
+    h->up();
+}
+
 // Ten bites and the drink, in either order: the camera shows 0.5 s after the second of them.
 class CameraTest : public EatingTest, public ::testing::WithParamInterface<bool> {};
 
