@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -92,9 +93,14 @@ struct Affine {
         return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
                 b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
     }
+    // A transform that squashes everything (a node at scale 0) has no inverse: every point maps
+    // to NaN, which no rectangle contains, so such a node can never be touched.
     Affine inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return {};
+        if (det == 0) {
+            float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }

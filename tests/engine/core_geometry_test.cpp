@@ -166,3 +166,18 @@ TEST(CoreGeometry, RectanglesMeetPointsRectanglesAndCirclesAtTheirEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoreGeometryDegenerate, ANodeAtScaleZeroContainsNoPoint) {
+    auto node = eng::Node::create();
+    node->setContentSize({100, 100});
+    node->setAnchorPoint({0, 0});
+    node->setScale(0);
+    for (eng::Vec2 p : {eng::Vec2(0, 0), eng::Vec2(10, 10), eng::Vec2(50, 50)}) {
+        eng::Vec2 local = node->convertToNodeSpace(p);
+        EXPECT_FALSE(eng::Rect(0, 0, 100, 100).containsPoint(local)) << p.x << "," << p.y;
+    }
+}
+
+}  // namespace
