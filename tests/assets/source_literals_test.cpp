@@ -19,10 +19,11 @@ const std::set<std::string> kRuntimeFiles{"RenderedImage.jpg", "webPoster%d.png"
 const std::vector<std::string> kGameFolders{"app", "scenes", "alerts", "promo"};
 
 // Quoted text that ends like a file name but names none: a bare suffix that code appends to a
-// computed name ("...", ".png"), or a usage text with a placeholder ("shot FILE.png").
+// computed name ("...", ".png"), a usage text with a placeholder ("shot FILE.png"), or what the
+// executable writes into its output folder ("out/...").
 bool namesNoFile(const std::string& text) {
     static const std::regex placeholder(R"(.*\s[A-Z]{3,}\.\w+)");
-    return text.starts_with('.') || std::regex_match(text, placeholder);
+    return text.starts_with('.') || text.starts_with("out/") || std::regex_match(text, placeholder);
 }
 
 TEST(SourceAssets, EveryQuotedAssetShips) {
