@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/RecordingRenderer.h"
+
 #include <cmath>
 
 #include "engine/CompositeActions.h"
@@ -19,42 +21,6 @@ using eng::Waves3D;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kPi = 3.14159265f;
-
-struct RecordingRenderer : eng::Renderer {
-    struct Offscreen {
-        eng::Node* node;
-        eng::Affine toTarget;
-        std::shared_ptr<eng::Texture> target;
-        bool clear;
-    };
-    struct Mesh {
-        std::shared_ptr<eng::Texture> texture;
-        std::vector<eng::MeshVertex> vertices;
-        std::vector<unsigned short> indices;
-    };
-    std::vector<eng::Node*> childrenDrawn;
-    std::vector<Offscreen> offscreen;
-    std::vector<Mesh> meshes;
-
-    void submitQuads(const std::shared_ptr<eng::Texture>&, const eng::Quad*, size_t, eng::BlendFunc,
-                     eng::ColorMask) override {}
-    void submitMesh(const std::shared_ptr<eng::Texture>& texture, const eng::MeshVertex* vertices,
-                    size_t vertexCount, const unsigned short* indices, size_t indexCount,
-                    eng::BlendFunc, eng::ColorMask) override {
-        meshes.push_back(
-            {texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}});
-    }
-    void pushClip(const eng::Rect&) override {}
-    void popClip() override {}
-    void drawChildren(eng::Node& node, const eng::Affine&, float) override {
-        childrenDrawn.push_back(&node);
-    }
-    void drawSubtreeToTexture(eng::Node& node, const eng::Affine& toTarget,
-                              const std::shared_ptr<eng::Texture>& target, bool clear,
-                              eng::Color4F) override {
-        offscreen.push_back({&node, toTarget, target, clear});
-    }
-};
 
 // A 300x200 grid of 15x10 cells (20 px each), two waves of amplitude 10 over 2 s.
 class GridWavesTest : public ::testing::Test {

@@ -1,7 +1,9 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
+#include "support/RecordingRenderer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,26 +29,6 @@ using eng::ParticleSystemQuad;
 using eng::Vec2;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-struct RecordingRenderer : eng::Renderer {
-    struct Batch {
-        std::shared_ptr<eng::Texture> texture;
-        std::vector<eng::Quad> quads;
-        eng::BlendFunc blend;
-    };
-    std::vector<Batch> batches;
-    void submitQuads(const std::shared_ptr<eng::Texture>& texture, const eng::Quad* quads,
-                     size_t count, eng::BlendFunc blend, eng::ColorMask) override {
-        batches.push_back({texture, {quads, quads + count}, blend});
-    }
-    void submitMesh(const std::shared_ptr<eng::Texture>&, const eng::MeshVertex*, size_t,
-                    const unsigned short*, size_t, eng::BlendFunc, eng::ColorMask) override {}
-    void pushClip(const eng::Rect&) override {}
-    void popClip() override {}
-    void drawChildren(eng::Node&, const eng::Affine&, float) override {}
-    void drawSubtreeToTexture(eng::Node&, const eng::Affine&, const std::shared_ptr<eng::Texture>&,
-                              bool, eng::Color4F) override {}
-};
 
 // A plist with a quiet default emitter; tests override the keys they care about.
 using Keys = std::map<std::string, std::string>;

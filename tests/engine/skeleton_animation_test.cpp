@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RecordingRenderer.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,25 +25,6 @@ using eng::Vec2;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kPi = 3.14159265f;
-
-struct RecordingRenderer : eng::Renderer {
-    struct Batch {
-        std::shared_ptr<eng::Texture> texture;
-        std::vector<eng::Quad> quads;
-    };
-    std::vector<Batch> batches;
-    void submitQuads(const std::shared_ptr<eng::Texture>& texture, const eng::Quad* quads,
-                     size_t count, eng::BlendFunc, eng::ColorMask) override {
-        batches.push_back({texture, {quads, quads + count}});
-    }
-    void submitMesh(const std::shared_ptr<eng::Texture>&, const eng::MeshVertex*, size_t,
-                    const unsigned short*, size_t, eng::BlendFunc, eng::ColorMask) override {}
-    void pushClip(const eng::Rect&) override {}
-    void popClip() override {}
-    void drawChildren(eng::Node&, const eng::Affine&, float) override {}
-    void drawSubtreeToTexture(eng::Node&, const eng::Affine&, const std::shared_ptr<eng::Texture>&,
-                              bool, eng::Color4F) override {}
-};
 
 // An arm turned a quarter up from the root, a hand at the end of it; "wave" swings the arm a
 // further quarter turn in 1 s and slides the hand 20 px along the arm in 2 s.

@@ -1,6 +1,8 @@
 // What the UI nodes draw and measure, seen through a renderer that records instead of drawing.
 #include <gtest/gtest.h>
 
+#include "support/RecordingRenderer.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -34,52 +36,6 @@ std::string picture(int w, int h, const std::string& tag = "") {
 }
 
 // Walks the tree as the GL renderer does and keeps every quad with the clip it was drawn under.
-class RecordingRenderer : public eng::Renderer {
-  public:
-    struct Drawn {
-        std::shared_ptr<eng::Texture> texture;
-        eng::Quad quad;
-        std::optional<Rect> clip;
-    };
-    std::vector<Drawn> drawn;
-    std::vector<Rect> pushedClips;
-
-    void drawTree(eng::Node& root) { visit(root, {}, 1); }
-
-    void submitQuads(const std::shared_ptr<eng::Texture>& texture, const eng::Quad* quads,
-                     size_t count, eng::BlendFunc, eng::ColorMask) override {
-        for (size_t i = 0; i < count; ++i)
-            drawn.push_back({texture, quads[i],
-                             clips_.empty() ? std::nullopt : std::optional<Rect>(clips_.back())});
-    }
-    void submitMesh(const std::shared_ptr<eng::Texture>&, const eng::MeshVertex*, size_t,
-                    const unsigned short*, size_t, eng::BlendFunc, eng::ColorMask) override {}
-    void pushClip(const Rect& world) override {
-        pushedClips.push_back(world);
-        clips_.push_back(world);
-    }
-    void popClip() override { clips_.pop_back(); }
-    void drawChildren(eng::Node& node, const eng::Affine& toWorld, float opacity) override {
-        for (eng::Node* child : node.sortedChildren()) visit(*child, toWorld, opacity);
-    }
-    void drawSubtreeToTexture(eng::Node&, const eng::Affine&, const std::shared_ptr<eng::Texture>&,
-                              bool, eng::Color4F) override {}
-    bool clipBalanced() const { return clips_.empty(); }
-
-  private:
-    void visit(eng::Node& node, const eng::Affine& parentToWorld, float parentOpacity) {
-        if (!node.isVisible()) return;
-        eng::Affine toWorld = parentToWorld * node.getNodeToParentTransform();
-        float opacity = parentOpacity * node.getOpacity() / 255.0f;
-        if (node.drawsOwnChildren()) {
-            node.draw(*this, toWorld, opacity);
-            return;
-        }
-        node.draw(*this, toWorld, opacity);
-        drawChildren(node, toWorld, opacity);
-    }
-    std::vector<Rect> clips_;
-};
 
 void expectNear(Vec2 got, Vec2 want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 1e-4) << what;
