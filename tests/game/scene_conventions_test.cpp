@@ -77,6 +77,28 @@ TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
     }
 }
 
+TEST(SoundButton, ThePhotoScreenResumesWithoutTheRestartCheck) {
+    auto& audio = eng::AudioEngine::instance();
+    Harness h;
+    h.start();
+    h.enter("onLastScreen");
+    auto* scene = eng::Director::getInstance()->getCurrentScene();
+    auto* photo = dynamic_cast<GameScene*>(scene->getChildren().at(0).get());
+    ASSERT_NE(photo, nullptr);
+    photo->onSound();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0);
+    EXPECT_FALSE(eng::Store::instance().getBool("isSound"));
+    audio.stopBackgroundMusic();  // nothing left to resume
+    int plays = h.soundCount("music", "play", Settings::kBackgroundMusic);
+    photo->onSound();
+    EXPECT_TRUE(eng::Store::instance().getBool("isSound"));
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1);
+    EXPECT_EQ(h.soundCount("music", "resume"), 1);
+    // Unlike the cooking scenes it does not start the music again when resuming found none.
+    EXPECT_EQ(h.soundCount("music", "play", Settings::kBackgroundMusic), plays);
+}
+
 TEST(BackKey, OpensTheExitAlertInACookingSceneButNotWhileAPopUpIsOpen) {
     Harness h;
     h.start();
