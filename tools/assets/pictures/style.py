@@ -3,6 +3,8 @@
 Everything is plain SVG text; rsvg-convert renders it. Sizes are texture pixels.
 """
 
+import random
+
 OUTLINE = "#5b3a1e"  # warm dark brown, never pure black
 OUTLINE_W = 6  # at a 100-300 px object; scale with outline_width()
 
@@ -79,3 +81,27 @@ def face(cx, cy, size, smile=True):
             f'fill="none" stroke="{OUTLINE}" stroke-width="{max(2, size * 0.04)}" stroke-linecap="round"/>'
         )
     return "".join(parts)
+
+
+def _rgb(c):
+    c = c.lstrip("#")
+    return [int(c[i : i + 2], 16) for i in (0, 2, 4)]
+
+
+def mix(a, b, t):
+    """Colour between a (t=0) and b (t=1)."""
+    ra, rb = _rgb(a), _rgb(b)
+    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ra, rb))
+
+
+def lighter(c, t=0.4):
+    return mix(c, "#ffffff", t)
+
+
+def darker(c, t=0.3):
+    return mix(c, OUTLINE, t)
+
+
+def rng(seed):
+    """A repeatable random source, so that every render draws the same picture."""
+    return random.Random(seed)

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from style import OUTLINE, PALETTE, gloss, outline_width, svg  # noqa: E402,F401
+from style import OUTLINE, PALETTE, darker, gloss, lighter, mix, outline_width, rng, svg  # noqa: E402,F401
 
 FONT = "Quicksand, sans-serif"
 
@@ -61,25 +61,6 @@ class Pic:
 
 
 # ---------------------------------------------------------------- colours
-
-
-def _rgb(c):
-    c = c.lstrip("#")
-    return [int(c[i : i + 2], 16) for i in (0, 2, 4)]
-
-
-def mix(a, b, t):
-    """Colour between a (t=0) and b (t=1)."""
-    ra, rb = _rgb(a), _rgb(b)
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ra, rb))
-
-
-def lighter(c, t=0.4):
-    return mix(c, "#ffffff", t)
-
-
-def darker(c, t=0.3):
-    return mix(c, OUTLINE, t)
 
 
 # ---------------------------------------------------------------- geometry
@@ -183,10 +164,6 @@ def shine(cx, cy, rx, ry, opacity=0.55, rotate=-25):
 
 def group(content, transform):
     return f'<g transform="{transform}">{content}</g>'
-
-
-def rng(seed):
-    return random.Random(seed)
 
 
 def scatter(seed, count, cx, cy, rx, ry, min_gap):

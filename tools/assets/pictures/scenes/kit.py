@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from style import OUTLINE, PALETTE, outline_width, svg  # noqa: E402
+from style import OUTLINE, PALETTE, darker, lighter, mix, outline_width, rng, svg  # noqa: E402,F401
 
 FONT_FILE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 FONT = "Quicksand"
@@ -125,25 +125,6 @@ def _stops(stops):
 # ---------------------------------------------------------------- colours
 
 
-def _rgb(c):
-    c = c.lstrip("#")
-    return [int(c[i : i + 2], 16) for i in (0, 2, 4)]
-
-
-def mix(a, b, t):
-    """Colour between a (t=0) and b (t=1)."""
-    ra, rb = _rgb(a), _rgb(b)
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ra, rb))
-
-
-def lighter(c, t=0.4):
-    return mix(c, "#ffffff", t)
-
-
-def darker(c, t=0.3):
-    return mix(c, OUTLINE, t)
-
-
 # ---------------------------------------------------------------- numbers and geometry
 
 
@@ -249,10 +230,6 @@ def half_ellipse(cx, cy, rx, ry, lower=True):
     """Closed half ellipse (the lower or upper half), as path data."""
     sweep = 0 if lower else 1
     return f"M{f2(cx - rx)} {f2(cy)}A{f2(rx)} {f2(ry)} 0 0 {sweep} {f2(cx + rx)} {f2(cy)}Z"
-
-
-def rng(seed):
-    return random.Random(seed)
 
 
 def scatter(seed, count, cx, cy, rx, ry, min_gap):
