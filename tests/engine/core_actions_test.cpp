@@ -1,6 +1,8 @@
 // Action timing at 60 fps, exact to the frame, and the end values of the actions.
 #include <gtest/gtest.h>
 
+#include "support/RunningScene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -23,8 +25,6 @@ using namespace eng;
 using ActionPtr = std::shared_ptr<Action>;
 using Marker = std::function<ActionPtr()>;
 
-constexpr double kFrame = 1.0 / 60;
-
 // Angle difference folded into (-180, 180].
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
@@ -37,23 +37,8 @@ ActionPtr stop(Node* n) {
     return CallFunc::create([n] { n->stopAllActions(); });
 }
 
-class CoreActions : public ::testing::Test {
+class CoreActions : public RunningScene {
   protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ++frame_;
-            Director::getInstance()->tick(kFrame);
-        }
-    }
     // An instant step that writes down the frame in which it runs.
     ActionPtr mark() {
         return CallFunc::create([this] { marks_.push_back(frame_); });
@@ -62,9 +47,6 @@ class CoreActions : public ::testing::Test {
         return [this] { return mark(); };
     }
 
-    std::shared_ptr<Scene> scene_;
-    std::shared_ptr<Node> node_;
-    int frame_ = 0;
     std::vector<int> marks_;
 };
 

@@ -2,6 +2,8 @@
 // callbacks, repeats with a delay, and schedules that end with their node.
 #include <gtest/gtest.h>
 
+#include "support/RunningScene.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,33 +16,12 @@ namespace {
 
 using namespace eng;
 
-constexpr double kFrame = 1.0 / 60;
-
-class CoreScheduler : public ::testing::Test {
+class CoreScheduler : public RunningScene {
   protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ++frame_;
-            Director::getInstance()->tick(kFrame);
-        }
-    }
     // A callback that writes down the frame it fires in.
     std::function<void(float)> recorder(std::vector<int>& into) {
         return [this, &into](float) { into.push_back(frame_); };
     }
-
-    std::shared_ptr<Scene> scene_;
-    std::shared_ptr<Node> node_;
-    int frame_ = 0;
 };
 
 TEST_F(CoreScheduler, IntervalTimersFireOnTheFrameTheirTimeIsReached) {
