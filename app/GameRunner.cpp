@@ -34,8 +34,7 @@ int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) 
     double until = cl.seconds > 0 ? cl.seconds : kHeadlessSeconds;
     while (!director->isEnded() && session.clock() < until) session.frame();
     std::printf("pancake: stopped at %.2f s in %s\n", session.clock(), session.sceneName().c_str());
-    if (session.shot(kHeadlessShot))
-        std::printf("pancake: screenshot %s\n", kHeadlessShot);
+    if (session.shot(kHeadlessShot)) std::printf("pancake: screenshot %s\n", kHeadlessShot);
     return 0;
 }
 

@@ -19,13 +19,13 @@
 #include "engine/HttpClient.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/Store.h"
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlay.h"
-#include "engine/Scheduler.h"
 
 #ifndef PANCAKE_RESOURCES
 #define PANCAKE_RESOURCES "resources"
@@ -107,8 +107,8 @@ void GameSession::showHostOverlay() {
     HostOverlay* raw = overlay.get();
     eng::Director::getInstance()->setOverlay(overlay);
     // Not a scene's node: a global per-frame callback keeps it in step with the host.
-    eng::Scheduler::instance().schedule(nullptr, "host.overlay", [raw](float) { raw->sync(); }, 0,
-                                        0, 0, false, true);
+    eng::Scheduler::instance().schedule(
+        nullptr, "host.overlay", [raw](float) { raw->sync(); }, 0, 0, 0, false, true);
 }
 
 GameSession::~GameSession() {

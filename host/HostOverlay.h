@@ -10,13 +10,13 @@ class DesktopHost;
 // marked as the network banner at the bottom, and full-screen stand-ins for the interstitial and
 // the rewarded video while they last.
 class HostOverlay : public eng::Node {
-public:
+  public:
     static std::shared_ptr<HostOverlay> create(std::weak_ptr<DesktopHost> host);
     bool initWithHost(std::weak_ptr<DesktopHost> host);
     // Shows what the host shows now; called once a frame.
     void sync();
 
-private:
+  private:
     eng::Node* addPanel(const std::string& name, eng::Rect area, eng::Color4B colour,
                         const std::string& caption, float fontSize);
 
