@@ -286,15 +286,17 @@ void GameScene::DelaySound(int n) {
         audio().playEffect(it->second);
 }
 
-void GameScene::addBanner(const BannerRow& row) {
+std::shared_ptr<MyAds> GameScene::addBanner(const BannerRow& row) {
     if (row.hostCall == BannerHostCall::Hide)
         AdmobHelper::hideAd();
     else
         AdmobHelper::showAd();
-    AdManage = row.adManage;
-    if (auto ads = MyAds::create()) addChild(ads, 105, 500);
     if (row.interstitial == Interstitial::Admob) AdmobHelper::loadAdmob();
     if (row.interstitial == Interstitial::ChartBoost) AdmobHelper::loadChartBoost();
+    AdManage = row.adManage;
+    auto ads = MyAds::create();
+    if (ads) addChild(ads, 105, 500);
+    return ads;
 }
 
 void GameScene::addTouchListener() {

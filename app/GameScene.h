@@ -10,6 +10,8 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
+class MyAds;
+
 namespace eng {
 class Menu;
 class MenuItem;
@@ -72,7 +74,8 @@ class GameScene : public eng::Layer {
     virtual void onTouchesEnded(const std::vector<eng::Touch*>&) {}
 
     // Steps of init that scenes call in their own order.
-    void addBanner(const BannerRow& row);
+    // The host's banner call, the interstitial to prepare, AdManage, then the banner layer.
+    std::shared_ptr<MyAds> addBanner(const BannerRow& row);
     void addTouchListener();
     void addBackKeyListener();
     void scheduleCheck(float interval = 0);

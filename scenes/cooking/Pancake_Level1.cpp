@@ -112,6 +112,7 @@ bool isIdle(const eng::Node* node) {
 }  // namespace
 
 const MenuBarLayout Pancake_Level1::kMenuBar = {960, 840, 0, 0.5f, 15};
+const BannerRow Pancake_Level1::kBanner = {BannerHostCall::Show, false, Interstitial::Admob};
 
 std::shared_ptr<eng::Scene> Pancake_Level1::createScene() {
     return makeScene<Pancake_Level1>("Pancake_Level1");
@@ -142,10 +143,7 @@ std::shared_ptr<eng::Action> Pancake_Level1::call(void (Pancake_Level1::*step)()
 bool Pancake_Level1::init() {
     if (!GameScene::init()) return false;
     addTouchListener();
-    AdmobHelper::showAd();
-    AdmobHelper::loadAdmob();
-    AdManage = false;
-    if (auto ads = MyAds::create()) addChild(ads, 105, 500);
+    addBanner(kBanner);
     addBackdrop();
     addHintHands();
     addMenuItem(kMenuBar);

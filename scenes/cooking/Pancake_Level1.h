@@ -29,6 +29,7 @@ class Pancake_Level1 : public GameScene {
     void Next_Wait(int step) override;
 
     static const MenuBarLayout kMenuBar;
+    static const BannerRow kBanner;
     static constexpr int kReadyTag = 10;    // the tool that may be picked up now
     static constexpr int kDoneTag = 9;      // a tool that has been used
     static constexpr int kUsedEggTag = 10;  // a plate egg already cracked into the bowl

@@ -121,6 +121,7 @@ std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
 }  // namespace
 
 const MenuBarLayout Decoration::kMenuBar = {960, 840, 0, 0.5f, 15};
+const BannerRow Decoration::kBanner = {BannerHostCall::Show, false, Interstitial::Admob};
 
 std::shared_ptr<eng::Scene> Decoration::createScene() {
     return makeScene<Decoration>("Decoration");
@@ -161,13 +162,7 @@ bool Decoration::init() {
 }
 
 void Decoration::addBannerLayer() {
-    AdmobHelper::showAd();
-    AdmobHelper::loadAdmob();
-    AdManage = false;
-    if (auto ads = MyAds::create()) {
-        Decorationad1 = ads;
-        addChild(ads, 105, 500);
-    }
+    Decorationad1 = addBanner(kBanner);
 }
 
 eng::Sprite* Decoration::addSprite(eng::Node* parent, const std::string& file,

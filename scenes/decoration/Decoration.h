@@ -53,6 +53,7 @@ class Decoration : public GameScene {
     int drinks() const { return drinkCount; }
 
     static const MenuBarLayout kMenuBar;
+    static const BannerRow kBanner;
 
   protected:
     const std::vector<ParticleKind>& particleKinds() const override;
