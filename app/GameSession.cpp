@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,8 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
         director->setOpenGLView(std::make_shared<eng::GLView>(
             Settings::kViewName, eng::Size(float(options_.width), float(options_.height))));
     eng::AudioEngine::instance().setSilent(options_.silentAudio);
-    trace_.start(options_.tracePath, [director] { return director->getTotalTime(); });
+    if (!trace_.start(options_.tracePath, [director] { return director->getTotalTime(); }))
+        std::fprintf(stderr, "pancake: cannot write the trace to %s\n", options_.tracePath.c_str());
 }
 
 void GameSession::showHostOverlay() {

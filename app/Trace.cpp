@@ -1,6 +1,7 @@
 #include "app/Trace.h"
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -85,6 +86,9 @@ bool Trace::start(const std::string& path, std::function<double()> clock) {
     stop();
     clock_ = std::move(clock);
     if (!path.empty()) {
+        std::error_code ec;
+        auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
         file_ = std::fopen(path.c_str(), "w");
         if (!file_) return false;
     }
