@@ -356,9 +356,7 @@ eng::Vec2 Decoration::centreOf(const eng::Node* node) {
 // Touch gating, polling, delayed steps
 
 void Decoration::TouchStatus(bool enabled) {
-    // A finger still on the glass when a pop-up takes the touches would never be lifted for this
-    // layer: end the sip now, so the slurp stops and the music comes back.
-    if (!enabled && drinkTouch == kDrinkingTouch) onTouchesEnded({});
+    if (!enabled) letGoUnderPopUp();
     GameScene::TouchStatus(enabled);
     for (int c = 1; c <= kCount; ++c)
         if (categoryButtons[c]) categoryButtons[c]->setTouchEnabled(enabled);
@@ -401,7 +399,7 @@ void Decoration::DelayTask(int n) {
 void Decoration::DelaySound(int n) {
     if (n == 5) {
         audio().setBackgroundMusicVolume(kDrinkingMusicVolume);
-        audio().playEffect("drinkGlass.mp3", true);
+        slurpSound = audio().playEffect("drinkGlass.mp3", true);
     } else if (n == 99) {
         audio().stopAllEffects();
         audio().setBackgroundMusicVolume(1.0f);
@@ -799,6 +797,19 @@ void Decoration::onTouchesEnded(const std::vector<eng::Touch*>&) {
         DelaySound(99);
     }
     if (fruitLayer->getTag() == kFruitHeld) fruitLayer->setTag(kFruitLetGo);
+    drinkTouch = -1;
+}
+
+// A finger still on the glass when a pop-up takes the touches is never lifted for this layer: end
+// the sip now. Only the slurp is stopped, so the click or shutter of whatever took the touches is
+// still heard.
+void Decoration::letGoUnderPopUp() {
+    if (drinkTouch == kDrinkingTouch) {
+        isDrinking = false;
+        if (slurpSound) audio().stopEffect(slurpSound);
+        slurpSound = 0;
+        audio().setBackgroundMusicVolume(1.0f);
+    }
     drinkTouch = -1;
 }
 

@@ -105,6 +105,7 @@ class Decoration : public GameScene {
     void onCamera();
     void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);
     void drawFoodInto(eng::RenderTexture* texture);
+    void letGoUnderPopUp();
     void startDrinking();
     void takeBite();
     void drinkingStep();
@@ -161,6 +162,7 @@ class Decoration : public GameScene {
     int drinkCount = 0;
     bool isDrinking = false;
     int drinkTouch = -1;
+    unsigned slurpSound = 0;  // id of the looping drinking sound, 0 before the first sip
     bool finishShown = false;
     eng::Vec2 touchPoint;
 };

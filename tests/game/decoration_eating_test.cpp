@@ -61,6 +61,14 @@ class EatingTest : public ::testing::Test {
     void frames(int n) { h->advance(n * kFrame); }
     int played(const std::string& file) { return h.soundCount("effect", "play", file); }
     int stops() { return h.soundCount("effect", "stop-all"); }
+    // The id of the last effect started with this file (0: none).
+    unsigned lastPlayed(const std::string& file) {
+        unsigned id = 0;
+        for (const auto& e : h->trace().eventsOf("sound"))
+            if (e.field("action") == "play" && e.field("file") == file)
+                id = static_cast<unsigned>(std::stoul(e.field("id")));
+        return id;
+    }
     int praises() {
         int n = 0;
         for (const auto& voice : kPraiseVoices) n += played(voice);
@@ -275,9 +283,12 @@ TEST_F(EatingTest, APopUpOpenedWhileDrinkingEndsTheSip) {
     h->advance(0.3);
     ASSERT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.4f);
     int stopped = stops();
+    unsigned slurp = lastPlayed("drinkGlass.mp3");
     h->key();  // the exit alert takes the touches while the finger is still down
     ASSERT_NE(h->find("ringAlertExtra"), nullptr);
-    EXPECT_GT(stops(), stopped);
+    EXPECT_EQ(stops(), stopped);
+    EXPECT_FALSE(audio().isEffectPlaying(slurp));
+    EXPECT_TRUE(audio().isEffectPlaying(lastPlayed("button.mp3")));  // the alert's click is heard
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 1.0f);
     float level = juiceY();
     h->advance(0.5);
