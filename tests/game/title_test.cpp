@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/GameState.h"
 #include "app/Settings.h"
 #include "engine/Director.h"
@@ -179,11 +181,18 @@ class SingleGameServer {
     static std::string iconBytes() {
         static std::string bytes = [] {
             std::vector<unsigned char> rgba(8 * 8 * 4, 200);
-            std::string path =
-                (std::filesystem::temp_directory_path() / "pancake-icon-test.png").string();
+            // One file per process: the tests run in parallel processes.
+            std::string path = (std::filesystem::temp_directory_path() /
+                                ("pancake-icon-test-" + std::to_string(getpid()) + ".png"))
+                                   .string();
             eng::Image::savePNG(path, 8, 8, rgba.data());
-            std::ifstream f(path, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(f), {});
+            std::string png;
+            {
+                std::ifstream f(path, std::ios::binary);
+                png.assign(std::istreambuf_iterator<char>(f), {});
+            }
+            std::filesystem::remove(path);
+            return png;
         }();
         return bytes;
     }
