@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Store.h"
@@ -13,7 +15,9 @@
 namespace {
 
 std::string freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("pancake-test-" + name);
+    // Named per process: other builds may run the same test at the same time.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("pancake-test-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
