@@ -116,35 +116,39 @@ void GameScene::addMenuItem(const MenuBarLayout& layout) {
     addChild(m, layout.menuZ);
 }
 
+// A bar item whose picture is missing was never made: the toggle folds the ones there are.
 void GameScene::onMenu() {
     playButtonSound();
     float y = bar.y * sy;
     if (!menuOpen) {
-        homeButton->setVisible(true);
-        homeButton->runAction(eng::MoveTo::create(kMenuFoldSeconds, {kHomeX * sx, y}));
-        soundButton->setVisible(true);
-        soundButton->runAction(eng::MoveTo::create(kMenuFoldSeconds, {kSoundX * sx, y}));
+        for (auto [item, x] : {std::pair{homeButton, kHomeX}, std::pair{soundButton, kSoundX}}) {
+            if (!item) continue;
+            item->setVisible(true);
+            item->runAction(eng::MoveTo::create(kMenuFoldSeconds, {x * sx, y}));
+        }
         menuOpen = true;
     } else {
         for (auto* item : {homeButton, soundButton})
-            item->runAction(eng::Sequence::create(
-                {eng::MoveTo::create(kMenuFoldSeconds, {kFoldedX * sx, y}), eng::Hide::create()}));
+            if (item)
+                item->runAction(eng::Sequence::create(
+                    {eng::MoveTo::create(kMenuFoldSeconds, {kFoldedX * sx, y}),
+                     eng::Hide::create()}));
         menuOpen = false;
     }
-    homeButton->setEnabled(false);
-    soundButton->setEnabled(false);
-    menuToggle->setEnabled(false);
+    for (auto* item : {homeButton, soundButton, menuToggle})
+        if (item) item->setEnabled(false);
+    if (!menuToggle) return;
     menuToggle->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.05f * smin),
                                                  eng::ScaleTo::create(0.1f, smin),
                                                  eng::CallFunc::create([this] { enableMenu(); })}));
 }
 
 void GameScene::enableMenu() {
-    if (!soundButton->isEnabled()) {
-        homeButton->setEnabled(true);
-        soundButton->setEnabled(true);
+    if (!soundButton || !soundButton->isEnabled()) {
+        if (homeButton) homeButton->setEnabled(true);
+        if (soundButton) soundButton->setEnabled(true);
     }
-    menuToggle->setEnabled(true);
+    if (menuToggle) menuToggle->setEnabled(true);
 }
 
 void GameScene::setSoundPictures(const std::string& picture) {

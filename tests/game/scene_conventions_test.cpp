@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include "app/GameScene.h"
 #include "app/GameState.h"
 #include "app/Settings.h"
@@ -42,6 +46,36 @@ TEST(MenuBar, FoldsOutInAFifthOfASecondWithTheButtonsDisabledMeanwhile) {
     h->advance(0.1);
     EXPECT_FALSE(home->isVisible());
     EXPECT_NEAR(home->getPositionX(), 68 * sx, 0.01);
+}
+
+TEST(MenuBar, APictureMissingFromTheBarLeavesTheToggleWorking) {
+    // Every resource but the home and sound buttons' pictures.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("pancake-partial-assets-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto all = std::filesystem::absolute(PANCAKE_RESOURCES);
+    for (const auto& entry : std::filesystem::directory_iterator(all)) {
+        std::string name = entry.path().filename().string();
+        if (name != "BT_Home.png" && name != "BT_Sound.png")
+            std::filesystem::create_symlink(entry.path(), dir / name);
+    }
+    {
+        GameOptions o;
+        o.resourceDir = dir.string();
+        Harness h(o);
+        h.start();
+        h.enter("onPancake_Level1");
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(h->tap("menuToggle"));
+            h->advance(0.3);
+        }
+        auto* toggle = item(h, "menuToggle");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_EQ(h->sceneName(), "Pancake_Level1");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
