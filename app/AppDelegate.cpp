@@ -49,6 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance()->stopAnimation();
+    musicPlayingBeforeBackground = eng::AudioEngine::instance().isBackgroundMusicPlaying();
     eng::AudioEngine::instance().pauseBackgroundMusic();
     eng::AudioEngine::instance().pauseAllEffects();
 }
@@ -57,7 +58,7 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
     auto& audio = eng::AudioEngine::instance();
     if (eng::Store::instance().getBool(StoredKeys::kIsSound)) {
-        if (audio.isBackgroundMusicPlaying())
+        if (musicPlayingBeforeBackground || audio.isBackgroundMusicPlaying())
             audio.resumeBackgroundMusic();
         else
             audio.playBackgroundMusic(Settings::kBackgroundMusic, true);

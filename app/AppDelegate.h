@@ -12,4 +12,9 @@ class AppDelegate : public eng::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+  private:
+    // The engine reports paused music as not playing; the phone's player picks up again where
+    // the background paused it, so that is what "playing" means on the way back.
+    bool musicPlayingBeforeBackground = false;
 };

@@ -94,9 +94,13 @@ TEST(Startup, ForegroundResumesTheMusicOnlyWithSoundOn) {
         h->background();
         EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
         EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+        int plays = h.soundCount("music", "play", "background4_pancake.mp3");
         h->foreground();
         EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
         EXPECT_EQ(eng::AudioEngine::instance().isBackgroundMusicPlaying(), soundOn);
+        // Back where it was paused, not from the beginning.
+        EXPECT_EQ(h.soundCount("music", "play", "background4_pancake.mp3"), plays);
+        EXPECT_EQ(h.soundCount("music", "resume"), soundOn ? 1 : 0);
     }
 }
 
