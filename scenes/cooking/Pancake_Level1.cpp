@@ -596,11 +596,13 @@ void Pancake_Level1::FinishStirring() {
         return Spawn::create({ScaleTo::create(1.5f, 1.2f * smin),
                               JumpTo::create(1.5f, {384 * sx, 512 * sy}, 150 * sy, 1)});
     };
+    // Without its picture there is no next button, and the sparkle has no place to go.
+    auto sparkleOnNextButton = CallFunc::create(
+        [this] { DelayParticle(2, nextButton, nextButton ? centreOf(nextButton) : Vec2()); });
     bowlBack->runAction(Sequence::create(
         {DelayTime::create(0.5f), rise(),
          CallFunc::create([this] { DelayParticle(1, bowlFront, centreOf(bowlFront)); }),
-         CallFunc::create([this] { DelayParticle(4, background, {}); }),
-         CallFunc::create([this] { DelayParticle(2, nextButton, centreOf(nextButton)); }),
+         CallFunc::create([this] { DelayParticle(4, background, {}); }), sparkleOnNextButton,
          CallFunc::create([this] { TouchStatus(true); })}));
     bowlFront->runAction(Sequence::create({DelayTime::create(0.5f), rise()}));
 }

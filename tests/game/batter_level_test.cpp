@@ -51,6 +51,7 @@ void expectHintAt(eng::Vec2 p, const char* when) {
 
 class BatterLevel : public ::testing::Test {
   protected:
+    explicit BatterLevel(GameOptions options = {}) : h(std::move(options)) {}
     void SetUp() override {
         h.start();
         h.enter("onPancake_Level1");
@@ -479,6 +480,37 @@ TEST_F(BatterLevelStart, AnExitAlertOpenedMeanwhileKeepsTheLevelStillUntilItClos
     h->move(kAway, 0.2);
     expectAt("flourContainer", kAway, "on the finger");
     h->up();
+}
+
+// The game's own resources but for the next button's picture.
+GameOptions withoutNextButtonPicture() {
+    auto dir = std::filesystem::temp_directory_path() / "batter-level-no-next-button";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const auto& entry : std::filesystem::directory_iterator(PANCAKE_RESOURCES))
+        if (entry.path().filename() != "BT_Level_Next.png")
+            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
+    GameOptions o;
+    o.resourceDir = dir.string();
+    return o;
+}
+
+class BatterLevelWithoutNextButton : public BatterLevel {
+  protected:
+    BatterLevelWithoutNextButton() : BatterLevel(withoutNextButtonPicture()) {}
+};
+
+TEST_F(BatterLevelWithoutNextButton, TheFinishedBowlRisesAndTheLevelKeepsRunning) {
+    pourAll();
+    crackBothEggs();
+    h->down(centre("mixer"));
+    stir(15.5);
+    h->up();
+    h->advance(2.1);
+    EXPECT_EQ(h->sceneName(), "Pancake_Level1");
+    expectAt("bowlBack", {384, 512}, "risen to the middle");
+    h->key();  // touches and the menu are back
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
 }
 
 TEST(BatterLevelAssets, MissingPicturesAndParticleFilesLeaveTheSceneRunning) {
