@@ -319,17 +319,20 @@ void Pancake_Level2::DelaySound(int n) {
 void Pancake_Level2::DelayTask(int task) {
     using namespace eng;
     switch (task) {
-        case 1:  // the finale: the next button comes with ribbons and a firework
-            if (!nextButton) return;
-            nextButton->setEnabled(true);
-            nextButton->runAction(Sequence::create(
+        case 1: {  // the finale: the next button comes with ribbons and a firework
+            // Without its picture there is no next button, yet the touches must come back so
+            // that the child can still leave through the menu.
+            Node* host = nextButton ? static_cast<Node*>(nextButton) : this;
+            if (nextButton) nextButton->setEnabled(true);
+            host->runAction(Sequence::create(
                 {DelayTime::create(0.5f), call([this] { DelayParticle(4, background, {}); }),
                  DelayTime::create(1), Show::create(), call([this] {
-                     DelayParticle(2, nextButton, centreOf(nextButton));
+                     DelayParticle(2, nextButton, nextButton ? centreOf(nextButton) : Vec2());
                      giveTouchesBack();
                      onFeedBackSound();
                  })}));
             break;
+        }
         case 3:
             panPancake->setTexture(kBrownedPancake);
             break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ GameOptions sized(int width, int height) {
 // tools, on a screen of any size.
 class StovePlayer {
   public:
-    explicit StovePlayer(int width = 768, int height = 1024) : h(sized(width, height)) {
-        sx = width / 768.0f;
-        smin = std::min(sx, height / 1024.0f);
+    explicit StovePlayer(int width = 768, int height = 1024) : StovePlayer(sized(width, height)) {}
+    explicit StovePlayer(GameOptions options) : h(options) {
+        sx = options.width / 768.0f;
+        smin = std::min(sx, options.height / 1024.0f);
         h.start();
         h.enter("onPancake_Level2");
     }
@@ -578,6 +580,28 @@ TEST(StovePopUps, AToolArrivingUnderAnOpenAlertLeavesTheSceneAsleepUntilItCloses
         p.h->key();
         EXPECT_EQ(alertsOpen(), 1) << c.arrival;  // the scene is awake again
     }
+}
+
+// ---- Missing pictures ---------------------------------------------------------------------------
+
+TEST(StoveAssets, WithoutTheNextButtonsPictureTheFinaleStillGivesTheMenuBack) {
+    auto dir = std::filesystem::temp_directory_path() / "stove-level-no-next-button";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const auto& entry : std::filesystem::directory_iterator(PANCAKE_RESOURCES))
+        if (entry.path().filename() != "BT_Level_Next.png")
+            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename());
+    GameOptions o;
+    o.resourceDir = dir.string();
+    StovePlayer p(o);
+    p.toBatter();
+    p.cookAllPancakes();
+    p.heatDown(5);
+    p.tap("onOffButton");
+    p.h->advance(4.5);
+    EXPECT_EQ(p.h->sceneName(), "Pancake_Level2");
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 1);
 }
 
 }  // namespace
