@@ -800,9 +800,9 @@ void Decoration::onTouchesEnded(const std::vector<eng::Touch*>&) {
     drinkTouch = -1;
 }
 
-// A finger still on the glass when a pop-up takes the touches is never lifted for this layer: end
-// the sip now. Only the slurp is stopped, so the click or shutter of whatever took the touches is
-// still heard.
+// A finger still on the glass or the fruit when a pop-up takes the touches is never lifted for
+// this layer: end the sip and let go of the fruit now. Only the slurp is stopped, so the click or
+// shutter of whatever took the touches is still heard.
 void Decoration::letGoUnderPopUp() {
     if (drinkTouch == kDrinkingTouch) {
         isDrinking = false;
@@ -810,6 +810,7 @@ void Decoration::letGoUnderPopUp() {
         slurpSound = 0;
         audio().setBackgroundMusicVolume(1.0f);
     }
+    if (fruitLayer && fruitLayer->getTag() == kFruitHeld) fruitLayer->setTag(kFruitLetGo);
     drinkTouch = -1;
 }
 

@@ -382,6 +382,16 @@ TEST_F(DecorationTest, TheFruitFollowsTheFingerOnlyInsideTheTopPancake) {
     h->drag(onScreen(30, 30), onScreen(150, 260), 0.2);  // not a grab
     expectNear(fruit->getPosition(), {282, 224}, "let go");
 
+    // A pop-up that takes the touches while the fruit is held lets go of it.
+    h->down(onScreen(282, 224));
+    h->key();
+    ASSERT_NE(h->find("ringAlertExtra"), nullptr);
+    h->up();
+    ASSERT_TRUE(h->tap("closeButton"));
+    h->advance(0.4);
+    h->drag(onScreen(30, 30), onScreen(150, 260), 0.2);
+    expectNear(fruit->getPosition(), {282, 224}, "let go under the alert");
+
     open(2);  // another list: the fruit is fixed
     h->drag(onScreen(282, 224), onScreen(150, 260), 0.2);
     expectNear(fruit->getPosition(), {282, 224}, "candy list");
