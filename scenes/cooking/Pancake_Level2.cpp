@@ -389,10 +389,13 @@ void Pancake_Level2::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
     touchPoint = touchPointOf(touches);
     if (cookStep == 2 &&
-        butter->getBoundingBox().containsPoint(butterPlate->convertToNodeSpace(touchPoint)))
+        butter->getBoundingBox().containsPoint(butterPlate->convertToNodeSpace(touchPoint))) {
+        endSlide(butterPlate, onTable(kButterPlateAt));
         pickUp(kButter, butter->getPosition(),
                panArea->getPosition() + eng::Vec2(0, kHintOverPan * smin));
+    }
     if (cookStep == 4 && spoon->getBoundingBox().containsPoint(touchPoint)) {
+        endSlide(spoon, onTable(kSpoonAt));
         eng::Vec2 hint = spoon->getTag() == 0
                              ? batterBowl->getPosition() + eng::Vec2(0, kHintOverTool * smin)
                              : panArea->getPosition() + eng::Vec2(0, kHintOverPanForSpoon * smin);
@@ -402,6 +405,7 @@ void Pancake_Level2::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     }
     if (cookStep == 5 &&
         panSpatula->getBoundingBox().containsPoint(panBack->convertToNodeSpace(touchPoint))) {
+        endSlide(panSpatula, kPanSpatulaRest);
         pickUp(kPanSpatula, panSpatula->getPosition(),
                panArea->getPosition() + eng::Vec2(0, kHintOverPan * smin));
         return;
@@ -538,6 +542,14 @@ void Pancake_Level2::onDecrease() {
 }
 
 // ---- Tools -------------------------------------------------------------------------------
+
+// A tool caught while it still slides in is taken as if it had arrived: the end of its slide
+// would otherwise hand the touches back in the middle of the step the finger has started.
+void Pancake_Level2::endSlide(eng::Node* tool, eng::Vec2 rest) {
+    if (tool->getNumberOfRunningActions() == 0) return;
+    tool->stopAllActions();
+    tool->setPosition(rest);
+}
 
 void Pancake_Level2::pickUp(int tool, eng::Vec2 home, eng::Vec2 hint) {
     audio().playEffect(kPickUp);

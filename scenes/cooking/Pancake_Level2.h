@@ -55,6 +55,7 @@ class Pancake_Level2 : public GameScene {
     void onDecrease();
 
     // Steps of one pancake.
+    void endSlide(eng::Node* tool, eng::Vec2 rest);
     void pickUp(int tool, eng::Vec2 home, eng::Vec2 hint);
     void butterSequence();
     void scoopSequence();

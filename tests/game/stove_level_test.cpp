@@ -582,6 +582,27 @@ TEST(StovePopUps, AToolArrivingUnderAnOpenAlertLeavesTheSceneAsleepUntilItCloses
     }
 }
 
+TEST(StovePopUps, AToolCaughtWhileItSlidesInKeepsTouchesOffThroughItsStep) {
+    StovePlayer p;
+    p.toBatter();
+    p.scoop();
+    p.h->drag(p.centre("spoon"), p.at(300, 500), 1);
+    // The pan spatula slides in with touches on; a quick finger takes it on its way.
+    while (p.node("panSpatula")->getPositionX() > 700) p.h->advance(kFrame);
+    p.h->advance(0.1);
+    p.h->down(p.centre("panSpatula"));
+    p.h->move(p.at(408, 481), kFrame);
+    p.h->up();
+    EXPECT_EQ(p.plays("item_jump.mp3"), 1);
+    p.h->advance(1);  // its slide would have ended by now; the flip has not
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 0);
+    p.h->advance(1.3);
+    EXPECT_TRUE(p.hintNear(p.at(510, 630)));
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 1);
+}
+
 // ---- Missing pictures ---------------------------------------------------------------------------
 
 TEST(StoveAssets, WithoutTheNextButtonsPictureTheFinaleStillGivesTheMenuBack) {
