@@ -11,7 +11,7 @@
 namespace {
 
 eng::Node* currentLayer() {
-    return eng::Director::getInstance()->getCurrentScene()->getChildren().at(0).get();
+    return screenLayer();
 }
 
 // Opens a multipurpose alert of `kind` over the scene the way the scenes do.

@@ -21,9 +21,7 @@ const eng::Vec2 kAway{420, 800};      // over the wall, far from the bowl
 const eng::Vec2 kToolRest{593, 346};  // where every ingredient waits to be taken
 
 Pancake_Level1* level() {
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<Pancake_Level1*>(scene->getChildren().at(0).get());
+    return screenLayer<Pancake_Level1>();
 }
 
 // Any node of the level, seen or not.

@@ -22,9 +22,7 @@ const char* const kButtons[] = {
     "", "syrupButton", "candyButton", "fruitButton", "snacksButton", "juiceButton"};
 
 Decoration* decoration() {
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<Decoration*>(scene->getChildren()[0].get());
+    return screenLayer<Decoration>();
 }
 
 // Any node of the scene by name, shown or not.

@@ -19,9 +19,7 @@ const char* const kButtons[] = {
     "", "syrupButton", "candyButton", "fruitButton", "snacksButton", "juiceButton"};
 
 Decoration* decoration() {
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<Decoration*>(scene->getChildren()[0].get());
+    return screenLayer<Decoration>();
 }
 
 eng::Node* node(const std::string& name) {

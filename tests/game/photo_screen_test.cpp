@@ -21,8 +21,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 LastScreen* lastScreen() {
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    return scene ? dynamic_cast<LastScreen*>(scene->getChildren().at(0).get()) : nullptr;
+    return screenLayer<LastScreen>();
 }
 
 eng::Menu* photoMenu(Harness& h) {

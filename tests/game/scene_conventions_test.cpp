@@ -116,8 +116,7 @@ TEST(SoundButton, ThePhotoScreenResumesWithoutTheRestartCheck) {
     Harness h;
     h.start();
     h.enter("onLastScreen");
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    auto* photo = dynamic_cast<GameScene*>(scene->getChildren().at(0).get());
+    auto* photo = screenLayer<GameScene>();
     ASSERT_NE(photo, nullptr);
     photo->onSound();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -153,8 +152,7 @@ TEST(MoreGames, OpensTheStoreSearchPageUntilTheListIsComplete) {
     Harness h(o);
     h.start();
     h.enter("onDecoration");
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    auto* layer = dynamic_cast<GameScene*>(scene->getChildren().at(0).get());
+    auto* layer = screenLayer<GameScene>();
     ASSERT_NE(layer, nullptr);
     layer->onMoreGame();
     auto urls = h.urlsOpened();
@@ -190,8 +188,7 @@ TEST(Banners, EachSceneSetsItsBannerRowAndPreparesItsInterstitial) {
         if (c.interstitial) {
             EXPECT_EQ(h.hostCount(c.interstitial), 1) << c.operation;
         }
-        auto* scene = eng::Director::getInstance()->getCurrentScene();
-        auto* layer = scene->getChildren().at(0).get();
+        auto* layer = screenLayer();
         auto* banner = layer->getChildByTag(500);
         ASSERT_NE(banner, nullptr) << c.operation;
         EXPECT_EQ(banner->getLocalZOrder(), 105);

@@ -21,8 +21,7 @@
 namespace {
 
 Splash* splash() {
-    auto* scene = eng::Director::getInstance()->getCurrentScene();
-    return scene ? dynamic_cast<Splash*>(scene->getChildren().at(0).get()) : nullptr;
+    return screenLayer<Splash>();
 }
 
 std::vector<double> timesOf(Harness& h, const std::string& file) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "engine/Director.h"
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 #include "engine/Store.h"
@@ -33,3 +34,12 @@ class Harness {
   private:
     std::unique_ptr<GameSession> session_;
 };
+
+// The layer of the scene on screen (each screen is one layer in its scene), as T; null when
+// there is none or it is not a T.
+template <class T = eng::Node>
+T* screenLayer() {
+    auto* scene = eng::Director::getInstance()->getCurrentScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front().get());
+}
