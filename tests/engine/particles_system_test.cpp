@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 #include "support/RecordingRenderer.h"
+#include "support/ResourceFolderScene.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using eng::ParticleSystemQuad;
 using eng::Vec2;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // A plist with a quiet default emitter; tests override the keys they care about.
 using Keys = std::map<std::string, std::string>;
@@ -87,31 +86,11 @@ std::vector<unsigned char> gzip(const std::vector<unsigned char>& raw) {
     return out;
 }
 
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSystemTest : public ResourceFolderScene {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pancake-particles-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
-        eng::TextureCache::instance().removeAll();
-        eng::Director::getInstance()->reset();
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        eng::Observer::setSink([this](const std::string& ev, const eng::ObservedFields& fields) {
-            if (ev == "log") logs.push_back(std::get<std::string>(fields.at(0).second));
-        });
+        ResourceFolderScene::SetUp();
         ParticleSystemQuad::seedRandom(7);
-    }
-    void TearDown() override {
-        eng::Observer::setSink(nullptr);
-        eng::Director::getInstance()->reset();
-        eng::TextureCache::instance().removeAll();
-        eng::FileUtils::instance().setResourceDir("");
-        fs::remove_all(dir);
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-        return name;
     }
     std::shared_ptr<ParticleSystemQuad> emitter(const Keys& keys) {
         auto system = ParticleSystemQuad::create(write("fixture.plist", plistText(keys)));
@@ -119,13 +98,6 @@ class ParticleSystemTest : public ::testing::Test {
         if (system) scene->addChild(system);
         return system;
     }
-    void run(double seconds) {
-        int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames; ++i) eng::Director::getInstance()->tick(kFrame);
-    }
-    std::string dir;
-    std::shared_ptr<eng::Scene> scene;
-    std::vector<std::string> logs;
 };
 
 TEST_F(ParticleSystemTest, OneShotEmitterStopsAfterItsDurationAndLeavesWhenEmpty) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingRenderer.h"
+#include "support/ResourceFolderScene.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 using eng::SkeletonAnimation;
 using eng::Vec2;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr float kPi = 3.14159265f;
 
 // An arm turned a quarter up from the root, a hand at the end of it; "wave" swings the arm a
@@ -82,33 +82,14 @@ void expectNear(Vec2 actual, Vec2 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
 }
 
-class SkeletonAnimationTest : public ::testing::Test {
+class SkeletonAnimationTest : public ResourceFolderScene {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pancake-skeleton-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
-        eng::TextureCache::instance().removeAll();
+        ResourceFolderScene::SetUp();
         write("rig.json", kSkeleton);
         write("rig.atlas", kAtlas);
         std::vector<unsigned char> page(64 * 32 * 4, 255);
         ASSERT_TRUE(eng::Image::savePNG(dir + "/page.png", 64, 32, page.data()));
-        eng::Director::getInstance()->reset();
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        eng::Observer::setSink([this](const std::string& ev, const eng::ObservedFields& fields) {
-            if (ev == "log") logs.push_back(std::get<std::string>(fields.at(0).second));
-        });
-    }
-    void TearDown() override {
-        eng::Observer::setSink(nullptr);
-        eng::Director::getInstance()->reset();
-        eng::TextureCache::instance().removeAll();
-        eng::FileUtils::instance().setResourceDir("");
-        fs::remove_all(dir);
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
     }
     std::shared_ptr<SkeletonAnimation> rig(float scale = 1) {
         auto node = SkeletonAnimation::createWithJsonFile("rig.json", "rig.atlas", scale);
@@ -116,13 +97,6 @@ class SkeletonAnimationTest : public ::testing::Test {
         if (node) scene->addChild(node);
         return node;
     }
-    void run(double seconds) {
-        int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames; ++i) eng::Director::getInstance()->tick(kFrame);
-    }
-    std::string dir;
-    std::shared_ptr<eng::Scene> scene;
-    std::vector<std::string> logs;
 };
 
 TEST_F(SkeletonAnimationTest, SetupPoseComposesBonesParentToChild) {
