@@ -78,6 +78,7 @@ bool MyAds::init() {
 
     block->setVisible(false);
     setInHouseOpacity(0);
+    showOnly(BannerNo);
 
     auto listener = eng::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
@@ -118,8 +119,13 @@ void MyAds::rotate() {
     ++WhichGame;
     static constexpr int kBannerForStep[4] = {1, 2, 3, 1};
     BannerNo = kBannerForStep[WhichGame];
-    for (auto* b : banners) b->setVisible(false);
-    banners[BannerNo - 1]->setVisible(true);
+    showOnly(BannerNo);
+}
+
+// The banner on show is always the one whose link a tap opens.
+void MyAds::showOnly(int bannerNo) {
+    int shown = std::clamp(bannerNo, 1, 3) - 1;
+    for (int i = 0; i < 3; ++i) banners[i]->setVisible(i == shown);
 }
 
 void MyAds::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
