@@ -186,6 +186,10 @@ void RingAlertExtra::updateLines() {
         ScreenManager::onDecoration();
 }
 
+bool RingAlertExtra::isOpen() const {
+    return kind_ == kSocialLinks || kind_ == kExit || kind_ == kVideoOffer;
+}
+
 void RingAlertExtra::TouchStatus(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
 }
@@ -224,7 +228,7 @@ void RingAlertExtra::closeAfterQuarterSecond() {
 }
 
 void RingAlertExtra::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
-    if (touches.empty() || !panel) return;
+    if (touches.empty() || !panel || !Popup::isTopmost(this)) return;
     eng::Vec2 inPanel = panel->convertToNodeSpace(touches[0]->getLocation());
     // The kind is read again on every touch: the close paths reset it and so end all reactions.
     switch (AlertIndexEx) {

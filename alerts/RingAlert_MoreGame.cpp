@@ -77,6 +77,12 @@ eng::Platform& platform() {
     return eng::Platform::instance();
 }
 
+// The list closed or failed. A poster on screen (1) keeps its state: the title must not take
+// its touches back under it.
+void noteListClosed() {
+    if (isWebPosterLoaded != 1) isWebPosterLoaded = 2;
+}
+
 bool answered(const eng::HttpResponse& r) {
     return r.succeeded && r.responseCode >= 200 && r.responseCode < 300;
 }
@@ -108,7 +114,7 @@ bool RingAlert_MoreGame::init() {
         unscheduleAllCallbacks();
         AlertIndex_MoreGame = 0;
         RingIndex = 20;
-        isWebPosterLoaded = 2;
+        noteListClosed();
         removeOnFirstFrame();
         platform().messageBox("Please check your internet connection and try again",
                               "No connection to store");
@@ -195,7 +201,7 @@ void RingAlert_MoreGame::onDocument(const eng::HttpResponse& response) {
         connectingOverlay = nullptr;
         AlertIndex_MoreGame = 0;
         RingIndex = 20;
-        isWebPosterLoaded = 2;
+        noteListClosed();
         return;
     }
     platform().log("Http Test, dump data: ");
@@ -397,6 +403,10 @@ void RingAlert_MoreGame::addTouchListener() {
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 
+bool RingAlert_MoreGame::isOpen() const {
+    return !isPreloader() && ((panel && panel->isVisible()) || connectingOverlay);
+}
+
 void RingAlert_MoreGame::TouchStatus(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
 }
@@ -420,7 +430,7 @@ void RingAlert_MoreGame::onwebClose() {
 
 void RingAlert_MoreGame::onwebCloseDelay() {
     RingIndex = 20;
-    isWebPosterLoaded = 2;
+    noteListClosed();
     unscheduleAllCallbacks();
     AlertIndex_MoreGame = 0;
     removeFromParentAndCleanup(true);

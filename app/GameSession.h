@@ -56,7 +56,12 @@ class GameSession {
     bool centreOf(const std::string& name, eng::Vec2& out) const;
 
     void tap(eng::Vec2 at);
+    // Taps the node's centre, but only as a finger could: false, with the reason printed and kept
+    // in lastTapProblem(), when no visible node has the name, its centre is off the visible
+    // screen or another node would take the touch first (TapCheck).
     bool tap(const std::string& name);
+    std::string tapProblem(const std::string& name) const;
+    const std::string& lastTapProblem() const { return lastTapProblem_; }
     void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5);
     void down(eng::Vec2 at);
     void move(eng::Vec2 to, double seconds = 0.5);
@@ -94,4 +99,5 @@ class GameSession {
     eng::Vec2 fingerAt_;
     bool fingerDown_ = false;
     std::function<bool(const std::string&)> shoot_;
+    std::string lastTapProblem_;
 };

@@ -33,6 +33,13 @@ void EventDispatcher::clear() {
     swallowedTouches_.clear();
 }
 
+bool EventDispatcher::hasEnabledTouchListener(const Node* node) const {
+    return std::any_of(bindings_.begin(), bindings_.end(), [node](const Binding& b) {
+        return b.node == node && b.listener->isEnabled() &&
+               dynamic_cast<const EventListenerTouchAllAtOnce*>(b.listener.get());
+    });
+}
+
 void EventDispatcher::setRoot(Node* root) {
     if (root != root_) {
         touches_.clear();

@@ -134,7 +134,10 @@ TEST(MoreGamesList, ABoxOpensItsGameAndTheListStaysUntilClosed) {
     EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 1);
     EXPECT_EQ(OnlineGame::visibleList(), list);
     // The last row lies mostly below the window until the list is scrolled: no touch there.
-    ASSERT_TRUE(h->tap("gameBox15"));
+    eng::Rect box = h->find("gameBox15")->getWorldBoundingBox();
+    EXPECT_FALSE(h->tap("gameBox15")) << "its centre is below the screen";
+    ASSERT_LT(box.minY(), 2);
+    h->tap(eng::Vec2(box.center().x, 2));  // on the box and the screen, below the list's window
     EXPECT_EQ(h.urlsOpened().size(), 1u);
 
     ASSERT_TRUE(h->tap("moreGamesCloseButton"));  // clicks on its second frame
