@@ -22,7 +22,7 @@ bool Popup::isTopmost(const eng::Node* popup) {
             continue;
         }
         auto* other = dynamic_cast<const Popup*>(child);
-        if (above && child->isVisible() && other && other->isOpen()) return false;
+        if (above && child->isVisible() && other && other->isShown()) return false;
     }
     return true;
 }

@@ -10,10 +10,13 @@ class Node;
 class Popup {
   public:
     virtual ~Popup() = default;
-    virtual bool isOpen() const = 0;
+    // Seen on screen and answering touches.
+    virtual bool isShown() const = 0;
+    // Shown, or about to be (a poster waiting for another pop-up to close).
+    virtual bool isOpen() const { return isShown(); }
 
     // An open pop-up among the children of `scene`, other than `except`.
     static bool anyOpenIn(const eng::Node* scene, const eng::Node* except = nullptr);
-    // No other open pop-up of the same scene is drawn over this one.
+    // No other shown pop-up of the same scene is drawn over this one.
     static bool isTopmost(const eng::Node* popup);
 };

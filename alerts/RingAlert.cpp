@@ -241,10 +241,6 @@ std::shared_ptr<eng::Texture> RingAlert::readSavedPoster(int turn) const {
     return eng::Texture::create(std::move(image));
 }
 
-bool RingAlert::isOpen() const {
-    return (poster && poster->isVisible()) || waitingPicture != nullptr;
-}
-
 void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, Picture picture) {
     if (!closeButton || !texture || texture->pixelsWide() <= 0 || texture->pixelsHigh() <= 0) {
         // A poster that could not be closed must never be shown.

@@ -35,8 +35,9 @@ class RingAlert : public eng::Layer, public Popup {
     void onwebCloseDelay();
     void generatePosterImage();
     void TouchStatus(bool enabled);
-    // Its poster is on screen, or its picture waits for another pop-up to close.
-    bool isOpen() const override;
+    bool isShown() const override { return poster && poster->isVisible(); }
+    // Also while its picture waits for another pop-up to close.
+    bool isOpen() const override { return isShown() || waitingPicture != nullptr; }
 
     // The feed steps.
     void getProfilePictureFromServer(const std::string& url);

@@ -16,6 +16,10 @@
 namespace {
 enum Kind { kSocialLinks = 4, kExit = 51, kVideoOffer = 52, kLoadingTransition = 199 };
 
+// How long the game waits for the host to close it after "yes" with an ad ready (game time,
+// which stands still while the host's interstitial covers the game).
+constexpr float kHostCloseSeconds = 5;
+
 struct SocialButton {
     const char* picture;
     eng::Vec2 at;
@@ -186,7 +190,7 @@ void RingAlertExtra::updateLines() {
         ScreenManager::onDecoration();
 }
 
-bool RingAlertExtra::isOpen() const {
+bool RingAlertExtra::isShown() const {
     return kind_ == kSocialLinks || kind_ == kExit || kind_ == kVideoOffer;
 }
 
@@ -290,6 +294,10 @@ void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
                 isAvail = false;
                 AdmobHelper::setValueForCheckScreen("closeApp");
                 AdmobHelper::loadAdmob();
+                // The host closes the game after its interstitial; if it has not, the child
+                // gets the question back instead of a dead dialog.
+                scheduleOnce([](float) { AlertIndexEx = kExit; }, kHostCloseSeconds,
+                             "giveDialogBack");
             } else {
                 eng::Director::getInstance()->end();
             }

@@ -25,7 +25,7 @@ class RingAlertExtra : public eng::Layer, public Popup {
 
     int kind() const { return kind_; }
     // The panels the player sees (not the invisible loading transition).
-    bool isOpen() const override;
+    bool isShown() const override;
 
   private:
     void addBackdrop();

@@ -403,7 +403,7 @@ void RingAlert_MoreGame::addTouchListener() {
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 
-bool RingAlert_MoreGame::isOpen() const {
+bool RingAlert_MoreGame::isShown() const {
     return !isPreloader() && ((panel && panel->isVisible()) || connectingOverlay);
 }
 

@@ -55,7 +55,7 @@ class RingAlert_MoreGame : public eng::Layer, public Popup {
     // The title's hidden preloader (scaled to 0 by the title screen).
     bool isPreloader() const { return getScale() == 0; }
     // A list the player sees, or its connecting overlay.
-    bool isOpen() const override;
+    bool isShown() const override;
 
   private:
     static bool inRange(int i) { return i >= 0 && i < kWebEntries; }

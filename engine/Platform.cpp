@@ -56,6 +56,10 @@ void Platform::messageBox(const std::string& msg, const std::string& title) {
     Observer::emit("msgbox", {{"title", title}, {"text", msg}});
 }
 
+bool Platform::isOpenableAddress(const std::string& url) {
+    return hasOpenableScheme(url);
+}
+
 bool Platform::openURL(const std::string& url) {
     if (!hasOpenableScheme(url)) {
         log("openURL: refused \"%s\"", url.c_str());

@@ -43,6 +43,11 @@ void AdmobHelper::setValueForCheckScreen(const std::string& value) {
 }
 
 void AdmobHelper::showMoreApps(const std::string& address) {
+    // Addresses come from the feed: a script or file address never reaches the host.
+    if (!eng::Platform::isOpenableAddress(address)) {
+        eng::Platform::instance().log("showMoreApps: refused \"%s\"", address.c_str());
+        return;
+    }
     callWithText("showMoreApps", address);
 }
 
