@@ -67,6 +67,8 @@ constexpr float kRowHeight = 128;
 constexpr eng::Vec2 kScrollViewAt = {0, 18};
 constexpr eng::Vec2 kIconAt = {59, 59.5f};
 constexpr eng::Vec2 kNameAt = {120, 90};
+constexpr float kIconSide = 102;       // the icon's place in a box, whatever the picture's size
+constexpr float kNameRightMargin = 8;  // between a name's end and its box's right edge
 constexpr const char* kNameFont = "Arial_Rounded_MT_Bold.ttf";
 constexpr float kNameFontSize = 18;
 constexpr unsigned char kDimOpacity = 145;
@@ -311,7 +313,7 @@ void RingAlert_MoreGame::addGameBox(int i, float innerHeight, bool fromMemory) {
 
     auto icon = eng::Sprite::create("web_icon.png");
     if (!icon) icon = eng::Sprite::create();
-    if (fromMemory && webTexture[i]) icon->setTexture(webTexture[i]);
+    if (fromMemory && webTexture[i]) setIcon(*icon, webTexture[i]);
     icon->setPosition(kIconAt);
     icon->setName(nodeName("gameIcon" + std::to_string(i)));
     icons[i] = icon.get();
@@ -321,6 +323,7 @@ void RingAlert_MoreGame::addGameBox(int i, float innerHeight, bool fromMemory) {
         label->setTextColor({0, 0, 0, 255});
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(kNameAt);
+        label->setEllipsisWidth(box->getContentSize().width - kNameAt.x - kNameRightMargin);
         label->setName(nodeName("gameName" + std::to_string(i)));
         names[i] = label.get();
         box->addChild(label);
@@ -349,6 +352,13 @@ void RingAlert_MoreGame::addPanelButtons() {
     }
 }
 
+void RingAlert_MoreGame::setIcon(eng::Sprite& icon, const std::shared_ptr<eng::Texture>& texture) {
+    icon.setTexture(texture);
+    eng::Size size = icon.getContentSize();
+    if (size.width > 0 && size.height > 0)
+        icon.setScale(std::min(kIconSide / size.width, kIconSide / size.height));
+}
+
 void RingAlert_MoreGame::getProfilePictureFromServer(const std::string& url) {
     auto self = weakSelf();
     WebFeed::getProfilePictureFromServer(url, [self](const eng::HttpResponse& r) {
@@ -367,7 +377,7 @@ void RingAlert_MoreGame::onIcon(const eng::HttpResponse& response) {
     int shown = shownEntries();
     auto texture = WebFeed::decodePicture(response);
     if (!texture || counter >= shown) return;  // a picture the decoder refuses ends the chain
-    if (icons[counter]) icons[counter]->setTexture(texture);
+    if (icons[counter]) setIcon(*icons[counter], texture);
     webTexture[counter] = texture;
     ++counter;
     if (counter == 1) showList();

@@ -17,6 +17,7 @@
 
 namespace eng {
 class Button;
+class Texture;
 class Label;
 class ScrollView;
 }  // namespace eng
@@ -71,6 +72,8 @@ class RingAlert_MoreGame : public eng::Layer, public Popup {
     void addGameBox(int i, float innerHeight, bool fromMemory);
     void addPanelButtons();
     void onIcon(const eng::HttpResponse& response);
+    // Any picture is fitted to the icon's place in its box.
+    static void setIcon(eng::Sprite& icon, const std::shared_ptr<eng::Texture>& texture);
     void showList();
     void runEntrance();
     void addTouchListener();

@@ -5,6 +5,7 @@
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/ui/Font.h"
 #include "game/GameState.h"
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
@@ -24,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(std::make_shared<eng::GLView>(Settings::kViewName));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    eng::Font::setFallbackFonts(Settings::kLabelFallbackFonts);
 
     eng::Size size = director->getVisibleSize();
     if (size.width / size.height > 1) {
