@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/AdmobHelper.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "promo/MyAds.h"
@@ -209,8 +210,7 @@ void RingAlertExtra::closeRingAlertDelay(int step) {
         removeFromParentAndCleanup(true);
         return;
     }
-    if (step >= 8 && step <= 11)
-        eng::Platform::instance().openURL(Settings::kSocialLinks[step - 8]);
+    if (step >= 8 && step <= 11) GrownUpsGate::openURL(Settings::kSocialLinks[step - 8]);
 }
 
 void RingAlertExtra::someDelayToSet() {

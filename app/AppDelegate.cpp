@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "alerts/ParentalGate.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Platform.h"
@@ -7,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Font.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
@@ -26,6 +28,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     eng::Font::setFallbackFonts(Settings::kLabelFallbackFonts);
+    GrownUpsGate::setAsker([](GrownUpsGate::Leave leave) { ParentalGate::ask(std::move(leave)); });
 
     eng::Size size = director->getVisibleSize();
     if (size.width / size.height > 1) {

@@ -88,6 +88,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto& config = RuntimeConfig::instance();
     config.webServiceHost = options_.feed.empty() ? Settings::kWebServiceHost : options_.feed;
     config.online = !options_.feed.empty() && !options_.offline;
+    config.parentalGate = Settings::kParentalGate || options_.parentalGate;
 
     host_ = std::make_shared<DesktopHost>();
     host_->setOnline(config.online);

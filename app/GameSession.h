@@ -18,9 +18,10 @@ class Node;
 struct GameOptions {
     int width = 768;
     int height = 1024;
-    std::string dataDir;   // writable directory; empty: a fresh temporary one
-    std::string feed;      // web-service base address; sets the host online
-    bool offline = false;  // the host reports no connection even with a feed
+    std::string dataDir;        // writable directory; empty: a fresh temporary one
+    std::string feed;           // web-service base address; sets the host online
+    bool offline = false;       // the host reports no connection even with a feed
+    bool parentalGate = false;  // the grown-ups' gate, on top of the compiled setting
     uint32_t seed = 1;
     std::string tracePath;    // empty: events are kept in memory only
     std::string resourceDir;  // empty: the built-in resources folder

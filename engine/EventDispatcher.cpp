@@ -36,7 +36,8 @@ void EventDispatcher::clear() {
 bool EventDispatcher::hasEnabledTouchListener(const Node* node) const {
     return std::any_of(bindings_.begin(), bindings_.end(), [node](const Binding& b) {
         return b.node == node && b.listener->isEnabled() &&
-               dynamic_cast<const EventListenerTouchAllAtOnce*>(b.listener.get());
+               (dynamic_cast<const EventListenerTouchAllAtOnce*>(b.listener.get()) ||
+                dynamic_cast<const EventListenerTouchOneByOne*>(b.listener.get()));
     });
 }
 
@@ -163,6 +164,7 @@ void EventDispatcher::dispatchKey(bool pressed, KeyCode key) {
         if (!stillBound || !l->isEnabled()) continue;
         const auto& h = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (h) h(key);
+        if (l->swallowKeys) break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 
 namespace {
 constexpr const char* kVoid = "()V";
@@ -48,12 +49,12 @@ void AdmobHelper::showMoreApps(const std::string& address) {
         eng::Platform::instance().log("showMoreApps: refused \"%s\"", address.c_str());
         return;
     }
-    callWithText("showMoreApps", address);
+    GrownUpsGate::before([address] { callWithText("showMoreApps", address); });
 }
 
 void AdmobHelper::ShareImageJNI() {
     eng::Platform::instance().log("ComeToShar");
-    callVoid("ShareImageJNI");
+    GrownUpsGate::before([] { callVoid("ShareImageJNI"); });
 }
 
 void AdmobHelper::loadApp(const std::string& appId, const std::string& unit1,

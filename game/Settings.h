@@ -38,6 +38,9 @@ inline const std::string kPublisherSearchPage =
     "https://play.google.com/store/search?q=pub:Ambervale+LLC";
 
 // The publisher's social pages and privacy policy, in the order of the social alert's buttons.
+// The grown-ups' gate before store pages, the web, sharing and social links (off: as designed).
+inline constexpr bool kParentalGate = false;
+
 // Fonts that draw what the label font lacks in names from the feed: CJK, then emoji.
 inline const std::vector<std::string> kLabelFallbackFonts = {"fonts/WenQuanYiMicroHei.ttf",
                                                              "fonts/SymbolaEmoji.ttf"};

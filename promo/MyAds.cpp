@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/AdmobHelper.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/Settings.h"
 
 std::shared_ptr<MyAds> MyAds::create() {
@@ -138,7 +139,7 @@ void MyAds::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     static constexpr const char* kOpenLog[3] = {"Open Link 1", "Open Link 2", "Open Link3"};
     int i = std::clamp(BannerNo, 1, 3) - 1;
     platform.log("%s", kOpenLog[i]);
-    platform.openURL(Settings::kBannerGameLinks[i]);
+    GrownUpsGate::openURL(Settings::kBannerGameLinks[i]);
 }
 
 void MyAds::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
