@@ -133,6 +133,35 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
     }
 }
 
+TEST(MoreGamesFeed, QuotesAndBracketsInsideNamesAreNotNesting) {
+    // Brackets inside a string are text; an escaped quote does not end the string, an escaped
+    // backslash does not escape the quote after it.
+    const std::string open(40, '['), close(40, ']');
+    const std::string deep = ",\"deep\":" + open + close;
+    struct Case {
+        const char* name;
+        std::string appname;  // as written in the document
+        std::string trailer;  // after the list
+        bool loads;
+        std::string shownName;
+    } cases[] = {
+        {"brackets after an escaped quote", "Say \\\" " + open, "", true, "Say \" " + open},
+        {"closers after an escaped quote hide no depth", "\\\"" + close, deep, false, ""},
+        {"an escaped backslash ends before the quote", "C:\\\\", deep, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineGame g;
+        serveMoreGames(g.server, 16);
+        g.server.setDocument(FeedServer::kMoreGames,
+                             "{\"moregame\":[{\"icon\":\"{BASE}/i0.png\",\"appname\":\"" +
+                                 c.appname + "\"}]" + c.trailer + "}");
+        startTitle(g);
+        EXPECT_EQ(OnlineGame::moreGames() != nullptr, c.loads);
+        EXPECT_EQ(webStrName[0], c.shownName);
+    }
+}
+
 TEST(MoreGamesFeed, EntriesOfTheWrongTypeReadAsEmpty) {
     OnlineGame g;
     g.server.setDocument(FeedServer::kMoreGames,
