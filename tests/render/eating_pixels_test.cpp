@@ -16,11 +16,12 @@ using eng::Color4B;
 using render_test::describe;
 using render_test::near;
 
-constexpr eng::Size kScreen{768, 1024};
+// Half the design size keeps the software renderer quick; the scene scales itself.
+constexpr eng::Size kScreen{384, 512};
 const char* const kCategories[] = {"syrupButton", "candyButton", "fruitButton", "snacksButton",
                                    "juiceButton"};
-// The middle of the pancake stack on a 768 x 1024 screen.
-constexpr eng::Vec2 kOnCake{360, 314};
+// The middle of the pancake stack (design point 360, 314).
+constexpr eng::Vec2 kOnCake{180, 157};
 
 render_test::Pixels held(eng::Node* node) {
     auto* texture = dynamic_cast<eng::RenderTexture*>(node);
@@ -35,6 +36,8 @@ TEST(EatingPixels, ABiteLowersOnlyTheAlphaOfTheFoodAndShowsTheTableBeneath) {
     auto harness = render_test::RenderHarness::open(kScreen, &why);
     if (!harness) GTEST_SKIP() << "no GL ES 2 context: " << why;
     GameOptions options;
+    options.width = static_cast<int>(kScreen.width);
+    options.height = static_cast<int>(kScreen.height);
     options.view = harness->sharedSurface();
     GameSession game(options);
     ASSERT_TRUE(game.start());
@@ -72,7 +75,7 @@ TEST(EatingPixels, ABiteLowersOnlyTheAlphaOfTheFoodAndShowsTheTableBeneath) {
                               << " became " << describe(is);
         }
     }
-    EXPECT_GT(eaten, 1000) << "the bite took nothing";
+    EXPECT_GT(eaten, 300) << "the bite took nothing";
     EXPECT_EQ(recoloured, 0);
 
     // On screen the bite's middle shows the table without the food.
