@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -118,7 +119,8 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Size size = getFrameSize();
-    Uint32 flags = SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL |
+                   (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     window_ =
         SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(size.width), static_cast<int>(size.height), flags);
@@ -139,7 +141,10 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
             if (error) *error = "the window's copy shader does not build";
             return false;
         }
+        // Touches come as fingers; the mouse SDL would make of them is dropped anyway.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     }
+    updatePlacement();
     return true;
 }
 
@@ -175,13 +180,76 @@ void SdlGLSurface::setLifecycleCallbacks(std::function<void()> toBackground,
     toForeground_ = std::move(toForeground);
 }
 
-Vec2 SdlGLSurface::toVisible(int windowX, int windowY) const {
+SdlGLSurface::Placement SdlGLSurface::fit(Size frame, int drawableWidth, int drawableHeight) {
+    Placement p;
+    if (frame.width <= 0 || frame.height <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        p.scale = 0;
+        return p;
+    }
+    p.scale = std::min(static_cast<float>(drawableWidth) / frame.width,
+                       static_cast<float>(drawableHeight) / frame.height);
+    p.width = std::min(drawableWidth, static_cast<int>(std::lround(frame.width * p.scale)));
+    p.height = std::min(drawableHeight, static_cast<int>(std::lround(frame.height * p.scale)));
+    p.x = (drawableWidth - p.width) / 2;
+    p.y = (drawableHeight - p.height) / 2;
+    return p;
+}
+
+void SdlGLSurface::setFramebufferListener(std::function<void(unsigned)> listener) {
+    framebufferListener_ = std::move(listener);
+}
+
+void SdlGLSurface::setKeepsFrameCopy(bool keeps) {
+    keepsFrameCopy_ = keeps;
+    updatePlacement();
+}
+
+void SdlGLSurface::updatePlacement() {
+    Size frame = getFrameSize();
+    int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    if (!headless_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawableWidth_ = w;
+    drawableHeight_ = h;
+    placement_ = fit(frame, w, h);
+    bool direct = !headless_ && !keepsFrameCopy_ && w == static_cast<int>(frame.width) &&
+                  h == static_cast<int>(frame.height);
+    if (direct == drawsDirect_) return;
+    drawsDirect_ = direct;
+    if (framebufferListener_) framebufferListener_(framebuffer());
+}
+
+Vec2 SdlGLSurface::windowToDrawable(int windowX, int windowY) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    Size size = getFrameSize();
-    float x = static_cast<float>(windowX) * size.width / static_cast<float>(std::max(w, 1));
-    float y = static_cast<float>(windowY) * size.height / static_cast<float>(std::max(h, 1));
-    return {x, size.height - y};
+    return {static_cast<float>(windowX) * static_cast<float>(drawableWidth_) /
+                static_cast<float>(std::max(w, 1)),
+            static_cast<float>(windowY) * static_cast<float>(drawableHeight_) /
+                static_cast<float>(std::max(h, 1))};
+}
+
+// Drawable positions count from the top left, as SDL gives them.
+int SdlGLSurface::pictureTop() const {
+    return drawableHeight_ - placement_.y - placement_.height;
+}
+
+bool SdlGLSurface::insidePicture(float drawableX, float drawableY) const {
+    const Placement& p = placement_;
+    float top = static_cast<float>(pictureTop());
+    // Edges included: a finger at the very edge of a touch screen reads 1.0.
+    return p.scale > 0 && drawableX >= static_cast<float>(p.x) &&
+           drawableX <= static_cast<float>(p.x + p.width) && drawableY >= top &&
+           drawableY <= top + static_cast<float>(p.height);
+}
+
+// Outside the picture (on a bar) the position is held at its edge.
+Vec2 SdlGLSurface::toVisible(float drawableX, float drawableY) const {
+    const Placement& p = placement_;
+    Size frame = getFrameSize();
+    float scale = p.scale > 0 ? p.scale : 1;
+    float x = std::clamp((drawableX - static_cast<float>(p.x)) / scale, 0.0f, frame.width);
+    float y =
+        std::clamp((drawableY - static_cast<float>(pictureTop())) / scale, 0.0f, frame.height);
+    return {x, frame.height - y};
 }
 
 void SdlGLSurface::pumpEvents() {
@@ -193,19 +261,17 @@ void SdlGLSurface::pumpEvents() {
                 director->end();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-                fingerDown_ = true;
-                director->queueTouch(TouchPhase::Began, 0, toVisible(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (fingerDown_) {
-                    director->queueTouch(TouchPhase::Moved, 0, toVisible(e.motion.x, e.motion.y));
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
-                fingerDown_ = false;
-                director->queueTouch(TouchPhase::Ended, 0, toVisible(e.button.x, e.button.y));
+            case SDL_MOUSEMOTION:
+                onMouse(e);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                onFinger(e);
+                break;
+            case SDL_KEYDOWN:
+                onKeyDown(e);
                 break;
             case SDL_KEYUP:
                 if (isBackKey(e.key.keysym.sym)) director->queueKey(false, KeyCode::Back);
@@ -223,6 +289,106 @@ void SdlGLSurface::pumpEvents() {
                 break;
         }
     }
+    updatePlacement();
+}
+
+void SdlGLSurface::onMouse(const SDL_Event& e) {
+    Director* director = Director::getInstance();
+    bool motion = e.type == SDL_MOUSEMOTION;
+    // A touch screen's own fingers arrive as finger events.
+    if ((motion ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) return;
+    if (motion) {
+        Vec2 at = windowToDrawable(e.motion.x, e.motion.y);
+        if (mouseDown_) director->queueTouch(TouchPhase::Moved, 0, toVisible(at.x, at.y));
+        return;
+    }
+    if (e.button.button != SDL_BUTTON_LEFT) return;
+    Vec2 at = windowToDrawable(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        bool fingerZeroTaken =
+            std::any_of(fingers_.begin(), fingers_.end(), [](auto& f) { return f.second == 0; });
+        if (mouseDown_ || fingerZeroTaken || !insidePicture(at.x, at.y)) return;
+        mouseDown_ = true;
+        director->queueTouch(TouchPhase::Began, 0, toVisible(at.x, at.y));
+    } else if (mouseDown_) {
+        mouseDown_ = false;
+        director->queueTouch(TouchPhase::Ended, 0, toVisible(at.x, at.y));
+    }
+}
+
+void SdlGLSurface::onFinger(const SDL_Event& e) {
+    // The touches SDL makes up from the mouse: the mouse already came as finger 0.
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    Director* director = Director::getInstance();
+    float x = e.tfinger.x * static_cast<float>(drawableWidth_);
+    float y = e.tfinger.y * static_cast<float>(drawableHeight_);
+    auto known = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
+    if (e.type == SDL_FINGERDOWN) {
+        if (known != fingers_.end() || !insidePicture(x, y)) return;
+        // The lowest id no finger (nor the mouse, which is 0) holds: the first finger is 0.
+        int id = mouseDown_ ? 1 : 0;
+        auto taken = [&](int candidate) {
+            return std::any_of(fingers_.begin(), fingers_.end(),
+                               [&](auto& f) { return f.second == candidate; });
+        };
+        while (taken(id)) ++id;
+        fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
+        director->queueTouch(TouchPhase::Began, id, toVisible(x, y));
+        return;
+    }
+    if (known == fingers_.end()) return;
+    int id = known->second;
+    if (e.type == SDL_FINGERUP) {
+        fingers_.erase(known);
+        director->queueTouch(TouchPhase::Ended, id, toVisible(x, y));
+    } else {
+        director->queueTouch(TouchPhase::Moved, id, toVisible(x, y));
+    }
+}
+
+void SdlGLSurface::onKeyDown(const SDL_Event& e) {
+    if (e.key.repeat) return;
+    SDL_Keycode key = e.key.keysym.sym;
+    bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+    if (key == SDLK_F11 || altEnter) toggleFullscreen();
+}
+
+void SdlGLSurface::toggleFullscreen() {
+    if (headless_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updatePlacement();
+}
+
+bool SdlGLSurface::isFullscreen() const {
+    return !headless_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlGLSurface::setIcon(const std::string& pictureFile) {
+    Image picture;
+    if (headless_ || !picture.initWithFile(pictureFile)) return false;
+    // The whole picture, its aspect kept, centred on a clear square.
+    constexpr int kIconSize = 64;
+    std::vector<unsigned char> icon(kIconSize * kIconSize * 4, 0);
+    float scale = std::min(static_cast<float>(kIconSize) / static_cast<float>(picture.width()),
+                           static_cast<float>(kIconSize) / static_cast<float>(picture.height()));
+    int w = std::max(1, static_cast<int>(static_cast<float>(picture.width()) * scale));
+    int h = std::max(1, static_cast<int>(static_cast<float>(picture.height()) * scale));
+    int left = (kIconSize - w) / 2, top = (kIconSize - h) / 2;
+    const auto& rgba = picture.rgba();
+    for (int y = 0; y < h; ++y) {
+        int sy = std::min(picture.height() - 1, static_cast<int>(static_cast<float>(y) / scale));
+        for (int x = 0; x < w; ++x) {
+            int sx = std::min(picture.width() - 1, static_cast<int>(static_cast<float>(x) / scale));
+            std::memcpy(&icon[(static_cast<size_t>(top + y) * kIconSize + left + x) * 4],
+                        &rgba[(static_cast<size_t>(sy) * picture.width() + sx) * 4], 4);
+        }
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void SdlGLSurface::onWindowEvent(unsigned char event) {
@@ -251,22 +417,33 @@ void SdlGLSurface::enterForeground() {
 void SdlGLSurface::swap() {
     if (headless_) {
         glFinish();
-        return;
+    } else {
+        composeIntoWindow();
+        SDL_GL_SwapWindow(window_);
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    blit_->draw(colorTexture_, w, h);
-    SDL_GL_SwapWindow(window_);
+    ++framesShown_;
 }
 
-std::vector<unsigned char> SdlGLSurface::readPixels() const {
-    int w = static_cast<int>(getFrameSize().width), h = static_cast<int>(getFrameSize().height);
+void SdlGLSurface::composeIntoWindow() {
+    if (headless_ || drawsDirect_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Placement& p = placement_;
+    if (p.width > 0 && p.height > 0) blit_->draw(colorTexture_, p.x, p.y, p.width, p.height);
+}
+
+namespace {
+// RGBA of the bound read framebuffer's lower-left w x h, top row first.
+std::vector<unsigned char> readTopDown(unsigned framebuffer, int w, int h) {
     size_t row = static_cast<size_t>(w) * 4;
     std::vector<unsigned char> bottomUp(row * static_cast<size_t>(h));
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
@@ -276,6 +453,16 @@ std::vector<unsigned char> SdlGLSurface::readPixels() const {
                     &bottomUp[static_cast<size_t>(h - 1 - y) * row], row);
     }
     return topDown;
+}
+}  // namespace
+
+std::vector<unsigned char> SdlGLSurface::readPixels() const {
+    return readTopDown(framebuffer(), static_cast<int>(getFrameSize().width),
+                       static_cast<int>(getFrameSize().height));
+}
+
+std::vector<unsigned char> SdlGLSurface::readWindowPixels() const {
+    return readTopDown(0, drawableWidth_, drawableHeight_);
 }
 
 bool SdlGLSurface::saveScreenshot(const std::string& path) const {

@@ -69,6 +69,16 @@ class SurfaceEventsTest : public render_test::RenderTest {
         e.motion.y = y;
         SDL_PushEvent(&e);
     }
+    static void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y,
+                           SDL_TouchID device = 7) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
     static void pushKeyUp(SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYUP;
@@ -100,6 +110,39 @@ TEST_F(SurfaceEventsTest, LeftButtonIsFingerZeroWithTheOriginAtTheBottom) {
     // The surface is 160x120: window y 20 is 100 up from the bottom.
     EXPECT_EQ(seen,
               (std::vector<std::string>{"began 0 10,100", "moved 0 30,80", "ended 0 50,120"}));
+}
+
+TEST_F(SurfaceEventsTest, FingersKeepTheirOwnIdsAndTheMouseSdlMakesOfThemIsIgnored) {
+    pushFinger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f);
+    // What SDL makes up from that finger: already seen as a finger.
+    SDL_Event fake{};
+    fake.type = SDL_MOUSEBUTTONDOWN;
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    fake.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&fake);
+    pushFinger(SDL_FINGERDOWN, 2002, 0.75f, 0.25f);
+    pushFinger(SDL_FINGERMOTION, 1001, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 3003, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);  // the mouse as a touch
+    pushFinger(SDL_FINGERUP, 2002, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 4004, 0.5f, 0.5f);  // never went down
+    pushFinger(SDL_FINGERDOWN, 5005, 1.0f, 1.0f);    // the free id again
+    pushFinger(SDL_FINGERUP, 1001, 0.5f, 0.75f);
+    pushFinger(SDL_FINGERUP, 5005, 1.0f, 1.0f);
+    deliver();
+    // The surface is 160x120, in screen pixels with the origin at the bottom.
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 40,60", "began 1 120,90", "moved 0 80,60",
+                                              "ended 1 120,60", "began 1 160,0", "ended 0 80,30",
+                                              "ended 1 160,0"}));
+}
+
+TEST_F(SurfaceEventsTest, AFingerBesideTheHeldMouseIsNotFingerZero) {
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    pushFinger(SDL_FINGERDOWN, 1001, 0.5f, 0.5f);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+    pushFinger(SDL_FINGERUP, 1001, 0.5f, 0.5f);
+    deliver();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 10,100", "began 1 80,60", "ended 0 10,100",
+                                              "ended 1 80,60"}));
 }
 
 TEST_F(SurfaceEventsTest, BackKeysAreReleasedBackAndOthersAreIgnored) {
