@@ -15,12 +15,15 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Image.h"
+#include "engine/window/MessageBoxPopup.h"
 #include "engine/window/ScreenBlit.h"
 
 namespace eng {
 namespace {
 
 constexpr Size kHeadlessSize{768, 1024};
+// Over everything else in the overlay.
+constexpr int kMessageBoxZ = 10000;
 // Share of the screen's usable area a default window takes.
 constexpr float kScreenShare = 0.9f;
 
@@ -274,7 +277,12 @@ void SdlGLSurface::pumpEvents() {
                 onKeyDown(e);
                 break;
             case SDL_KEYUP:
-                if (isBackKey(e.key.keysym.sym)) director->queueKey(false, KeyCode::Back);
+                if (!isBackKey(e.key.keysym.sym)) break;
+                // The back key closes a message box, as on a phone, and goes no further.
+                if (messageBox_)
+                    closeMessageBox();
+                else
+                    director->queueKey(false, KeyCode::Back);
                 break;
             case SDL_WINDOWEVENT:
                 onWindowEvent(e.window.event);
@@ -297,22 +305,26 @@ void SdlGLSurface::onMouse(const SDL_Event& e) {
     bool motion = e.type == SDL_MOUSEMOTION;
     // A touch screen's own fingers arrive as finger events.
     if ((motion ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) return;
+    if (!motion && e.button.button != SDL_BUTTON_LEFT) return;
+    Vec2 at = motion ? windowToDrawable(e.motion.x, e.motion.y)
+                     : windowToDrawable(e.button.x, e.button.y);
+    Vec2 visible = toVisible(at.x, at.y);
+    bool down = e.type == SDL_MOUSEBUTTONDOWN, up = e.type == SDL_MOUSEBUTTONUP;
+    if (pointerToMessageBox(down && insidePicture(at.x, at.y), up, visible)) return;
     if (motion) {
-        Vec2 at = windowToDrawable(e.motion.x, e.motion.y);
-        if (mouseDown_) director->queueTouch(TouchPhase::Moved, 0, toVisible(at.x, at.y));
-        return;
-    }
-    if (e.button.button != SDL_BUTTON_LEFT) return;
-    Vec2 at = windowToDrawable(e.button.x, e.button.y);
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (!mouseDown_) return;
+        mouseAt_ = visible;
+        director->queueTouch(TouchPhase::Moved, 0, visible);
+    } else if (down) {
         bool fingerZeroTaken =
-            std::any_of(fingers_.begin(), fingers_.end(), [](auto& f) { return f.second == 0; });
+            std::any_of(fingers_.begin(), fingers_.end(), [](auto& f) { return f.second.id == 0; });
         if (mouseDown_ || fingerZeroTaken || !insidePicture(at.x, at.y)) return;
         mouseDown_ = true;
-        director->queueTouch(TouchPhase::Began, 0, toVisible(at.x, at.y));
+        mouseAt_ = visible;
+        director->queueTouch(TouchPhase::Began, 0, visible);
     } else if (mouseDown_) {
         mouseDown_ = false;
-        director->queueTouch(TouchPhase::Ended, 0, toVisible(at.x, at.y));
+        director->queueTouch(TouchPhase::Ended, 0, visible);
     }
 }
 
@@ -322,28 +334,83 @@ void SdlGLSurface::onFinger(const SDL_Event& e) {
     Director* director = Director::getInstance();
     float x = e.tfinger.x * static_cast<float>(drawableWidth_);
     float y = e.tfinger.y * static_cast<float>(drawableHeight_);
+    Vec2 visible = toVisible(x, y);
+    bool down = e.type == SDL_FINGERDOWN, up = e.type == SDL_FINGERUP;
+    if (pointerToMessageBox(down && insidePicture(x, y), up, visible)) return;
     auto known = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
-    if (e.type == SDL_FINGERDOWN) {
+    if (down) {
         if (known != fingers_.end() || !insidePicture(x, y)) return;
         // The lowest id no finger (nor the mouse, which is 0) holds: the first finger is 0.
         int id = mouseDown_ ? 1 : 0;
         auto taken = [&](int candidate) {
             return std::any_of(fingers_.begin(), fingers_.end(),
-                               [&](auto& f) { return f.second == candidate; });
+                               [&](auto& f) { return f.second.id == candidate; });
         };
         while (taken(id)) ++id;
-        fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
-        director->queueTouch(TouchPhase::Began, id, toVisible(x, y));
+        fingers_[static_cast<long long>(e.tfinger.fingerId)] = {id, visible};
+        director->queueTouch(TouchPhase::Began, id, visible);
         return;
     }
     if (known == fingers_.end()) return;
-    int id = known->second;
-    if (e.type == SDL_FINGERUP) {
+    int id = known->second.id;
+    if (up) {
         fingers_.erase(known);
-        director->queueTouch(TouchPhase::Ended, id, toVisible(x, y));
+        director->queueTouch(TouchPhase::Ended, id, visible);
     } else {
-        director->queueTouch(TouchPhase::Moved, id, toVisible(x, y));
+        known->second.at = visible;
+        director->queueTouch(TouchPhase::Moved, id, visible);
     }
+}
+
+bool SdlGLSurface::pointerToMessageBox(bool down, bool up, Vec2 visible) {
+    if (!messageBox_) return false;
+    // Like a button: pressed on OK and let go on OK.
+    if (down) okPressed_ = messageBox_->okButtonContains(visible);
+    if (up) {
+        bool close = okPressed_ && messageBox_->okButtonContains(visible);
+        okPressed_ = false;
+        if (close) closeMessageBox();
+    }
+    return true;
+}
+
+void SdlGLSurface::showMessageBox(const std::string& title, const std::string& message) {
+    waitingMessages_.emplace_back(title, message);
+    if (!messageBox_) showNextMessage();
+}
+
+void SdlGLSurface::showNextMessage() {
+    Director* director = Director::getInstance();
+    while (!messageBox_ && !waitingMessages_.empty()) {
+        auto [title, message] = waitingMessages_.front();
+        waitingMessages_.pop_front();
+        messageBox_ = MessageBoxPopup::create(title, message, messageBoxFont_, getFrameSize());
+        if (!messageBox_) {
+            std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), message.c_str());
+            continue;
+        }
+        if (!director->getOverlay()) director->setOverlay(Node::create());
+        director->getOverlay()->addChild(messageBox_, kMessageBoxZ);
+        okPressed_ = false;
+        letGoOfHeldTouches();
+    }
+}
+
+void SdlGLSurface::closeMessageBox() {
+    if (!messageBox_) return;
+    if (messageBox_->getParent()) messageBox_->removeFromParent();
+    messageBox_.reset();
+    showNextMessage();
+}
+
+// The box takes the pointer from here on; what the game holds is let go where it last was.
+void SdlGLSurface::letGoOfHeldTouches() {
+    Director* director = Director::getInstance();
+    if (mouseDown_) director->queueTouch(TouchPhase::Ended, 0, mouseAt_);
+    mouseDown_ = false;
+    for (auto& [sdlId, finger] : fingers_)
+        director->queueTouch(TouchPhase::Ended, finger.id, finger.at);
+    fingers_.clear();
 }
 
 void SdlGLSurface::onKeyDown(const SDL_Event& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@ union SDL_Event;
 
 namespace eng {
 
+class MessageBoxPopup;
 class ScreenBlit;
 
 // The GL ES 2.0 surface the game draws on: a desktop window (the mouse is finger 0, touch
@@ -77,6 +79,15 @@ class SdlGLSurface : public GLView {
     // A picture file as the window's icon (scaled to 64x64). False when it cannot be read.
     bool setIcon(const std::string& pictureFile);
 
+    // Shows a message box over the game, as a phone does, without stopping it: while it is up
+    // the pointer and the back key are its own (touches the game holds are let go), OK or the
+    // back key closes it; messages that come meanwhile wait their turn. Drawn in the director's
+    // overlay (one is made when there is none).
+    void showMessageBox(const std::string& title, const std::string& message);
+    void setMessageBoxFont(std::string fontFile) { messageBoxFont_ = std::move(fontFile); }
+    // Null while none is up.
+    const MessageBoxPopup* messageBox() const { return messageBox_.get(); }
+
     // Shows the frame drawn (window); headless, waits until it is complete.
     void swap();
     // Puts the frame into the window's back buffer (bars and the scaled copy when it was drawn
@@ -102,6 +113,11 @@ class SdlGLSurface : public GLView {
     int pictureTop() const;
     Vec2 windowToDrawable(int windowX, int windowY) const;
     void onMouse(const SDL_Event& e);
+    // True when a message box took the pointer event.
+    bool pointerToMessageBox(bool down, bool up, Vec2 visible);
+    void showNextMessage();
+    void closeMessageBox();
+    void letGoOfHeldTouches();
     void onFinger(const SDL_Event& e);
     void onKeyDown(const SDL_Event& e);
     void onWindowEvent(unsigned char event);
@@ -121,8 +137,17 @@ class SdlGLSurface : public GLView {
     std::function<void(unsigned)> framebufferListener_;
     int framesShown_ = 0;
     bool mouseDown_ = false;
-    // Touch-screen fingers by SDL's id, each with the touch id the game sees.
-    std::map<long long, int> fingers_;
+    Vec2 mouseAt_;
+    // Touch-screen fingers by SDL's id: the touch id the game sees and where it last was.
+    struct Finger {
+        int id = 0;
+        Vec2 at;
+    };
+    std::map<long long, Finger> fingers_;
+    std::string messageBoxFont_;
+    std::shared_ptr<MessageBoxPopup> messageBox_;
+    std::deque<std::pair<std::string, std::string>> waitingMessages_;
+    bool okPressed_ = false;
     bool inBackground_ = false;
     std::function<void()> toBackground_, toForeground_;
 };
