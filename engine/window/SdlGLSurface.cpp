@@ -461,6 +461,8 @@ bool SdlGLSurface::setIcon(const std::string& pictureFile) {
 void SdlGLSurface::onWindowEvent(unsigned char event) {
     if (event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
     if (event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+    // Pointer events after this one in the same batch are placed in the new size.
+    if (event == SDL_WINDOWEVENT_SIZE_CHANGED) updatePlacement();
 }
 
 void SdlGLSurface::enterBackground() {
