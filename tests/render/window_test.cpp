@@ -160,10 +160,19 @@ TEST_F(WindowTest, DrawsStraightIntoTheWindowUntilItIsScaledThenKeepsTheAspectWi
     }
     resize(kWidth, kHeight);
     EXPECT_EQ(surface->framebuffer(), 0u);
-    // The renderer heard each change of target: to the copy, then back to the window.
-    ASSERT_EQ(targets.size(), 2u);
+    // A copy asked for (a screenshot in a window): the frame can still be read once shown.
+    surface->setKeepsFrameCopy(true);
+    EXPECT_NE(surface->framebuffer(), 0u);
+    director->tick(1.0 / 60);
+    surface->swap();
+    auto kept = render_test::textureRows(kWidth, kHeight, surface->readPixels());
+    EXPECT_TRUE(render_test::near(kept.at(60, 80), kGreen))
+        << render_test::describe(kept.at(60, 80));
+    // The renderer heard each change of target: to the copy, back to the window, to the copy.
+    ASSERT_EQ(targets.size(), 3u);
     EXPECT_NE(targets[0], 0u);
     EXPECT_EQ(targets[1], 0u);
+    EXPECT_EQ(targets[2], targets[0]);
 }
 
 TEST_F(WindowTest, TheMouseIsMappedThroughTheBarsToThePicture) {
