@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -78,7 +77,11 @@ std::shared_ptr<SdlGLSurface> SdlGLSurface::create(const Options& options, std::
 }
 
 SdlGLSurface::SdlGLSurface(std::string name, Size size, bool headless)
-    : GLView(std::move(name), size), headless_(headless) {}
+    : GLView(std::move(name), size),
+      headless_(headless),
+      pointer_([](TouchPhase phase, int id, Vec2 at) {
+          Director::getInstance()->queueTouch(phase, id, at);
+      }) {}
 
 SdlGLSurface::~SdlGLSurface() {
     if (context_) {
@@ -183,21 +186,6 @@ void SdlGLSurface::setLifecycleCallbacks(std::function<void()> toBackground,
     toForeground_ = std::move(toForeground);
 }
 
-SdlGLSurface::Placement SdlGLSurface::fit(Size frame, int drawableWidth, int drawableHeight) {
-    Placement p;
-    if (frame.width <= 0 || frame.height <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
-        p.scale = 0;
-        return p;
-    }
-    p.scale = std::min(static_cast<float>(drawableWidth) / frame.width,
-                       static_cast<float>(drawableHeight) / frame.height);
-    p.width = std::min(drawableWidth, static_cast<int>(std::lround(frame.width * p.scale)));
-    p.height = std::min(drawableHeight, static_cast<int>(std::lround(frame.height * p.scale)));
-    p.x = (drawableWidth - p.width) / 2;
-    p.y = (drawableHeight - p.height) / 2;
-    return p;
-}
-
 void SdlGLSurface::setFramebufferListener(std::function<void(unsigned)> listener) {
     framebufferListener_ = std::move(listener);
 }
@@ -211,11 +199,8 @@ void SdlGLSurface::updatePlacement() {
     Size frame = getFrameSize();
     int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
     if (!headless_) SDL_GL_GetDrawableSize(window_, &w, &h);
-    drawableWidth_ = w;
-    drawableHeight_ = h;
-    placement_ = fit(frame, w, h);
-    bool direct = !headless_ && !keepsFrameCopy_ && w == static_cast<int>(frame.width) &&
-                  h == static_cast<int>(frame.height);
+    placement_ = Letterbox::fit(frame, w, h);
+    bool direct = !headless_ && !keepsFrameCopy_ && placement_.isExact();
     if (direct == drawsDirect_) return;
     drawsDirect_ = direct;
     if (framebufferListener_) framebufferListener_(framebuffer());
@@ -224,35 +209,10 @@ void SdlGLSurface::updatePlacement() {
 Vec2 SdlGLSurface::windowToDrawable(int windowX, int windowY) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    return {static_cast<float>(windowX) * static_cast<float>(drawableWidth_) /
+    return {static_cast<float>(windowX) * static_cast<float>(placement_.drawableWidth) /
                 static_cast<float>(std::max(w, 1)),
-            static_cast<float>(windowY) * static_cast<float>(drawableHeight_) /
+            static_cast<float>(windowY) * static_cast<float>(placement_.drawableHeight) /
                 static_cast<float>(std::max(h, 1))};
-}
-
-// Drawable positions count from the top left, as SDL gives them.
-int SdlGLSurface::pictureTop() const {
-    return drawableHeight_ - placement_.y - placement_.height;
-}
-
-bool SdlGLSurface::insidePicture(float drawableX, float drawableY) const {
-    const Placement& p = placement_;
-    float top = static_cast<float>(pictureTop());
-    // Edges included: a finger at the very edge of a touch screen reads 1.0.
-    return p.scale > 0 && drawableX >= static_cast<float>(p.x) &&
-           drawableX <= static_cast<float>(p.x + p.width) && drawableY >= top &&
-           drawableY <= top + static_cast<float>(p.height);
-}
-
-// Outside the picture (on a bar) the position is held at its edge.
-Vec2 SdlGLSurface::toVisible(float drawableX, float drawableY) const {
-    const Placement& p = placement_;
-    Size frame = getFrameSize();
-    float scale = p.scale > 0 ? p.scale : 1;
-    float x = std::clamp((drawableX - static_cast<float>(p.x)) / scale, 0.0f, frame.width);
-    float y =
-        std::clamp((drawableY - static_cast<float>(pictureTop())) / scale, 0.0f, frame.height);
-    return {x, frame.height - y};
 }
 
 void SdlGLSurface::pumpEvents() {
@@ -301,73 +261,45 @@ void SdlGLSurface::pumpEvents() {
 }
 
 void SdlGLSurface::onMouse(const SDL_Event& e) {
-    Director* director = Director::getInstance();
     bool motion = e.type == SDL_MOUSEMOTION;
     // A touch screen's own fingers arrive as finger events.
     if ((motion ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) return;
     if (!motion && e.button.button != SDL_BUTTON_LEFT) return;
     Vec2 at = motion ? windowToDrawable(e.motion.x, e.motion.y)
                      : windowToDrawable(e.button.x, e.button.y);
-    Vec2 visible = toVisible(at.x, at.y);
     bool down = e.type == SDL_MOUSEBUTTONDOWN, up = e.type == SDL_MOUSEBUTTONUP;
-    if (pointerToMessageBox(down && insidePicture(at.x, at.y), up, visible)) return;
-    if (motion) {
-        if (!mouseDown_) return;
-        mouseAt_ = visible;
-        director->queueTouch(TouchPhase::Moved, 0, visible);
-    } else if (down) {
-        bool fingerZeroTaken =
-            std::any_of(fingers_.begin(), fingers_.end(), [](auto& f) { return f.second.id == 0; });
-        if (mouseDown_ || fingerZeroTaken || !insidePicture(at.x, at.y)) return;
-        mouseDown_ = true;
-        mouseAt_ = visible;
-        director->queueTouch(TouchPhase::Began, 0, visible);
-    } else if (mouseDown_) {
-        mouseDown_ = false;
-        director->queueTouch(TouchPhase::Ended, 0, visible);
-    }
+    if (pointerToMessageBox(down, up, at)) return;
+    if (down)
+        pointer_.mouseDown(at, placement_);
+    else if (up)
+        pointer_.mouseUp(at, placement_);
+    else
+        pointer_.mouseMoved(at, placement_);
 }
 
 void SdlGLSurface::onFinger(const SDL_Event& e) {
     // The touches SDL makes up from the mouse: the mouse already came as finger 0.
     if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-    Director* director = Director::getInstance();
-    float x = e.tfinger.x * static_cast<float>(drawableWidth_);
-    float y = e.tfinger.y * static_cast<float>(drawableHeight_);
-    Vec2 visible = toVisible(x, y);
+    Vec2 at{e.tfinger.x * static_cast<float>(placement_.drawableWidth),
+            e.tfinger.y * static_cast<float>(placement_.drawableHeight)};
     bool down = e.type == SDL_FINGERDOWN, up = e.type == SDL_FINGERUP;
-    if (pointerToMessageBox(down && insidePicture(x, y), up, visible)) return;
-    auto known = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
-    if (down) {
-        if (known != fingers_.end() || !insidePicture(x, y)) return;
-        // The lowest id no finger (nor the mouse, which is 0) holds: the first finger is 0.
-        int id = mouseDown_ ? 1 : 0;
-        auto taken = [&](int candidate) {
-            return std::any_of(fingers_.begin(), fingers_.end(),
-                               [&](auto& f) { return f.second.id == candidate; });
-        };
-        while (taken(id)) ++id;
-        fingers_[static_cast<long long>(e.tfinger.fingerId)] = {id, visible};
-        director->queueTouch(TouchPhase::Began, id, visible);
-        return;
-    }
-    if (known == fingers_.end()) return;
-    int id = known->second.id;
-    if (up) {
-        fingers_.erase(known);
-        director->queueTouch(TouchPhase::Ended, id, visible);
-    } else {
-        known->second.at = visible;
-        director->queueTouch(TouchPhase::Moved, id, visible);
-    }
+    if (pointerToMessageBox(down, up, at)) return;
+    auto finger = static_cast<long long>(e.tfinger.fingerId);
+    if (down)
+        pointer_.fingerDown(finger, at, placement_);
+    else if (up)
+        pointer_.fingerUp(finger, at, placement_);
+    else
+        pointer_.fingerMoved(finger, at, placement_);
 }
 
-bool SdlGLSurface::pointerToMessageBox(bool down, bool up, Vec2 visible) {
+bool SdlGLSurface::pointerToMessageBox(bool down, bool up, Vec2 drawable) {
     if (!messageBox_) return false;
+    Vec2 at = placement_.toFrame(drawable);
     // Like a button: pressed on OK and let go on OK.
-    if (down) okPressed_ = messageBox_->okButtonContains(visible);
+    if (down) okPressed_ = placement_.contains(drawable) && messageBox_->okButtonContains(at);
     if (up) {
-        bool close = okPressed_ && messageBox_->okButtonContains(visible);
+        bool close = okPressed_ && messageBox_->okButtonContains(at);
         okPressed_ = false;
         if (close) closeMessageBox();
     }
@@ -392,7 +324,8 @@ void SdlGLSurface::showNextMessage() {
         if (!director->getOverlay()) director->setOverlay(Node::create());
         director->getOverlay()->addChild(messageBox_, kMessageBoxZ);
         okPressed_ = false;
-        letGoOfHeldTouches();
+        // The box takes the pointer from here on; what the game holds is let go where it was.
+        pointer_.letGoOfAll();
     }
 }
 
@@ -401,16 +334,6 @@ void SdlGLSurface::closeMessageBox() {
     if (messageBox_->getParent()) messageBox_->removeFromParent();
     messageBox_.reset();
     showNextMessage();
-}
-
-// The box takes the pointer from here on; what the game holds is let go where it last was.
-void SdlGLSurface::letGoOfHeldTouches() {
-    Director* director = Director::getInstance();
-    if (mouseDown_) director->queueTouch(TouchPhase::Ended, 0, mouseAt_);
-    mouseDown_ = false;
-    for (auto& [sdlId, finger] : fingers_)
-        director->queueTouch(TouchPhase::Ended, finger.id, finger.at);
-    fingers_.clear();
 }
 
 void SdlGLSurface::onKeyDown(const SDL_Event& e) {
@@ -496,12 +419,12 @@ void SdlGLSurface::swap() {
 void SdlGLSurface::composeIntoWindow() {
     if (headless_ || drawsDirect_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glViewport(0, 0, placement_.drawableWidth, placement_.drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    const Placement& p = placement_;
+    const Letterbox& p = placement_;
     if (p.width > 0 && p.height > 0) blit_->draw(colorTexture_, p.x, p.y, p.width, p.height);
 }
 
@@ -531,7 +454,7 @@ std::vector<unsigned char> SdlGLSurface::readPixels() const {
 }
 
 std::vector<unsigned char> SdlGLSurface::readWindowPixels() const {
-    return readTopDown(0, drawableWidth_, drawableHeight_);
+    return readTopDown(0, placement_.drawableWidth, placement_.drawableHeight);
 }
 
 bool SdlGLSurface::saveScreenshot(const std::string& path) const {

@@ -2,13 +2,14 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/GLView.h"
+#include "engine/window/Letterbox.h"
+#include "engine/window/PointerInput.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -37,19 +38,11 @@ class SdlGLSurface : public GLView {
         std::optional<Size> size;
         std::string title = "Pancake";
     };
-    // Where the frame lies in the window's drawable, in drawable pixels (origin bottom-left).
-    struct Placement {
-        int x = 0, y = 0, width = 0, height = 0;
-        float scale = 1;
-    };
-
     // Null, with the reason in `error`, when no window or GL ES 2 context can be made.
     static std::shared_ptr<SdlGLSurface> create(const Options& options,
                                                 std::string* error = nullptr);
     // "WxH" (both positive) as a size; empty otherwise.
     static std::optional<Size> parseSize(const std::string& text);
-    // The largest picture of `frame`'s aspect that fits `drawable`, centred.
-    static Placement fit(Size frame, int drawableWidth, int drawableHeight);
     ~SdlGLSurface() override;
     SdlGLSurface(const SdlGLSurface&) = delete;
     SdlGLSurface& operator=(const SdlGLSurface&) = delete;
@@ -62,7 +55,8 @@ class SdlGLSurface : public GLView {
     // Keeps frames in the offscreen framebuffer even when the window could take them directly,
     // so readPixels() works after swap() (screenshots in a window).
     void setKeepsFrameCopy(bool keeps);
-    Placement placement() const { return placement_; }
+    // Where the frame lies in the window now.
+    const Letterbox& placement() const { return placement_; }
     void makeCurrent();
 
     // Hands SDL's pending events to the director: the left mouse button as finger 0, touch
@@ -108,17 +102,13 @@ class SdlGLSurface : public GLView {
     bool createFramebuffer(std::string* error);
     // Follows the window's drawable size: placement and where frames are drawn.
     void updatePlacement();
-    Vec2 toVisible(float drawableX, float drawableY) const;
-    bool insidePicture(float drawableX, float drawableY) const;
-    int pictureTop() const;
     Vec2 windowToDrawable(int windowX, int windowY) const;
     void onMouse(const SDL_Event& e);
-    // True when a message box took the pointer event.
-    bool pointerToMessageBox(bool down, bool up, Vec2 visible);
+    void onFinger(const SDL_Event& e);
+    // True when a message box took the pointer event (a press only counts on the picture).
+    bool pointerToMessageBox(bool down, bool up, Vec2 drawable);
     void showNextMessage();
     void closeMessageBox();
-    void letGoOfHeldTouches();
-    void onFinger(const SDL_Event& e);
     void onKeyDown(const SDL_Event& e);
     void onWindowEvent(unsigned char event);
     void enterBackground();
@@ -132,18 +122,10 @@ class SdlGLSurface : public GLView {
     std::unique_ptr<ScreenBlit> blit_;
     bool keepsFrameCopy_ = false;
     bool drawsDirect_ = false;
-    Placement placement_;
-    int drawableWidth_ = 0, drawableHeight_ = 0;
+    Letterbox placement_;
     std::function<void(unsigned)> framebufferListener_;
     int framesShown_ = 0;
-    bool mouseDown_ = false;
-    Vec2 mouseAt_;
-    // Touch-screen fingers by SDL's id: the touch id the game sees and where it last was.
-    struct Finger {
-        int id = 0;
-        Vec2 at;
-    };
-    std::map<long long, Finger> fingers_;
+    PointerInput pointer_;
     std::string messageBoxFont_;
     std::shared_ptr<MessageBoxPopup> messageBox_;
     std::deque<std::pair<std::string, std::string>> waitingMessages_;

@@ -121,9 +121,13 @@ TEST_F(WindowTest, DrawsStraightIntoTheWindowUntilItIsScaledThenKeepsTheAspectWi
         << render_test::describe(shown.at(60, 80));
     EXPECT_TRUE(render_test::near(shown.at(5, 5), {255, 0, 0, 255}));
 
+    struct Placement {
+        int x, y, width, height;
+        float scale;
+    };
     const struct {
         int w, h;
-        eng::SdlGLSurface::Placement placement;
+        Placement placement;
     } cases[] = {
         {320, 160, {100, 0, 120, 160, 1}},  // wide: bars left and right
         {240, 640, {0, 160, 240, 320, 2}},  // tall: bars above and below
