@@ -1,3 +1,4 @@
+// The executable's flags: where the data folder is, by default and when given relative.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
