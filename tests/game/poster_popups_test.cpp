@@ -229,3 +229,32 @@ TEST(PlayTapped, AnswersArrivingBeforeTheSceneChangeLeaveTheTitleAsleep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PosterShapes, APosterWithoutItsCloseButtonIsNeverShown) {
+    // The game's pictures, less the close button's.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("pancake-noclose-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(PANCAKE_RESOURCES))
+        if (entry.path().filename() != "web_close.png")
+            fs::create_symlink(entry.path(), dir / entry.path().filename());
+    {
+        OnlineGame g;
+        servePoster(g.server, 720, 960);
+        GameOptions o;
+        o.resourceDir = dir.string();
+        g.start(o);
+        g.settle();
+        EXPECT_EQ(OnlineGame::poster(), nullptr);
+        EXPECT_EQ(AlertIndex, 0);
+        EXPECT_NE(isWebPosterLoaded, 1);
+        g->advance(14.6);
+        EXPECT_TRUE(OnlineGame::titleTakesTouches()) << "the title is not trapped";
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
