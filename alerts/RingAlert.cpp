@@ -96,7 +96,9 @@ eng::Vec2 RingAlert::startPosition() const {
 
 void RingAlert::buildTitlePoster() {
     if (!AdmobHelper::isInternetConnected()) return;
+    // A stored turn outside 1..5 (a damaged or foreign file) would stop the rotation for good.
     turn_ = store().getInt(StoredKeys::kPosterTurnIndex);
+    if (turn_ < 1 || turn_ > kTurns) turn_ = 1;
     addPoster();
     addTouchListener();
     requestBannerDocument();
