@@ -3,12 +3,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/RuntimeConfig.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/JsonReader.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
+#include "game/RuntimeConfig.h"
 
 std::string WebFeed::address(const std::string& path) {
     std::string host = RuntimeConfig::instance().webServiceHost;
