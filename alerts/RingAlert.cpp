@@ -209,9 +209,11 @@ void RingAlert::loadDataWithRapidJson() {
 
 void RingAlert::getProfilePictureFromServer(const std::string& url) {
     auto self = weakSelf();
-    WebFeed::getProfilePictureFromServer(url, [self](const eng::HttpResponse& r) {
-        if (auto layer = self.lock()) layer->onPosterPicture(r);
-    });
+    WebFeed::getProfilePictureFromServer(url, WebFeed::PictureKind::Poster,
+                                         [self](const eng::HttpResponse& r) {
+                                             if (auto layer = self.lock())
+                                                 layer->onPosterPicture(r);
+                                         });
 }
 
 void RingAlert::onPosterPicture(const eng::HttpResponse& response) {

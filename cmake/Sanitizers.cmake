@@ -14,7 +14,7 @@ if(PANCAKE_SANITIZE)
 endif()
 
 # Their settings and suppressions travel with every program (tests/sanitizers/).
-if(PANCAKE_SANITIZE MATCHES "address|undefined")
+if(PANCAKE_SANITIZE)
   add_library(sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
   target_compile_definitions(sanitizer_defaults PRIVATE
     PANCAKE_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/tests/sanitizers")

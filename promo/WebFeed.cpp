@@ -90,17 +90,16 @@ std::string WebFeed::cutToCharacters(const std::string& text, size_t characters)
     return text;
 }
 
-void WebFeed::getProfilePictureFromServer(const std::string& url, eng::HttpClient::Callback cb) {
+void WebFeed::getProfilePictureFromServer(const std::string& url, PictureKind kind,
+                                          eng::HttpClient::Callback cb) {
     eng::Platform::instance().log("%s", url.c_str());
-    eng::HttpClient::instance().get(url, "", std::move(cb));
+    auto limits =
+        kind == PictureKind::Icon ? eng::Image::networkIconLimits() : eng::Image::networkLimits();
+    eng::HttpClient::instance().getPicture(url, "", limits, std::move(cb));
 }
 
 std::shared_ptr<eng::Texture> WebFeed::decodePicture(const eng::HttpResponse& response) {
-    bool ok = response.succeeded && response.responseCode >= 200 && response.responseCode < 300;
-    if (!ok || response.data.empty()) return nullptr;
-    eng::Image image;
-    if (!image.initWithBytes(reinterpret_cast<const unsigned char*>(response.data.data()),
-                             response.data.size(), eng::Image::networkLimits()))
-        return nullptr;
-    return eng::Texture::create(std::move(image));
+    // Decoded on the HTTP worker already: only the texture is made here.
+    if (!response.picture) return nullptr;
+    return eng::Texture::create(std::move(*response.picture));
 }

@@ -49,9 +49,14 @@ class WebFeed {
     // The first `characters` UTF-8 characters of `text`.
     static std::string cutToCharacters(const std::string& text, size_t characters);
 
-    // Logs the address and asks for the picture.
-    static void getProfilePictureFromServer(const std::string& url, eng::HttpClient::Callback cb);
-    // A texture from a picture response, within the caps for pictures from the network.
+    // Icons (the more-games list, the new game) are capped smaller than posters.
+    enum class PictureKind { Poster, Icon };
+    // Logs the address and asks for the picture, decoded on the HTTP worker within the caps of
+    // its kind.
+    static void getProfilePictureFromServer(const std::string& url, PictureKind kind,
+                                            eng::HttpClient::Callback cb);
+    // The texture of a picture response (null when it failed or held no picture in its caps).
+    // Takes the decoded pixels out of the response.
     static std::shared_ptr<eng::Texture> decodePicture(const eng::HttpResponse& response);
 
     // Size of a file in the writable directory (0 when missing).

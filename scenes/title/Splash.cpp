@@ -473,9 +473,10 @@ void Splash::onSingleGame(const eng::HttpResponse& response) {
                                       webStrIconURL1[1].c_str());
     }
     std::weak_ptr<Splash> self = std::static_pointer_cast<Splash>(sharedFromThis());
-    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], [self](const eng::HttpResponse& r) {
-        if (auto s = self.lock()) s->onNewGameIcon(r);
-    });
+    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], WebFeed::PictureKind::Icon,
+                                         [self](const eng::HttpResponse& r) {
+                                             if (auto s = self.lock()) s->onNewGameIcon(r);
+                                         });
 }
 
 void Splash::onNewGameIcon(const eng::HttpResponse& response) {

@@ -17,8 +17,6 @@ std::atomic<bool> tracking{false};
 std::atomic<size_t> largestAllocation{0};
 }  // namespace
 
-// Every form of the global operators is replaced, so that whatever allocates (the nothrow and
-// array forms too: std::stable_sort's buffer, for one) frees through the matching function.
 namespace {
 void noteAllocation(std::size_t size) {
     if (!tracking.load(std::memory_order_relaxed)) return;
@@ -26,6 +24,28 @@ void noteAllocation(std::size_t size) {
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
     }
 }
+}  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define IMAGE_TEST_UNDER_TSAN 1
+#endif
+#endif
+
+#ifdef IMAGE_TEST_UNDER_TSAN
+// ThreadSanitizer's runtime owns the global operators; its allocation hook sees every allocation.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void onAllocation(const volatile void*, std::size_t size) {
+    noteAllocation(size);
+}
+void onFree(const volatile void*) {}
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
+}  // namespace
+#else
+// Every form of the global operators is replaced, so that whatever allocates (the nothrow and
+// array forms too: std::stable_sort's buffer, for one) frees through the matching function.
+namespace {
 
 void* allocate(std::size_t size) noexcept {
     noteAllocation(size);
@@ -106,6 +126,7 @@ __attribute__((noinline)) void operator delete[](void* p, std::align_val_t,
                                                  const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 

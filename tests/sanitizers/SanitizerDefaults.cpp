@@ -31,4 +31,9 @@ const char* __lsan_default_options() {
     return "suppressions=" PANCAKE_SANITIZER_DIR "/lsan.supp";
 }
 
+const char* __tsan_default_options() {
+    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" PANCAKE_SANITIZER_DIR
+           "/tsan.supp";
+}
+
 }  // extern "C"
