@@ -1,6 +1,14 @@
 # Sanitizer builds: -DPANCAKE_SANITIZE=address,undefined (with float-cast checks) or thread,
 # for every target of the project, each in a build folder of its own (build-asan, build-tsan).
 set(PANCAKE_SANITIZE "" CACHE STRING "Sanitizers for every target: address,undefined or thread")
+# A fuzzing build (clang, build-fuzz): coverage for libFuzzer in every library, under ASan+UBSan.
+option(PANCAKE_FUZZ "Build the libFuzzer targets of tests/fuzz" OFF)
+if(PANCAKE_FUZZ)
+  if(NOT PANCAKE_SANITIZE)
+    set(PANCAKE_SANITIZE address,undefined)
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 if(PANCAKE_SANITIZE)
   set(sanitize_flags -fsanitize=${PANCAKE_SANITIZE} -fno-omit-frame-pointer)
