@@ -172,6 +172,7 @@ void Store::setWriteFaultForTesting(int stage) {
 
 bool Store::setValues(const std::vector<Entry>& entries) {
     bool durable, logFailure = false;
+    std::string path;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const Entry& e : entries) {
@@ -186,13 +187,14 @@ bool Store::setValues(const std::vector<Entry>& entries) {
             failureReported_ = false;
         } else if (!failureReported_ && fault_ == NoFault) {
             failureReported_ = logFailure = true;
+            path = pathIn(directory_, kFileName);
         }
     }
     if (logFailure) {
         Platform::instance().log(
             "Store: could not write %s; settings are kept until the game "
             "closes and written with the next change",
-            pathIn(directory_, kFileName).c_str());
+            path.c_str());
     }
     for (const Entry& e : entries) {
         Observer::emit("store", {{"key", e.key},
