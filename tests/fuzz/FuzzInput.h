@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // What every fuzz target shares: the input as text, and a check that stops the run (a finding,
@@ -19,3 +20,16 @@ inline std::string asText(const uint8_t* data, size_t size) {
             std::abort();                                                                      \
         }                                                                                      \
     } while (0)
+
+// A folder of its own for the targets that need files, made once and removed at exit (kept on the
+// heap: it outlives static destruction, when the exit handler runs).
+inline const std::string& fuzzScratchDir() {
+    static const std::string* const dir = [] {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "pancake-fuzz-XXXXXX").string();
+        auto* made = new std::string(mkdtemp(pattern.data()));
+        std::atexit([] { std::filesystem::remove_all(fuzzScratchDir()); });
+        return made;
+    }();
+    return *dir;
+}

@@ -1,6 +1,5 @@
 // A document from the publisher's web service, read back from its cache file and taken apart as
 // each of the three feeds does: the more-games list, the five poster turns, the new game.
-#include <filesystem>
 #include <fstream>
 
 #include "FuzzInput.h"
@@ -8,7 +7,6 @@
 #include "promo/WebFeed.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 void checkText(const rapidjson::Value& object, const char* member) {
     std::string value = WebFeed::text(object, member);
@@ -19,22 +17,15 @@ void checkText(const rapidjson::Value& object, const char* member) {
     }
 }
 
-// A folder of our own for the run, removed at exit (kept on the heap: it outlives static
-// destruction, when the exit handler runs).
-const std::string& scratchDir() {
-    static const std::string* const dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "pancake-fuzz-feed-XXXXXX").string();
-        auto* made = new std::string(mkdtemp(pattern.data()));
-        eng::FileUtils::instance().setWritableDir(*made);
-        std::atexit([] { fs::remove_all(scratchDir()); });
-        return made;
-    }();
-    return *dir;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& dir = scratchDir();
+    static const bool writableSet = [] {
+        eng::FileUtils::instance().setWritableDir(fuzzScratchDir());
+        return true;
+    }();
+    (void)writableSet;
+    const std::string& dir = fuzzScratchDir();
     std::ofstream(dir + "/feed.json", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     auto doc = WebFeed::loadDataWithRapidJson("feed.json");

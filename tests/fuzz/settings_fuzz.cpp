@@ -5,24 +5,10 @@
 #include "FuzzInput.h"
 #include "engine/Store.h"
 
-namespace {
 namespace fs = std::filesystem;
 
-// A folder of our own for the run, removed at exit (kept on the heap: it outlives static
-// destruction, when the exit handler runs).
-const std::string& scratchDir() {
-    static const std::string* const dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "pancake-fuzz-store-XXXXXX").string();
-        auto* made = new std::string(mkdtemp(pattern.data()));
-        std::atexit([] { fs::remove_all(scratchDir()); });
-        return made;
-    }();
-    return *dir;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& dir = scratchDir();
+    const std::string& dir = fuzzScratchDir();
     std::ofstream(dir + "/settings.json", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     auto& store = eng::Store::instance();

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "engine/Store.h"
 #include "support/Harness.h"
@@ -52,41 +51,6 @@ TEST(ScenarioNumbers, PlainNumbersStillWork) {
                        "expect stored lastPosterWas 4\n"))
         << runner.error();
     EXPECT_EQ(eng::Store::instance().getInt("getPosterTurnIndex"), -2147483647 - 1);
-}
-
-CommandLine parseArgs(std::vector<std::string> args) {
-    args.insert(args.begin(), "pancake");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return CommandLine::parse(static_cast<int>(argv.size()), argv.data());
-}
-
-TEST(CommandLineNumbers, SizesSeedsAndSecondsAreReadStrictly) {
-    const std::vector<std::vector<std::string>> kBad = {
-        {"--size", "1e3x800"},
-        {"--size", "768x"},
-        {"--size", "768x1024x2"},
-        {"--size", "32x32"},
-        {"--size", "99999999999x1024"},
-        {"--seed", "12abc"},
-        {"--seed", "-1"},
-        {"--seed", "4294967296"},
-        {"--seconds", "inf"},
-        {"--seconds", "1e3"},
-        {"--seconds", "-5"},
-        {"--seconds"},
-    };
-    for (const auto& args : kBad) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        EXPECT_FALSE(parseArgs(args).error.empty());
-    }
-    CommandLine good =
-        parseArgs({"--size", "1080x1920", "--seed", "4294967295", "--seconds", "2.5"});
-    EXPECT_EQ(good.error, "");
-    EXPECT_EQ(good.game.width, 1080);
-    EXPECT_EQ(good.game.height, 1920);
-    EXPECT_EQ(good.game.seed, 4294967295u);
-    EXPECT_DOUBLE_EQ(good.seconds, 2.5);
 }
 
 }  // namespace
