@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 #include "engine/render/GLTextureStore.h"
 #include "engine/render/QuadProgram.h"
@@ -84,7 +85,9 @@ GLRenderer* GLRenderer::active() {
 // ---- frames -------------------------------------------------------------------------------
 
 void GLRenderer::drawFrame(Scene* running) {
-    drawCalls_ = 0;
+    frame_ = {};
+    long uploadsBefore = textures_->uploads();
+    uploadDecodedPictures();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
     glDisable(GL_SCISSOR_TEST);
@@ -99,7 +102,26 @@ void GLRenderer::drawFrame(Scene* running) {
     if (Node* overlay = Director::getInstance()->getOverlay()) drawScene(*overlay, Affine{});
     flush();
     passes_.pop_back();
-    lastFrameDrawCalls_ = drawCalls_;
+    frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
+    lastFrame_ = frame_;
+}
+
+// Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
+// scene's are decoded while the transition still shows the old one).
+void GLRenderer::uploadDecodedPictures() {
+    constexpr size_t kUploadBytesPerFrame = 6u << 20;
+    for (const auto& texture : TextureCache::instance().takeDecoded(kUploadBytesPerFrame)) {
+        textures_->prepare(texture);
+    }
+}
+
+size_t GLRenderer::textureBytes() const {
+    return textures_->glBytes();
+}
+
+void GLRenderer::keepRenderTargets() {
+    textures_->keepRenderTargets();
+    if (!passes_.empty()) bindPass(pass());
 }
 
 // Each scene is sorted on its own, so nothing of the old scene rises above the new one.
@@ -381,6 +403,7 @@ void GLRenderer::flush() {
 void GLRenderer::applyState(const Command& c, const Command* previous) {
     if (!previous || previous->texture != c.texture) {
         glBindTexture(GL_TEXTURE_2D, c.texture->glName);
+        if (previous) ++frame_.textureSwitches;
     }
     if (!previous || previous->blend != c.blend) {
         glBlendFuncSeparate(c.blend.src, c.blend.dst, alphaSourceFactor(c.blend.src), c.blend.dst);
@@ -422,7 +445,7 @@ void GLRenderer::drawBatches(const std::vector<Batch>& batches) {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
-        ++drawCalls_;
+        ++frame_.drawCalls;
     }
 }
 

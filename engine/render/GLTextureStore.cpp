@@ -14,6 +14,7 @@ GLTextureStore::GLTextureStore() {
 }
 
 GLTextureStore::~GLTextureStore() {
+    keepRenderTargets();
     Texture::setReleaseHook(nullptr);
     forgetAll();
 }
@@ -40,11 +41,34 @@ void GLTextureStore::upload(Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int w = texture.pixelsWide(), h = texture.pixelsHigh();
-    const auto& pixels = texture.pixels();
-    bool complete = pixels.size() == static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 complete ? pixels.data() : nullptr);
-    texture.dirty = false;
+    // A fresh render target is cleared by GL: no buffer of zeros to fill and copy.
+    bool cleared = texture.isRenderTarget() && !texture.hasCpuPixels();
+    const unsigned char* data = cleared ? nullptr : texture.pixels().data();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    if (cleared) clearNewRenderTarget(texture);
+    ++uploads_;
+    auto [it, added] = bytesOfTexture_.try_emplace(texture.glName, texture.byteSize());
+    if (added) glBytes_ += texture.byteSize();
+    texture.uploaded();
+}
+
+void GLTextureStore::clearNewRenderTarget(Texture& texture) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glName, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        framebufferOfTexture_[texture.glName] = fbo;
+    } else {
+        glDeleteFramebuffers(1, &fbo);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 unsigned GLTextureStore::framebufferFor(const std::shared_ptr<Texture>& texture) {
@@ -66,6 +90,25 @@ unsigned GLTextureStore::framebufferFor(const std::shared_ptr<Texture>& texture)
     return fbo;
 }
 
+void GLTextureStore::keepRenderTargets() {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (auto& weak : tracked_) {
+        auto texture = weak.lock();
+        if (!texture || !texture->isRenderTarget() || texture->dirty) continue;
+        auto fbo = framebufferOfTexture_.find(texture->glName);
+        if (fbo == framebufferOfTexture_.end()) continue;
+        std::vector<unsigned char> rgba(texture->byteSize());
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo->second);
+        // Texture passes put the picture's top row first, so this is already top-down.
+        glReadPixels(0, 0, texture->pixelsWide(), texture->pixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        if (glGetError() == GL_NO_ERROR) texture->keepReadBack(std::move(rgba));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
 void GLTextureStore::track(const std::shared_ptr<Texture>& texture) {
     if (tracked_.size() % 64 == 63) {
         std::erase_if(tracked_, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
@@ -79,6 +122,11 @@ void GLTextureStore::release(unsigned glName) {
         GLuint fbo = found->second;
         glDeleteFramebuffers(1, &fbo);
         framebufferOfTexture_.erase(found);
+    }
+    auto bytes = bytesOfTexture_.find(glName);
+    if (bytes != bytesOfTexture_.end()) {
+        glBytes_ -= bytes->second;
+        bytesOfTexture_.erase(bytes);
     }
     GLuint name = glName;
     glDeleteTextures(1, &name);
@@ -94,6 +142,8 @@ void GLTextureStore::forgetAll() {
     }
     tracked_.clear();
     framebufferOfTexture_.clear();
+    bytesOfTexture_.clear();
+    glBytes_ = 0;
 }
 
 }  // namespace eng
