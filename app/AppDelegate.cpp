@@ -1,14 +1,14 @@
 #include "app/AppDelegate.h"
 
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
-#include "app/StoredKeys.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
+#include "game/StoredKeys.h"
 
 AppDelegate::~AppDelegate() {
     eng::AudioEngine::instance().end();

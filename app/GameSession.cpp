@@ -9,11 +9,7 @@
 #include <map>
 
 #include "app/AppDelegate.h"
-#include "app/GameState.h"
-#include "app/NativeEntryPoints.h"
-#include "app/RuntimeConfig.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
+#include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
@@ -25,8 +21,13 @@
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
-#include "host/DesktopHost.h"
-#include "host/HostOverlay.h"
+#include "game/GameState.h"
+#include "game/NativeEntryPoints.h"
+#include "game/RuntimeConfig.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/HostOverlay.h"
 
 #ifndef PANCAKE_RESOURCES
 #define PANCAKE_RESOURCES "resources"
@@ -69,6 +70,7 @@ const std::map<std::string, std::function<void()>>& screenOperations() {
 GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto* director = eng::Director::getInstance();
     director->reset();
+    SceneTable::install();
     resetGameState();
     eng::TextureCache::instance().removeAll();
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "alerts/RingAlertExtra.h"
-#include "app/GameScene.h"
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
+#include "scenes/common/GameScene.h"
 #include "support/Harness.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "promo/MyAds.h"
 #include "support/Harness.h"
 

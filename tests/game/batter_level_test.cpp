@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
 #include "scenes/cooking/Pancake_Level1.h"
 #include "support/Harness.h"
 

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameState.h"
-#include "app/SceneTraits.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "game/GameState.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneTraits.h"
 #include "scenes/decoration/Decoration.h"
 #include "scenes/decoration/ItemCategories.h"
 #include "support/Harness.h"

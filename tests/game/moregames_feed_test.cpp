@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Texture.h"
 #include "engine/ui/Label.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "support/OnlineGame.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameState.h"
 #include "engine/Image.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/ui/Button.h"
+#include "game/GameState.h"
 #include "support/OnlineGame.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/GameState.h"
 #include "support/Harness.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
 #include "support/Harness.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "scenes/title/Splash.h"
 #include "support/Harness.h"
 
