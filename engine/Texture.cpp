@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/DecodeJob.h"
@@ -14,8 +15,8 @@ std::mutex& hookMutex() {
     return m;
 }
 
-std::function<void(unsigned)>& releaseHook() {
-    static std::function<void(unsigned)> hook;
+std::function<void(unsigned, bool)>& releaseHook() {
+    static std::function<void(unsigned, bool)> hook;
     return hook;
 }
 
@@ -26,12 +27,12 @@ Texture::Texture(Kind kind, int w, int h, std::vector<unsigned char> pixels)
 
 Texture::~Texture() {
     if (glName == 0) return;
-    std::function<void(unsigned)> hook;
+    std::function<void(unsigned, bool)> hook;
     {
         std::lock_guard<std::mutex> lock(hookMutex());
         hook = releaseHook();
     }
-    if (hook) hook(glName);
+    if (hook) hook(glName, inAtlas());
 }
 
 std::shared_ptr<Texture> Texture::create(Image&& image) {
@@ -110,7 +111,13 @@ void Texture::keepReadBack(std::vector<unsigned char> rgba) {
     dirty = true;
 }
 
-void Texture::setReleaseHook(std::function<void(unsigned glName)> hook) {
+Vec2 Texture::atlasUv(Vec2 uv) const {
+    float page = static_cast<float>(atlasPage_);
+    float u = std::clamp(uv.x, 0.0f, 1.0f), v = std::clamp(uv.y, 0.0f, 1.0f);
+    return {(atlasX_ + u * width_) / page, (atlasY_ + v * height_) / page};
+}
+
+void Texture::setReleaseHook(std::function<void(unsigned glName, bool shared)> hook) {
     std::lock_guard<std::mutex> lock(hookMutex());
     releaseHook() = std::move(hook);
 }

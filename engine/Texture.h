@@ -64,11 +64,23 @@ class Texture {
     // A render target's pixels read back from GL before its context goes.
     void keepReadBack(std::vector<unsigned char> rgba);
 
+    // A picture packed into a shared GL texture (an atlas page): glName is the page's, and
+    // texture coordinates of the picture (0..1) map into its place there.
+    bool inAtlas() const { return atlasPage_ > 0; }
+    void placeInAtlas(int x, int y, int pageSize) {
+        atlasX_ = x, atlasY_ = y, atlasPage_ = pageSize;
+    }
+    void leaveAtlas() { atlasPage_ = 0; }
+    int atlasX() const { return atlasX_; }
+    int atlasY() const { return atlasY_; }
+    Vec2 atlasUv(Vec2 uv) const;
+
     const std::string& key() const { return key_; }
     void setKey(std::string key) { key_ = std::move(key); }
 
-    // Called by the destructor of every texture that has a GL name, so the renderer can free it.
-    static void setReleaseHook(std::function<void(unsigned glName)> hook);
+    // Called by the destructor of every texture that has a GL name, so the renderer can free it
+    // (`shared`: the name is an atlas page's).
+    static void setReleaseHook(std::function<void(unsigned glName, bool shared)> hook);
 
     unsigned glName = 0;
     bool dirty = true;
@@ -84,6 +96,7 @@ class Texture {
     mutable std::shared_ptr<DecodeJob> decode_;
     std::string path_;
     std::string key_;
+    int atlasX_ = 0, atlasY_ = 0, atlasPage_ = 0;
 };
 
 }  // namespace eng

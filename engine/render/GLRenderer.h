@@ -47,6 +47,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     int lastFrameDrawCalls() const { return lastFrame_.drawCalls; }
     // Texture memory held in GL now.
     size_t textureBytes() const;
+    // CPU copies kept by the textures this renderer has uploaded.
+    size_t textureCpuBytes() const;
     // Reads render textures back to the CPU before the context may be lost (the app pauses);
     // the next renderer uploads what was kept.
     void keepRenderTargets();

@@ -10,7 +10,7 @@
 namespace eng {
 
 GLTextureStore::GLTextureStore() {
-    Texture::setReleaseHook([this](unsigned glName) { release(glName); });
+    Texture::setReleaseHook([this](unsigned glName, bool shared) { release(glName, shared); });
 }
 
 GLTextureStore::~GLTextureStore() {
@@ -21,6 +21,20 @@ GLTextureStore::~GLTextureStore() {
 
 unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     if (!texture) return 0;
+    if (texture->glName == 0 && atlas_.place(*texture)) {
+        track(texture);
+        ++uploads_;
+        texture->uploaded();
+        return texture->glName;
+    }
+    if (texture->inAtlas()) {
+        if (texture->dirty) {
+            atlas_.update(*texture);
+            ++uploads_;
+            texture->uploaded();
+        }
+        return texture->glName;
+    }
     if (texture->glName == 0) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -109,6 +123,14 @@ void GLTextureStore::keepRenderTargets() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
+size_t GLTextureStore::cpuBytes() const {
+    size_t total = 0;
+    for (const auto& weak : tracked_) {
+        if (auto texture = weak.lock()) total += texture->cpuBytes();
+    }
+    return total;
+}
+
 void GLTextureStore::track(const std::shared_ptr<Texture>& texture) {
     if (tracked_.size() % 64 == 63) {
         std::erase_if(tracked_, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
@@ -116,7 +138,11 @@ void GLTextureStore::track(const std::shared_ptr<Texture>& texture) {
     tracked_.push_back(texture);
 }
 
-void GLTextureStore::release(unsigned glName) {
+void GLTextureStore::release(unsigned glName, bool shared) {
+    if (shared) {
+        atlas_.release(glName);
+        return;
+    }
     auto found = framebufferOfTexture_.find(glName);
     if (found != framebufferOfTexture_.end()) {
         GLuint fbo = found->second;
@@ -135,12 +161,14 @@ void GLTextureStore::release(unsigned glName) {
 void GLTextureStore::forgetAll() {
     for (auto& weak : tracked_) {
         if (auto texture = weak.lock()) {
-            release(texture->glName);
+            if (!texture->inAtlas()) release(texture->glName, false);
+            texture->leaveAtlas();
             texture->glName = 0;
             texture->dirty = true;
         }
     }
     tracked_.clear();
+    atlas_.clear();
     framebufferOfTexture_.clear();
     bytesOfTexture_.clear();
     glBytes_ = 0;

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/AtlasPages.h"
+
 namespace eng {
 
 class Texture;
@@ -28,17 +30,20 @@ class GLTextureStore {
     void keepRenderTargets();
 
     // Texture memory in GL, and the uploads made so far.
-    size_t glBytes() const { return glBytes_; }
+    size_t glBytes() const { return glBytes_ + atlas_.glBytes(); }
+    // CPU copies still held by the textures that were ever uploaded.
+    size_t cpuBytes() const;
     long uploads() const { return uploads_; }
 
   private:
     void upload(Texture& texture);
     void clearNewRenderTarget(Texture& texture);
     void track(const std::shared_ptr<Texture>& texture);
-    void release(unsigned glName);
+    void release(unsigned glName, bool shared);
     // When the context goes, textures that outlive it must be uploaded again by the next one.
     void forgetAll();
 
+    AtlasPages atlas_;
     std::vector<std::weak_ptr<Texture>> tracked_;
     std::unordered_map<unsigned, unsigned> framebufferOfTexture_;
     std::unordered_map<unsigned, size_t> bytesOfTexture_;

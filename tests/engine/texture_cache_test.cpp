@@ -123,7 +123,7 @@ TEST_F(TextureCacheTest, UploadedFilePicturesDropTheirPixelsAndReadThemAgain) {
 
 TEST_F(TextureCacheTest, DestroyingAnUploadedTextureReleasesItsGlName) {
     std::vector<unsigned> released;
-    Texture::setReleaseHook([&](unsigned name) { released.push_back(name); });
+    Texture::setReleaseHook([&](unsigned name, bool) { released.push_back(name); });
     auto uploaded = Texture::createEmpty(2, 2);
     auto neverUploaded = Texture::createEmpty(2, 2);
     EXPECT_EQ(uploaded->pixels(), std::vector<unsigned char>(16, 0));
