@@ -42,6 +42,15 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 long peakRssKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -81,7 +90,7 @@ class TimingDrawer : public eng::FrameDrawer {
         r.stats = renderer_.lastFrameStats();
         r.glBytes = renderer_.textureBytes();
         r.cpuBytes = renderer_.textureCpuBytes();
-        r.rssKiB = peakRssKiB();
+        r.rssKiB = residentKiB();
         if (frames_.empty()) firstFrameMs = msSince(kProcessStart);
         frames_.push_back(std::move(r));
     }
@@ -165,11 +174,10 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
         const FrameRecord& f = frames[i];
         if (!scenes.count(f.scene)) order.push_back(f.scene);
         SceneFigures& s = scenes[f.scene];
-        if (i == 0) {
-        } else if (change[i]) {
+        if (i > 0 && change[i]) {
             s.worstChange = std::max(s.worstChange, f.ms);
             worstChangeAll = std::max(worstChangeAll, f.ms);
-        } else {
+        } else if (i > 0) {
             s.steady.push_back(f.ms);
         }
         s.draws = std::max(s.draws, f.stats.drawCalls);
@@ -232,6 +240,7 @@ int runOne(eng::Size size, const std::string& scenario, int floorFrames) {
         eng::Director::getInstance()->setFrameDrawer(nullptr);
     }
     Floors floors = measureFloors(*renderer, size, floorFrames);
+    std::printf("GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     printReport(frames, floors, drawer.firstFrameMs);
     return passed ? 0 : 2;
 }
