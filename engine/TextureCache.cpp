@@ -78,7 +78,8 @@ void TextureCache::removeUnusedTextures() {
     size_t kept = 0;
     for (auto it : unused) {
         size_t bytes = it->second.texture->byteSize();
-        if (it->second.keepWhenUnused && kept + bytes <= unusedBudget_) {
+        bool small = bytes * 6 <= unusedBudget_;
+        if (it->second.keepWhenUnused && small && kept + bytes <= unusedBudget_) {
             kept += bytes;
             continue;
         }

@@ -22,7 +22,9 @@ namespace eng {
 class TextureCache {
   public:
     static TextureCache& instance();
-    static constexpr size_t kDefaultUnusedBudget = 24u << 20;
+    // Unused pictures kept: at most this much in all, none larger than a sixth of it (a
+    // scene's own backgrounds are not worth keeping; buttons, pop-ups and banners are).
+    static constexpr size_t kDefaultUnusedBudget = 8u << 20;
 
     // A resource name (found through FileUtils::fullPathForFilename) or a full path. Cached by
     // that name; null when the file is missing or is no picture (logged once per name).

@@ -60,24 +60,30 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFilesGiveNull) {
     EXPECT_NE(cache.addImage("missing.png"), nullptr);
 }
 
-TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndTheLatestPicturesWithinBudget) {
-    cache.setUnusedBudget(4);  // one 1x1 picture
+TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndTheLatestSmallPicturesWithinBudget) {
+    // Room for six 1x1 pictures; a picture over a sixth of the budget is never kept unused.
+    cache.setUnusedBudget(24);
+    const unsigned char pixels[8] = {1, 2, 3, 255, 1, 2, 3, 255};
+    ASSERT_TRUE(Image::savePNG(dir + "/wide.png", 2, 1, pixels));
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(Image::savePNG(dir + "/p" + std::to_string(i) + ".png", 1, 1, pixels));
+    }
     auto heldBySprite = cache.addImage("a.png");
-    cache.addImage("b.png");
-    cache.addImage("c.png");                                 // used last: kept while unused
+    for (int i = 0; i < 7; ++i) cache.addImage("p" + std::to_string(i) + ".png");  // p0 oldest
+    cache.addImage("wide.png");
     cache.addTexture("poster", Texture::createEmpty(1, 1));  // no file to read it again from
-    ASSERT_EQ(cache.count(), 4u);
 
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.find("a.png"), heldBySprite);
-    EXPECT_NE(cache.find("c.png"), nullptr);
-    EXPECT_EQ(cache.find("b.png"), nullptr);
+    EXPECT_EQ(cache.find("p0.png"), nullptr) << "the oldest goes when the budget is full";
+    for (int i = 1; i < 7; ++i) EXPECT_NE(cache.find("p" + std::to_string(i) + ".png"), nullptr);
+    EXPECT_EQ(cache.find("wide.png"), nullptr);
     EXPECT_EQ(cache.find("poster"), nullptr);
 
     long loads = cache.fileLoads();
-    cache.addImage("c.png");
+    cache.addImage("p6.png");
     EXPECT_EQ(cache.fileLoads(), loads) << "a kept picture is not read again";
-    cache.addImage("b.png");
+    cache.addImage("p0.png");
     EXPECT_EQ(cache.fileLoads(), loads + 1);
 
     cache.setUnusedBudget(0);
