@@ -82,6 +82,32 @@ bool Image::initWithBytes(const unsigned char* data, size_t size, ImageLimits li
     return decoded;
 }
 
+bool Image::readSize(const unsigned char* data, size_t size, int* w, int* h, ImageLimits limits) {
+    if (!data || size == 0 || size > limits.maxBytes) return false;
+    long long width = 0, height = 0;
+    if (startsWith(data, size, kPngMagic)) {
+        png_image png;
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&png, data, size)) return false;
+        width = png.width;
+        height = png.height;
+        png_image_free(&png);
+    } else if (startsWith(data, size, kJpegMagic)) {
+        TurboHandle tj(tjInitDecompress());
+        int jw = 0, jh = 0, subsampling = 0, colorspace = 0;
+        if (!tj.handle ||
+            tjDecompressHeader3(tj.handle, data, size, &jw, &jh, &subsampling, &colorspace) != 0)
+            return false;
+        width = jw;
+        height = jh;
+    }
+    if (!withinLimits(width, height, limits)) return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+}
+
 bool Image::decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits) {
     png_image png;
     std::memset(&png, 0, sizeof png);

@@ -24,6 +24,11 @@ class Image {
     bool initWithFile(const std::string& fullPath, ImageLimits limits = {});
     bool initWithBytes(const unsigned char* data, size_t size, ImageLimits limits = {});
 
+    // The size from the header alone (PNG or JPEG), within `limits`; the rest is not checked.
+    // Like the decoding above, safe on any thread: pictures are decoded on workers this way.
+    static bool readSize(const unsigned char* data, size_t size, int* w, int* h,
+                         ImageLimits limits = {});
+
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<unsigned char>& rgba() const { return rgba_; }
