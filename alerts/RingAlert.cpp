@@ -374,10 +374,11 @@ void RingAlert::onwebClose() {
                                    eng::ScaleTo::create(kShrinkSeconds, 0), closeDelay}));
         return;
     }
-    store().setBool(StoredKeys::posterLoadedInCache(turn_), true);
     if (closeButton) closeButton->setEnabled(false);
-    store().setInt(StoredKeys::kLastPosterWas, turn_);
-    store().setInt(StoredKeys::kPosterTurnIndex, turn_ + 1 > kTurns ? 1 : turn_ + 1);
+    // One durable write for the three keys of the rotation.
+    store().setAll({{StoredKeys::posterLoadedInCache(turn_), true},
+                    {StoredKeys::kLastPosterWas, turn_},
+                    {StoredKeys::kPosterTurnIndex, turn_ + 1 > kTurns ? 1 : turn_ + 1}});
     poster->runAction(
         eng::Sequence::create({eng::MoveTo::create(kExitSeconds[0], stop(0)),
                                eng::MoveTo::create(kExitSeconds[1], stop(1)),

@@ -128,7 +128,9 @@ TEST(PosterRotation, AStoredTurnOutsideOneToFiveReadsAsTheFirst) {
         ASSERT_NE(OnlineGame::poster(), nullptr);
         EXPECT_EQ(OnlineGame::poster()->turn(), 1);
         EXPECT_TRUE(sameColour(shownPosterColour(), kTurnColours[0]));
+        int writes = store.writeCount();
         closePoster(g);
+        EXPECT_EQ(store.writeCount(), writes + 1);  // the three keys of the close in one write
         EXPECT_EQ(store.getInt("getPosterTurnIndex"), 2);
         EXPECT_EQ(store.getInt("lastPosterWas"), 1);
     }
