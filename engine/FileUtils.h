@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+class ResourceSource;
 
 // The two folders the game sees: the read-only resources and the writable directory (stored
 // settings, downloaded documents, saved pictures).
@@ -15,13 +18,17 @@ class FileUtils {
 
     void setResourceDir(std::string dir);
     const std::string& resourceDir() const;
+    // When set, the resources come from the source instead of the resource folder (files in the
+    // writable directory are still found); null goes back to the folder.
+    void setResourceSource(std::shared_ptr<ResourceSource> source);
     // Creates the folder (and its parents) when it does not exist.
     void setWritableDir(std::string dir);
     // With a trailing '/'; "./" until a writable directory is set.
     std::string getWritablePath() const;
 
     // An absolute path stays as it is; otherwise resourceDir/name if it exists, else
-    // writable/name if it exists, else resourceDir/name.
+    // writable/name if it exists, else resourceDir/name. With a resource source, a name the
+    // source has stays relative.
     std::string fullPathForFilename(const std::string& name) const;
     // Absolute or resource-relative.
     bool isFileExist(const std::string& path) const;
@@ -36,6 +43,7 @@ class FileUtils {
   private:
     std::string resourceDir_;
     std::string writableDir_;
+    std::shared_ptr<ResourceSource> source_;
 };
 
 }  // namespace eng

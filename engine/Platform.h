@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -27,6 +28,8 @@ class Platform {
 
     void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void setLogToStderr(bool toStderr);
+    // Where log lines go besides stderr (a phone's system log); empty: nowhere.
+    void setLogSink(std::function<void(const std::string&)> sink);
 
     uint32_t random32();
     void seedRandom(uint32_t seed);
@@ -44,6 +47,7 @@ class Platform {
     std::mutex mutex_;
     bool launchesBrowser_ = false;
     bool logToStderr_ = false;
+    std::function<void(const std::string&)> logSink_;
     std::mt19937 random_;
     std::shared_ptr<HostCallService> host_;
 };
