@@ -49,13 +49,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance()->stopAnimation();
-    musicPlayingBeforeBackground = eng::AudioEngine::instance().isBackgroundMusicPlaying();
+    // A second report while already away must not forget that the music was playing: it is
+    // paused by then and would start again from its beginning.
+    if (!inBackground) {
+        inBackground = true;
+        musicPlayingBeforeBackground = eng::AudioEngine::instance().isBackgroundMusicPlaying();
+    }
     eng::AudioEngine::instance().pauseBackgroundMusic();
     eng::AudioEngine::instance().pauseAllEffects();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
+    inBackground = false;
     auto& audio = eng::AudioEngine::instance();
     if (eng::Store::instance().getBool(StoredKeys::kIsSound)) {
         if (musicPlayingBeforeBackground || audio.isBackgroundMusicPlaying())

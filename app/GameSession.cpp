@@ -83,6 +83,11 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto& files = eng::FileUtils::instance();
     files.setResourceDir(options_.resourceDir.empty() ? PANCAKE_RESOURCES : options_.resourceDir);
     files.setWritableDir(dataDir_);
+    // From here on every path in it is absolute, so none is ever looked up among the resources.
+    if (!dataDir_.empty()) {
+        dataDir_ = files.getWritablePath();
+        dataDir_.pop_back();
+    }
     eng::Store::instance().open(dataDir_);
 
     auto& config = RuntimeConfig::instance();

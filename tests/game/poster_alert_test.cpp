@@ -106,6 +106,25 @@ TEST(PosterAlert, TheAwakeTitleWaitsBeneathItAndATouchOpensTheTurnsLink) {
     EXPECT_TRUE(OnlineGame::titleTakesTouches());
 }
 
+TEST(PosterAlert, TappingPlayWhileItIsStillComingRemovesIt) {
+    OnlineGame g;
+    servePosters(g.server);
+    g.server.hold("/poster1.png");
+    g.start();
+    ASSERT_TRUE(g.runUntilAsked("/poster1.png"));
+    g->advance(14.2);  // the title is awake; the poster's picture is still on its way
+    ASSERT_TRUE(OnlineGame::titleTakesTouches());
+    ASSERT_NE(OnlineGame::poster(), nullptr);
+    ASSERT_TRUE(g->tap("playButton"));
+    EXPECT_EQ(OnlineGame::poster(), nullptr);
+
+    g.server.release();  // the picture comes after all: nothing shows it
+    g.settle();
+    EXPECT_EQ(OnlineGame::poster(), nullptr);
+    g->advance(1.5);
+    EXPECT_EQ(g->sceneName(), "Pancake_Level1");
+}
+
 TEST(PosterAlert, FailedOrEmptyDocumentsCloseItBadPicturesShowNothing) {
     struct Case {
         const char* name;
