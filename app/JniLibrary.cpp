@@ -9,9 +9,11 @@
 #include "platform/jni/JniVm.h"
 
 namespace {
+// Never destroyed: when the process exits the VM may already be gone, and its global
+// references go with it.
 std::shared_ptr<platform::JniHostCallService>& service() {
-    static std::shared_ptr<platform::JniHostCallService> theService;
-    return theService;
+    static auto* theService = new std::shared_ptr<platform::JniHostCallService>();
+    return *theService;
 }
 }  // namespace
 

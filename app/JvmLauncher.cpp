@@ -16,7 +16,8 @@
 
 namespace {
 std::mutex runMutex;
-std::thread gameThread;
+// Never destroyed: a VM that exits while the game runs must not abort on a joinable thread.
+std::thread& gameThread = *new std::thread();
 int exitCode = 0;
 
 std::vector<std::string> readArguments(JNIEnv* env, jobjectArray array) {
