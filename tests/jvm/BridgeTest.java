@@ -97,6 +97,8 @@ public final class BridgeTest {
         checkConfiguration(calls);
         checkOperations(calls);
         checkBurstEffects(calls, trace);
+        check(burst.callerThread.equals("pancake-game"), "the game calls from its own attached "
+                + "thread: " + burst.callerThread);
         check(count(calls, "showMoreApps") >= 10000 && count(calls, "isConnected") >= 10000,
                 "20,000 calls reached the host");
 
@@ -111,6 +113,9 @@ public final class BridgeTest {
         int loadAdmob = exit.lastIndexOf(List.of("loadAdmob"));
         check(exit.contains(List.of("isAvailAd")), "exit: the title asked for an ad");
         check(closeApp >= 0 && loadAdmob > closeApp, "exit: closeApp, then the interstitial");
+        check(Thread.getAllStackTraces().keySet().stream()
+                .noneMatch(t -> t.getName().equals("pancake-game")),
+                "the game's thread left the VM when it ended");
     }
 
     // The first loadApp answers the call made before the game started: the six settings, each
@@ -166,6 +171,7 @@ public final class BridgeTest {
         private final Method[] entries = new Method[BURST_ENTRIES.length];
         private final Method avail, notAvail, hideBanner, showBanner;
         private final List<Thread> threads = new ArrayList<>();
+        volatile String callerThread = "";
 
         Burst(Class<?> host) throws NoSuchMethodException {
             for (int i = 0; i < entries.length; ++i) entries[i] = host.getMethod(BURST_ENTRIES[i]);
@@ -178,6 +184,7 @@ public final class BridgeTest {
         @Override
         public void accept(String method, List<String> args) {
             if (!method.equals("showMoreApps") || args.isEmpty()) return;
+            callerThread = Thread.currentThread().getName();
             switch (args.get(0)) {
                 case "burst:on" -> start(avail, hideBanner);
                 case "burst:off" -> start(notAvail, showBanner);
