@@ -80,7 +80,7 @@ std::set<std::string> javacSymbols() {
 }
 
 TEST(JniNames, AgreeWithTheHeadersJavacDerives) {
-    const std::string cls = "odd_pkg/\xc3\xbcn\xc3\xaf/Naming_Fixture";  // odd_pkg/ünï/...
+    const std::string cls = "odd_pkg/naming/Naming_Fixture";
     const char* methods[] = {"under_score", "caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac", "$dollar",
                              "plain9"};
     std::set<std::string> ours;

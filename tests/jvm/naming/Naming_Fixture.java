@@ -1,6 +1,9 @@
-package odd_pkg.ünï;
+package odd_pkg.naming;
 
-/** Native methods whose names need every escape of the native-method naming rule. */
+/**
+ * Native methods whose names need the escapes of the native-method naming rule. The package is
+ * plain ASCII so that no build step depends on the locale for file names.
+ */
 public class Naming_Fixture {
     public static native void under_score();
     public static native void café();
