@@ -106,7 +106,8 @@ JniHostCallService::JniHostCallService(JNIEnv* env, const std::vector<std::strin
 JniHostCallService::~JniHostCallService() {
     JNIEnv* env = JniVm::env();
     if (!env) return;  // the VM is gone: its references went with it
-    for (auto& [path, cls] : classes_) env->DeleteGlobalRef(cls);
+    for (auto& [path, cls] : classes_)
+        if (cls) env->DeleteGlobalRef(cls);
     if (appLoader_) env->DeleteGlobalRef(appLoader_);
 }
 
@@ -128,6 +129,8 @@ jclass JniHostCallService::loadThroughAppLoader(JNIEnv* env, const std::string& 
 
 // Called with the mutex held, inside the call's local frame.
 jclass JniHostCallService::classFor(JNIEnv* env, const std::string& classPath) {
+    // A class missing once stays missing (no class appears in a running app), so the lookup and
+    // its exception are not repeated at every call.
     auto known = classes_.find(classPath);
     if (known != classes_.end()) return known->second;
     jclass local = loadThroughAppLoader(env, classPath);
@@ -139,6 +142,7 @@ jclass JniHostCallService::classFor(JNIEnv* env, const std::string& classPath) {
     }
     if (!local) {
         logOnce("class " + classPath, "JNI: no class " + classPath);
+        classes_[classPath] = nullptr;
         return nullptr;
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
@@ -154,11 +158,10 @@ jmethodID JniHostCallService::methodFor(JNIEnv* env, jclass cls, const std::stri
     // An instance method, another signature and no method at all are the same to the VM: there
     // is no static method of that name and signature.
     jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (JniExceptions::clear(env) || !id) {
+    if (JniExceptions::clear(env)) id = nullptr;
+    if (!id)
         logOnce("method " + key,
                 "JNI: no static method " + method + signature + " on " + classPath);
-        return nullptr;
-    }
     methods_[key] = id;
     return id;
 }

@@ -46,8 +46,8 @@ class JniHostCallService : public eng::HostCallService {
     void logOnce(const std::string& key, const std::string& message);
 
     std::mutex mutex_;
-    std::map<std::string, jclass> classes_;  // global references
-    std::map<std::string, jmethodID> methods_;
+    std::map<std::string, jclass> classes_;     // global references; null: known to be missing
+    std::map<std::string, jmethodID> methods_;  // null: known to be missing
     std::set<std::string> logged_;
     jobject appLoader_ = nullptr;  // global reference; null when no class was found at load
 };
