@@ -121,7 +121,7 @@ public final class BridgeTest {
     // The first loadApp answers the call made before the game started: the six settings, each
     // in the shape its ad network gives it.
     private static void checkConfiguration(List<List<String>> calls) {
-        int burst = calls.indexOf(List.of("showMoreApps", "burst:on"));
+        int burst = calls.indexOf(List.of("showMoreApps", "https://burst.example/on"));
         List<String> first = calls.subList(0, Math.max(burst, 0)).stream()
                 .filter(c -> c.get(0).equals("loadApp")).findFirst().orElse(List.of());
         check(first.size() == 7, "loadApp came for the call made before start");
@@ -139,8 +139,8 @@ public final class BridgeTest {
     }
 
     private static void checkOperations(List<List<String>> calls) {
-        int begin = calls.indexOf(List.of("showMoreApps", "ops-begin"));
-        int end = calls.indexOf(List.of("showMoreApps", "ops-end"));
+        int begin = calls.indexOf(List.of("showMoreApps", "https://ops.example/begin"));
+        int end = calls.indexOf(List.of("showMoreApps", "https://ops.example/end"));
         check(begin >= 0 && end > begin, "the operations ran");
         if (begin < 0 || end <= begin) return;
         List<List<String>> expected = List.of(List.of("hideAd"), List.of("showAd"),
@@ -152,7 +152,8 @@ public final class BridgeTest {
                 List.of("loadApp", "日本", "🥞🥞", "a/b", "", "ü", "x y"));
         List<List<String>> seen = calls.subList(begin + 1, end);
         check(seen.equals(expected), "every operation reached the host as sent: " + seen);
-        long text = calls.stream().filter(c -> c.equals(List.of("showMoreApps", "漢字 🥞"))).count();
+        List<String> cjk = List.of("showMoreApps", "https://例え.jp/漢字 🥞");
+        long text = calls.stream().filter(c -> c.equals(cjk)).count();
         check(text == 10000, "CJK and emoji kept over 10,000 calls: " + text);
     }
 
@@ -166,7 +167,7 @@ public final class BridgeTest {
                 + count(calls, "loadApp"));
     }
 
-    /** The host's hook: "burst:on|off" starts the threads, "burst:join" waits for them. */
+    /** The host's hook: the .../on and .../off markers start the threads, .../join waits. */
     private static final class Burst implements BiConsumer<String, List<String>> {
         private final Method[] entries = new Method[BURST_ENTRIES.length];
         private final Method avail, notAvail, hideBanner, showBanner;
@@ -186,9 +187,9 @@ public final class BridgeTest {
             if (!method.equals("showMoreApps") || args.isEmpty()) return;
             callerThread = Thread.currentThread().getName();
             switch (args.get(0)) {
-                case "burst:on" -> start(avail, hideBanner);
-                case "burst:off" -> start(notAvail, showBanner);
-                case "burst:join" -> join();
+                case "https://burst.example/on" -> start(avail, hideBanner);
+                case "https://burst.example/off" -> start(notAvail, showBanner);
+                case "https://burst.example/join" -> join();
                 default -> {}
             }
         }
