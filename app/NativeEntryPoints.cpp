@@ -21,8 +21,11 @@ void onMainThread(std::function<void()> work) {
 extern "C" {
 
 void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(void*, void*) {
-    onMainThread(
-        [] { eng::Store::instance().setBool(StoredKeys::playVideo(requestVideoItemIndex), true); });
+    onMainThread([] {
+        int video = rewardedVideoItemIndex > 0 ? rewardedVideoItemIndex : requestVideoItemIndex;
+        rewardedVideoItemIndex = 0;
+        eng::Store::instance().setBool(StoredKeys::playVideo(video), true);
+    });
 }
 
 void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternetMessage)(void*, void*) {

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -127,26 +128,33 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
         if (!point(w, i, x, y)) return false;
         if (cmd == "tap") {
             if (i != w.size()) return fail("tap NAME | tap X Y");
-            session_.tap(eng::Vec2(x, y));
+            session_.tap(eng::Vec2(x, y), finger_);
             return true;
         }
         if (cmd == "down") {
-            session_.down({x, y});
+            session_.down({x, y}, finger_);
             return true;
         }
         if (cmd == "move") {
             double seconds = i < w.size() && isNumber(w[i]) ? std::stod(w[i]) : 0.5;
-            session_.move({x, y}, seconds);
+            session_.move({x, y}, seconds, finger_);
             return true;
         }
         float x2, y2;
         if (!point(w, i, x2, y2)) return false;
         double seconds = i < w.size() && isNumber(w[i]) ? std::stod(w[i]) : 0.5;
-        session_.drag({x, y}, {x2, y2}, seconds);
+        session_.drag({x, y}, {x2, y2}, seconds, finger_);
         return true;
     }
     if (cmd == "up") {
-        session_.up();
+        session_.up(finger_);
+        return true;
+    }
+    if (cmd == "finger") {
+        if (w.size() != 2 || !isNumber(w[1]) || std::stod(w[1]) < 0 ||
+            std::stod(w[1]) != std::floor(std::stod(w[1])) || std::stod(w[1]) > 9)
+            return fail("finger N (0 to 9)");
+        finger_ = std::stoi(w[1]);
         return true;
     }
     if (cmd == "key") {

@@ -480,6 +480,44 @@ TEST_F(BatterLevelStart, AnExitAlertOpenedMeanwhileKeepsTheLevelStillUntilItClos
     h->up();
 }
 
+// The back key while a tool is on the finger: the alert takes the touches, the tool goes home at
+// once, and once the alert has closed no drag anywhere moves it.
+TEST_F(BatterLevelStart, AToolHeldWhenTheExitAlertOpensGoesBackToItsPlace) {
+    struct Held {
+        const char* tool;       // taken
+        const char* moved;      // what follows the finger
+        eng::Vec2 home;         // where it goes back to
+        eng::Vec2 via = kAway;  // where the finger takes it (the mixer stays over the bowl)
+    };
+    auto heldThenAlert = [this](const Held& c) {
+        SCOPED_TRACE(c.tool);
+        h->down(centre(c.tool));
+        h->move(c.via, 0.2);
+        expectAt(c.moved, c.via, "on the finger");
+        int clicks = buttonSounds(), stops = stopsAll().size();
+        h->key();
+        ASSERT_EQ(alertsOpen(), 1);
+        EXPECT_EQ(buttonSounds(), clicks + 1);
+        EXPECT_EQ(stopsAll().size(), stops) << "the alert's click is cut off";
+        h->advance(1);
+        expectAt(c.moved, c.home, "gone back under the alert");
+        h->move({300, 700}, 0.2);
+        h->up();
+        ASSERT_TRUE(h->tap("closeButton"));
+        h->advance(0.35);
+        ASSERT_EQ(alertsOpen(), 0);
+        h->drag({100, 800}, kAway, 0.3);
+        expectAt(c.moved, c.home, "after a later drag");
+    };
+    h->advance(0.5);
+    heldThenAlert({"flourContainer", "flourContainer", kToolRest});
+    pourAll();
+    heldThenAlert({"plateEgg1", "carriedEgg", {3830, 4870}});
+    EXPECT_TRUE(h.isShown("plateEgg1"));
+    crackBothEggs();
+    heldThenAlert({"mixer", "mixer", {260, 464}, {330, 470}});
+}
+
 // The game's own resources but for the next button's picture.
 GameOptions withoutNextButtonPicture() {
     auto dir = std::filesystem::temp_directory_path() / "batter-level-no-next-button";
