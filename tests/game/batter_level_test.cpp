@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
 #include "scenes/cooking/Pancake_Level1.h"
 #include "support/Harness.h"
 
@@ -19,6 +19,13 @@ constexpr double kFrame = 1.0 / 60;
 const eng::Vec2 kBowl{236, 453};      // the hidden drop area on the bowl's rim
 const eng::Vec2 kAway{420, 800};      // over the wall, far from the bowl
 const eng::Vec2 kToolRest{593, 346};  // where every ingredient waits to be taken
+
+GameOptions sized(int width, int height) {
+    GameOptions o;
+    o.width = width;
+    o.height = height;
+    return o;
+}
 
 Pancake_Level1* level() {
     return screenLayer<Pancake_Level1>();
@@ -377,6 +384,25 @@ TEST_F(BatterLevel, EggsCrackOneAtATimeAndAUsedEggCannotBeTakenAgain) {
     expectHintAt({286, 623}, "pointing at the mixer");
 }
 
+// Whichever egg is taken first, the cracks are drawn on that egg.
+TEST_F(BatterLevel, TheCrackShowsOnTheEggThatWasPicked) {
+    pourAll();
+    const char* order[] = {"2", "1"};
+    for (const char* picked : order) {
+        SCOPED_TRACE(std::string("egg ") + picked);
+        const std::string other = std::string(picked) == "1" ? "2" : "1";
+        std::string otherBefore = picture("bowlEgg" + other);
+        double t = dropOnBowl(std::string("plateEgg") + picked);
+        h->advance(t + 2.05 - h->clock());
+        EXPECT_EQ(picture(std::string("bowlEgg") + picked), "screen1_egg_ani2.png");
+        EXPECT_EQ(picture("bowlEgg" + other), otherBefore);
+        h->advance(t + 3.0 - h->clock());  // 0.2 s a frame from 2.7 s
+        EXPECT_EQ(picture(std::string("bowlEgg") + picked), "screen1_egg_ani4.png");
+        EXPECT_EQ(picture("bowlEgg" + other), otherBefore);
+        h->advance(t + 3.5 - h->clock());
+    }
+}
+
 TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMoves) {
     pourAll();
     crackBothEggs();
@@ -423,6 +449,58 @@ TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMove
     stir(6.5);
     EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_6.png");
     EXPECT_EQ(picture("mixer"), "screen1_mixture.png");
+    h->up();
+}
+
+// On a landscape screen sx (4/3) is larger than smin (3/4): the table, the bowl and the stir area
+// over it are the design area scaled by smin and centred, so the area stays over the bowl; its
+// edges count as inside.
+class BatterLevelWide : public BatterLevel {
+  protected:
+    BatterLevelWide() : BatterLevel(sized(1024, 768)) {}
+    eng::Vec2 onBowl() { return h->designPoint(236, 453); }
+    void pourOnBowl(const std::string& name, double wait) {
+        h->down(centre(name));
+        h->move(onBowl(), kFrame);
+        h->up();
+        h->advance(wait);
+    }
+};
+
+TEST_F(BatterLevelWide, TheStirAreaStaysOverTheBowlWithItsEdgesInside) {
+    for (const char* tool :
+         {"flourContainer", "milkContainer", "sugarBowl", "bakingPowderContainer"})
+        pourOnBowl(tool, 8.5);
+    pourOnBowl("plateEgg1", 3.5);
+    pourOnBowl("plateEgg2", 5.5);
+    const float smin = 768 / 1024.0f;
+    // The table's design x = 384 is the screen's middle, 512.
+    auto onTable = [smin](float x, float y) { return eng::Vec2(512 + (x - 384) * smin, y * smin); };
+    struct Case {
+        eng::Vec2 at;
+        bool follows;
+        const char* where;
+    } cases[] = {
+        {onTable(137, 450), true, "on the left edge"},
+        {onTable(137, 450) - eng::Vec2(2, 0), false, "just left of it"},
+        {onTable(387, 450), true, "on the right edge"},
+        {onTable(387, 450) + eng::Vec2(2, 0), false, "just right of it"},
+        {onTable(300, 400), true, "on the bottom edge"},
+        {onTable(300, 400) - eng::Vec2(0, 2), false, "just below it"},
+    };
+    EXPECT_TRUE(sprite("bowlBack")->getBoundingBox().containsPoint(onTable(262, 469)));
+    h->down(centre("mixer"));
+    for (const auto& c : cases) {
+        eng::Vec2 before = sprite("mixer")->getPosition();
+        h->move(c.at, kFrame);
+        eng::Vec2 now = sprite("mixer")->getPosition();
+        if (c.follows) {
+            EXPECT_NEAR(now.x, c.at.x, 0.01) << c.where;
+            EXPECT_NEAR(now.y, c.at.y, 0.01) << c.where;
+        } else {
+            EXPECT_EQ(now, before) << c.where;
+        }
+    }
     h->up();
 }
 
