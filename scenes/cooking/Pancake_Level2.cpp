@@ -202,7 +202,7 @@ void Pancake_Level2::addPan() {
     panButter = addPicture(panBack, "screen2_pan_butter_ani_1.png", "panButter", kPanButter);
     panButter->setVisible(false);
     panButter->setScale(0.75f);
-    panSpatula = addPicture(panBack, "screen2_zaro.png", "panSpatula", kPanSpatulaAway);
+    panSpatula = addPicture(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
     panSpatula->setTag(0);
     auto grid = eng::NodeGrid::create();
     grid->setName("pancakeGrid");
@@ -252,6 +252,13 @@ void Pancake_Level2::addTools() {
 
 eng::Vec2 Pancake_Level2::butterHint() const {
     return onTable(kHintButter) - eng::Vec2(40 * smin, 0);
+}
+
+// Beside the pan, as far beyond the screen's right edge as beyond the table's: on a landscape
+// screen the table ends before the screen does.
+eng::Vec2 Pancake_Level2::panSpatulaAway() const {
+    float margin = visibleSize.width - onTable({768, 0}).x;
+    return kPanSpatulaAway + eng::Vec2(margin / smin, 0);
 }
 
 eng::Vec2 Pancake_Level2::awayRight(const eng::Node* node) const {
@@ -732,7 +739,7 @@ void Pancake_Level2::liftSequence() {
     hideHint();
     panPancake->setVisible(false);
     panSpatula->setVisible(false);
-    panSpatula->setPosition(kPanSpatulaAway);
+    panSpatula->setPosition(panSpatulaAway());
     // The pancake leaves the pan on the spatula under the finger, even if the finger lets go
     // before it moves again.
     carryingSpatula->setPosition(touchPoint);

@@ -47,6 +47,7 @@ class Pancake_Level2 : public GameScene {
                             int z = 0);
     eng::Vec2 onTable(eng::Vec2 design) const { return tablePoint(design); }
     eng::Vec2 awayRight(const eng::Node* node) const;
+    eng::Vec2 panSpatulaAway() const;  // in the pan's coordinates
     eng::Vec2 butterHint() const;
 
     // Stove buttons.

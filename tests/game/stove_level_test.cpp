@@ -254,6 +254,19 @@ TEST(StoveStart, EverythingWaitsOffTheTableAndTheFirstHintComesAtOnce) {
     EXPECT_NE(h->find("hintHand"), nullptr);
 }
 
+// On any screen shape the tools that wait for their turn stay out of sight.
+TEST(StoveStart, WaitingToolsAreOutOfSightOnEveryScreenShape) {
+    for (auto [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}, std::pair{2048, 1536},
+                        std::pair{1080, 1920}}) {
+        StovePlayer p(w, h);
+        eng::Rect screen({0, 0}, eng::Director::getInstance()->getVisibleSize());
+        for (const char* tool : {"butterPlate", "batterBowl", "spoon", "servingPlate",
+                                 "carryingSpatula", "panSpatula"})
+            EXPECT_FALSE(p.node(tool)->getWorldBoundingBox().intersectsRect(screen))
+                << tool << " in sight at " << w << "x" << h;
+    }
+}
+
 // ---- Stove buttons --------------------------------------------------------------------------
 
 TEST(StoveButtons, TapsOutsideTheirStepAreSwallowedWithoutASound) {
