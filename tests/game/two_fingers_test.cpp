@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "game/GameState.h"
 #include "scenes/decoration/Decoration.h"
 #include "support/Harness.h"
 
@@ -45,6 +46,28 @@ TEST(TwoFingers, TheSecondFingerNeitherCarriesNorDropsTheBattersIngredient) {
     h->up(kFirst);
     h->advance(1);
     EXPECT_EQ(node("flourContainer")->getRotation(), -60) << "the first finger cannot pour";
+}
+
+// The first finger holds the flour while a second one opens the more-games list from the menu
+// bar: the list takes the touches, so the flour goes home at once instead of hanging in the air.
+TEST(TwoFingers, AMoreGamesListOpenedByASecondFingerSendsTheHeldFlourHome) {
+    GameOptions online;
+    online.feed = "http://127.0.0.1:9";  // online; the list's own requests fail, that is fine
+    Harness h(online);
+    h.start();
+    h.enter("onPancake_Level1");
+    isLoadMoreGames = true;
+    h->advance(0.5);
+    eng::Vec2 rest = node("flourContainer")->getPosition();
+    h->down(centre(h, "flourContainer"), kFirst);
+    h->move({420, 800}, 0.2, kFirst);
+    h->tap(centre(h, "moreGamesButton"), kSecond);
+    ASSERT_NE(h->find("moreGamesList"), nullptr);
+    h->advance(0.6);
+    EXPECT_EQ(node("flourContainer")->getPosition(), rest);
+    h->move({300, 700}, 0.2, kFirst);
+    h->up(kFirst);
+    EXPECT_EQ(node("flourContainer")->getPosition(), rest);
 }
 
 TEST(TwoFingers, TheSecondFingerNeitherScoopsWithTheSpoonNorLetsItGo) {
