@@ -126,7 +126,7 @@ bool NodeGrid::drawChildrenToTarget(Renderer& renderer, const Rect& area, float 
     int w = std::max(1, static_cast<int>(std::ceil(area.size.width * pixelsPerUnit)));
     int h = std::max(1, static_cast<int>(std::ceil(area.size.height * pixelsPerUnit)));
     if (!target_ || target_->pixelsWide() != w || target_->pixelsHigh() != h)
-        target_ = Texture::createEmpty(w, h);
+        target_ = Texture::createRenderTarget(w, h);
     if (!target_) return false;
     float sx = w / area.size.width, sy = h / area.size.height;
     Affine toTarget{sx, 0, 0, sy, -area.minX() * sx, -area.minY() * sy};

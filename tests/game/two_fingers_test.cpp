@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/ScenarioRunner.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "game/GameState.h"
@@ -133,6 +134,22 @@ TEST(TwoFingers, ABiteWithASecondFingerWhileDrinkingNeitherCountsNorEndsTheSip) 
 
     h->tap({360, 314}, kSecond);  // alone on the glass now, it is the first finger
     EXPECT_EQ(scene->bites(), 1);
+}
+
+// Scenarios pick the finger by a line of its own; a finger that is no small whole number stops
+// the scenario at its line.
+TEST(TwoFingers, TheScenarioFingerLineTakesOnlyASmallWholeNumber) {
+    for (const char* line : {"finger", "finger 10", "finger -1", "finger 1.5", "finger 1 2"}) {
+        SCOPED_TRACE(line);
+        Harness h;
+        ScenarioRunner runner(h.game());
+        EXPECT_FALSE(runner.runText(std::string(line) + "\n", "bad.txt"));
+        EXPECT_EQ(runner.error().rfind("bad.txt:1: ", 0), 0u) << runner.error();
+    }
+    Harness h;
+    ScenarioRunner runner(h.game());
+    EXPECT_TRUE(runner.runText("finger 9\ndown 300 300\nfinger 0\ntap 500 500\nfinger 9\nup\n"))
+        << runner.error();
 }
 
 }  // namespace
