@@ -19,9 +19,10 @@ class Node;
 struct GameOptions {
     int width = 768;
     int height = 1024;
-    std::string dataDir;   // writable directory; empty: a fresh temporary one
-    std::string feed;      // web-service base address; sets the host online
-    bool offline = false;  // the host reports no connection even with a feed
+    std::string dataDir;        // writable directory; empty: a fresh temporary one
+    std::string feed;           // web-service base address; sets the host online
+    bool offline = false;       // the host reports no connection even with a feed
+    bool parentalGate = false;  // the grown-ups' gate, on top of the compiled setting
     uint32_t seed = 1;
     std::string tracePath;    // empty: events are kept in memory only
     std::string resourceDir;  // empty: the built-in resources folder
@@ -60,7 +61,12 @@ class GameSession {
     // Touches by finger id (0 the first finger): each finger that is down keeps its own place,
     // so a second finger can go down, move and lift while the first one holds.
     void tap(eng::Vec2 at, int finger = 0);
+    // Taps the node's centre, but only as a finger could: false, with the reason printed and kept
+    // in lastTapProblem(), when no visible node has the name, its centre is off the visible
+    // screen or another node would take the touch first (TapCheck).
     bool tap(const std::string& name);
+    std::string tapProblem(const std::string& name) const;
+    const std::string& lastTapProblem() const { return lastTapProblem_; }
     void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5, int finger = 0);
     void down(eng::Vec2 at, int finger = 0);
     void move(eng::Vec2 to, double seconds = 0.5, int finger = 0);
@@ -97,4 +103,5 @@ class GameSession {
     Trace trace_;
     std::map<int, eng::Vec2> fingers_;  // the fingers down, by id
     std::function<bool(const std::string&)> shoot_;
+    std::string lastTapProblem_;
 };

@@ -46,14 +46,8 @@ class Road : public ::testing::TestWithParam<Screen> {
         auto* scene = eng::Director::getInstance()->getCurrentScene();
         return scene ? scene->findDescendantByName(name) : nullptr;
     }
-    // A tap on a node a finger can reach: its centre lies on the screen.
-    void tapOnScreen(const std::string& name) {
-        eng::Vec2 p = centre(name);
-        eng::Size s = eng::Director::getInstance()->getVisibleSize();
-        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height)
-            << name << " at " << p.x << ", " << p.y << " lies off the screen";
-        h->tap(p);
-    }
+    // A tap on a node a finger can reach: on the screen, and nothing else takes the touch first.
+    void tapOnScreen(const std::string& name) { EXPECT_TRUE(h->tap(name)) << h->lastTapProblem(); }
     void nextScreen(const std::string& scene) {
         ASSERT_TRUE(shown("nextButton"));
         tapOnScreen("nextButton");
