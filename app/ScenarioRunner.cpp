@@ -151,28 +151,35 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
         if (!point(w, i, x, y)) return false;
         if (cmd == "tap") {
             if (i != w.size()) return fail("tap NAME | tap X Y");
-            session_.tap(eng::Vec2(x, y));
+            session_.tap(eng::Vec2(x, y), finger_);
             return true;
         }
         if (cmd == "down") {
-            session_.down({x, y});
+            session_.down({x, y}, finger_);
             return true;
         }
         if (cmd == "move") {
             double seconds = 0.5;
             if (!optionalSeconds(w, i, seconds)) return false;
-            session_.move({x, y}, seconds);
+            session_.move({x, y}, seconds, finger_);
             return true;
         }
         float x2, y2;
         if (!point(w, i, x2, y2)) return false;
         double seconds = 0.5;
         if (!optionalSeconds(w, i, seconds)) return false;
-        session_.drag({x, y}, {x2, y2}, seconds);
+        session_.drag({x, y}, {x2, y2}, seconds, finger_);
         return true;
     }
     if (cmd == "up") {
-        session_.up();
+        session_.up(finger_);
+        return true;
+    }
+    if (cmd == "finger") {
+        int finger = 0;
+        if (w.size() != 2 || !StrictNumber::parseInt(w[1], finger) || finger < 0 || finger > 9)
+            return fail("finger N (0 to 9)");
+        finger_ = finger;
         return true;
     }
     if (cmd == "key") {

@@ -22,8 +22,11 @@ extern "C" {
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(JNIEnv*,
                                                                                      jclass) {
-    onMainThread(
-        [] { eng::Store::instance().setBool(StoredKeys::playVideo(requestVideoItemIndex), true); });
+    onMainThread([] {
+        int video = rewardedVideoItemIndex > 0 ? rewardedVideoItemIndex : requestVideoItemIndex;
+        rewardedVideoItemIndex = 0;
+        eng::Store::instance().setBool(StoredKeys::playVideo(video), true);
+    });
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternetMessage)(JNIEnv*,

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Observer.h"
 #include "engine/Platform.h"
@@ -96,10 +97,14 @@ void DesktopHost::answerAdAvailability() {
           [available] { NativeEntryPoints::call(available ? "AvailAd" : "NotAvailAd"); });
 }
 
+// The video covers the whole screen, as a phone's full-screen video does: no touch and no key
+// reaches the game until it ends.
 void DesktopHost::playRewardedVideo() {
     videoShown_ = true;
+    eng::EventDispatcher::instance().setEnabled(false);
     later("host.video", kVideoSeconds, [this] {
         videoShown_ = false;
+        eng::EventDispatcher::instance().setEnabled(true);
         NativeEntryPoints::call("myCppFunction");
     });
 }
