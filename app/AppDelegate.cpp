@@ -1,11 +1,16 @@
 #include "app/AppDelegate.h"
 
+#include <vector>
+
+#include "alerts/ParentalGate.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/ui/Font.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
@@ -24,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(std::make_shared<eng::GLView>(Settings::kViewName));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    eng::Font::setFallbackFonts(Settings::kLabelFallbackFonts);
+    GrownUpsGate::setAsker([](GrownUpsGate::Leave leave) { ParentalGate::ask(std::move(leave)); });
 
     eng::Size size = director->getVisibleSize();
     if (size.width / size.height > 1) {
@@ -34,14 +41,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
         eng::Platform::instance().log("Portrait");
     }
 
+    // The first-run defaults and the cleared video keys go to disk in one write (none at all
+    // when nothing changed since the last start).
     auto& store = eng::Store::instance();
+    std::vector<eng::Store::Entry> startKeys;
     if (!store.getBool(StoredKeys::kIsFirstTime)) {
-        store.setInt(StoredKeys::kPosterTurnIndex, 1);
-        store.setBool(StoredKeys::kIsSound, true);
-        store.setBool(StoredKeys::kIsFirstTime, true);
+        startKeys.push_back({StoredKeys::kPosterTurnIndex, 1});
+        startKeys.push_back({StoredKeys::kIsSound, true});
+        startKeys.push_back({StoredKeys::kIsFirstTime, true});
     }
     for (int i = StoredKeys::kFirstLockedVideo; i <= StoredKeys::kLastLockedVideo; ++i)
-        store.setBool(StoredKeys::playVideo(i), false);
+        startKeys.push_back({StoredKeys::playVideo(i), false});
+    store.setAll(startKeys);
 
     ScreenManager::onSplash();
     return true;

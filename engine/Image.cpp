@@ -42,8 +42,13 @@ ImageLimits Image::networkLimits() {
     return {2048, 2048, 8u << 20};
 }
 
+ImageLimits Image::networkIconLimits() {
+    return {512, 512, 2u << 20};
+}
+
 void Image::reset() {
     width_ = height_ = 0;
+    premultiplied_ = false;
     rgba_.clear();
     rgba_.shrink_to_fit();
 }
@@ -145,6 +150,8 @@ bool Image::decodeJPEG(const unsigned char* data, size_t size, const ImageLimits
 }
 
 void Image::premultiply() {
+    if (premultiplied_) return;
+    premultiplied_ = true;
     for (size_t i = 0; i + 3 < rgba_.size(); i += 4) {
         unsigned a = rgba_[i + 3];
         for (size_t c = 0; c < 3; ++c)

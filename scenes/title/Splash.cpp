@@ -1,5 +1,6 @@
 #include "scenes/title/Splash.h"
 
+#include "alerts/Popup.h"
 #include "alerts/RingAlert.h"
 #include "alerts/RingAlertExtra.h"
 #include "alerts/RingAlert_MoreGame.h"
@@ -290,8 +291,9 @@ void Splash::runEntrance() {
             Sequence::create({f.delay > 0 ? DelayTime::create(f.delay) : nullptr, delaySound(1),
                               MoveTo::create(1, {f.landing.x * sx, f.landing.y * sy})}));
     }
-    for (auto [button, x] : {std::pair{soundButton, 68.0f}, std::pair{moreGamesButton, 700.0f}}) {
-        if (!button) continue;
+    for (auto [item, x] : {std::pair{soundButton, 68.0f}, std::pair{moreGamesButton, 700.0f}}) {
+        if (!item) continue;
+        auto* button = item;  // a lambda may not capture a structured binding before C++20's fix
         button->runAction(Sequence::create(
             {DelayTime::create(4), EaseBounceOut::create(MoveTo::create(0.5f, {x * sx, 60 * sy})),
              CallFunc::create([button, this] { button->runAction(rocking()); })}));
@@ -327,6 +329,7 @@ void Splash::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     eng::Platform::instance().log("began: X= %f  and  Y=%f", touchPoint.x, touchPoint.y);
     if (playButton->getBoundingBox().containsPoint(touchPoint)) {
         isSplash = false;
+        playTapped = true;
         if (getChildByTag(102)) removeChildByTag(102);
         TouchStatus(false);
         playButtonSound();
@@ -386,6 +389,13 @@ void Splash::onSocial() {
     TouchStatus(false);
     AlertIndexEx = 4;
     if (auto alert = RingAlertExtra::create()) addChild(alert, 105);
+}
+
+void Splash::TouchStatus(bool enabled) {
+    // A late answer (a preloader icon, a closing feed) must not wake the title under a pop-up or
+    // during its exit: a second play tap would time the scene change again.
+    if (enabled && (playTapped || Popup::anyOpenIn(this))) enabled = false;
+    GameScene::TouchStatus(enabled);
 }
 
 bool Splash::acceptsBackKey() const {
@@ -472,9 +482,10 @@ void Splash::onSingleGame(const eng::HttpResponse& response) {
                                       webStrIconURL1[1].c_str());
     }
     std::weak_ptr<Splash> self = std::static_pointer_cast<Splash>(sharedFromThis());
-    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], [self](const eng::HttpResponse& r) {
-        if (auto s = self.lock()) s->onNewGameIcon(r);
-    });
+    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], WebFeed::PictureKind::Icon,
+                                         [self](const eng::HttpResponse& r) {
+                                             if (auto s = self.lock()) s->onNewGameIcon(r);
+                                         });
 }
 
 void Splash::onNewGameIcon(const eng::HttpResponse& response) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/HostCallService.h"
 #include "engine/Platform.h"
@@ -32,6 +36,36 @@ TEST(HostBridge, RewardWithTheInitialIndexUnlocksVideoOne) {
     EXPECT_FALSE(eng::Store::instance().getBool("V4VC_PlayVideo1"));  // posted, not yet run
     h->frame();
     EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
+}
+
+TEST(HostBridge, OnlyWebAndStoreAddressesAreHandedOn) {
+    Harness h;
+    h.start();
+    struct Case {
+        const char* address;
+        bool handedOn;
+    } cases[] = {
+        {"https://store.example/game", true},
+        {"HTTP://store.example/game", true},
+        {"market://details?id=com.example.game", true},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {"file:///data/data/com.example/shared_prefs.xml", false},
+        {"intent://scan#Intent;scheme=zxing;end", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {" https://store.example/leading-space", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        int hostBefore = h.hostCount("showMoreApps");
+        size_t urlsBefore = h.urlsOpened().size();
+        AdmobHelper::showMoreApps(c.address);
+        eng::Platform::instance().openURL(c.address);
+        EXPECT_EQ(h.hostCount("showMoreApps") - hostBefore, c.handedOn ? 1 : 0) << c.address;
+        // The desktop host opens what it is handed with the same service.
+        EXPECT_EQ(h.urlsOpened().size() - urlsBefore, c.handedOn ? 2u : 0u) << c.address;
+    }
 }
 
 TEST(HostBridge, FlagEntryPointsWriteTheirFlags) {
@@ -72,6 +106,42 @@ TEST(HostBridge, MessageConfigurationAndEndArePostedToTheMainThread) {
     h->hostCalls("endGame");
     h->frame();
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+// The host's threads call in while the game runs its frames: every posted call runs once, on
+// the main thread, and the flags end as the last calls left them.
+TEST(HostBridge, EntryPointsCalledFromOtherThreadsWhileFramesRun) {
+    Harness h;
+    h.start();
+    h.enter("onDecoration");  // its banner layer and item locks poll the flags every frame
+    constexpr int kThreads = 4, kRounds = 150;
+    const char* const kCalls[] = {"AvailAd",    "ShowBannerAd",      "myCppFunction",
+                                  "NotAvailAd", "HideBannerAd",      "myInternetMessage",
+                                  "AvailAd",    "initGameViaNative", "HideBannerAd"};
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> hostThreads;
+    for (int t = 0; t < kThreads; ++t) {
+        hostThreads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round)
+                for (const char* call : kCalls) NativeEntryPoints::call(call);
+            --running;
+        });
+    }
+    int frames = 0;
+    while (running > 0 || frames < 10) {
+        h->frame();
+        ++frames;
+    }
+    for (auto& t : hostThreads) t.join();
+    h->frame();
+
+    const size_t calls = size_t(kThreads) * kRounds;
+    EXPECT_EQ(h->trace().eventsOf("msgbox").size(), calls);
+    EXPECT_EQ(size_t(h.hostCount("loadApp")), calls);
+    EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
+    EXPECT_TRUE(isAvail.load());  // every thread ended on AvailAd ... HideBannerAd
+    EXPECT_TRUE(IsBannerShow.load());
+    EXPECT_EQ(h->sceneName(), "Decoration");
 }
 
 TEST(HostBridge, AMissingHostMethodIsANoOpAndMeansOffline) {
