@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
+#include "engine/MainQueue.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -72,7 +73,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto* director = eng::Director::getInstance();
     director->reset();
     SceneTable::install();
-    resetGameState();
+    if (options_.freshProcessState) resetGameState();
     eng::TextureCache::instance().removeAll();
 
     dataDir_ = options_.dataDir;
@@ -100,7 +101,10 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto& platform = eng::Platform::instance();
     platform.seedRandom(options_.seed);
     eng::ParticleSystemQuad::seedRandom(options_.seed);
-    platform.setHostCallService(host_);
+    if (options_.hostCalls)
+        platform.setHostCallService(options_.hostCalls);
+    else
+        platform.setHostCallService(host_);
 
     if (options_.view)
         director->setOpenGLView(options_.view);
@@ -128,6 +132,8 @@ GameSession::~GameSession() {
     eng::Director::getInstance()->reset();
     eng::HttpClient::instance().waitIdle(2);
     eng::Director::getInstance()->reset();
+    // What this run left undone goes with it; work posted before a run starts is kept for it.
+    eng::MainQueue::instance().clear();
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
     eng::TextureCache::instance().removeAll();

@@ -12,6 +12,7 @@ class AppDelegate;
 class DesktopHost;
 namespace eng {
 class GLView;
+class HostCallService;
 class Node;
 }  // namespace eng
 
@@ -28,6 +29,13 @@ struct GameOptions {
     bool silentAudio = true;
     // The surface to draw on; empty: a plain view of width x height (nothing is drawn).
     std::shared_ptr<eng::GLView> view;
+    // The host's static methods; empty: the desktop stand-in. A run inside a Java VM passes the
+    // JNI call service here.
+    std::shared_ptr<eng::HostCallService> hostCalls;
+    // Puts the shared game state back to its initial values first, so that tests can boot many
+    // games in one process. A host that keeps its process between runs, as a phone does, passes
+    // false: what it wrote before the run (an ad became available) then stays.
+    bool freshProcessState = true;
 };
 
 // One run of the game on the engine, driven frame by frame: the desktop window, the headless

@@ -28,6 +28,7 @@ class ScenarioRunner {
     bool ensureStarted();
     bool fail(const std::string& message);
     bool expect(const std::vector<std::string>& words);
+    bool callHost(const std::vector<std::string>& words);
 
     GameSession& session_;
     std::string error_;

@@ -10,6 +10,7 @@
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"
 #include "game/NativeEntryPoints.h"
+#include "game/Settings.h"
 
 namespace {
 const std::string kVoid = "()V";
@@ -48,11 +49,13 @@ void later(const std::string& key, float seconds, std::function<void()> work) {
 }
 }  // namespace
 
-bool DesktopHost::callStatic(const std::string&, const std::string& method,
+bool DesktopHost::callStatic(const std::string& classPath, const std::string& method,
                              const std::string& signature, const std::vector<eng::HostValue>& args,
                              eng::HostValue* result) {
+    // Like a phone's host, it has its methods on the host activity's class only.
     auto known = knownMethods().find(method);
-    if (known == knownMethods().end() || known->second != signature) {
+    if (classPath != Settings::kHostActivityClass || known == knownMethods().end() ||
+        known->second != signature) {
         record(method, {"<missing>"});
         return false;
     }
