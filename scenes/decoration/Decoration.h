@@ -109,6 +109,7 @@ class Decoration : public GameScene {
     void startDrinking();
     void takeBite();
     void drinkingStep();
+    void showDrinkHint();
     void finishCheck();
     float juiceFloor() const;
     float juiceCountsAt() const;
@@ -121,6 +122,7 @@ class Decoration : public GameScene {
     std::shared_ptr<eng::Action> flyBack();
 
     eng::Vec2 design(eng::Vec2 p) const { return {p.x * sx, p.y * sy}; }
+    eng::Vec2 landing(eng::Vec2 lands, eng::Vec2 plateDesign) const;
     static eng::Vec2 centreOf(const eng::Node* node);
 
     // Elements.
@@ -149,6 +151,7 @@ class Decoration : public GameScene {
     eng::RenderTexture* upperTexture = nullptr;
     eng::RenderTexture* lowerTexture = nullptr;
     eng::Sprite* tapToEatHint = nullptr;
+    eng::Sprite* drinkHint = nullptr;  // shown from the tenth bite until the first sip
 
     // Progress.
     PerCategory<bool> listBuilt{};
@@ -161,6 +164,7 @@ class Decoration : public GameScene {
     int biteCount = 0;
     int drinkCount = 0;
     bool isDrinking = false;
+    bool sipStarted = false;
     int drinkTouch = -1;
     unsigned slurpSound = 0;  // id of the looping drinking sound, 0 before the first sip
     bool finishShown = false;
