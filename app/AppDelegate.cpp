@@ -6,6 +6,7 @@
 #include "app/StoredKeys.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
@@ -48,6 +49,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A process in the background may be ended at any time: a picture being written lands first.
+    eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->stopAnimation();
     musicPlayingBeforeBackground = eng::AudioEngine::instance().isBackgroundMusicPlaying();
     eng::AudioEngine::instance().pauseBackgroundMusic();

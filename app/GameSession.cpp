@@ -18,6 +18,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
+#include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -122,6 +123,7 @@ GameSession::~GameSession() {
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
     eng::TextureCache::instance().removeAll();
+    eng::PictureWriter::instance().waitIdle();  // nothing lands in a folder being removed
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
