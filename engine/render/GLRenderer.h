@@ -38,6 +38,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void drawFrame(Scene* running) override;
     // Draw calls of the last drawFrame (render-texture draws made during it included).
     int lastFrameDrawCalls() const { return lastFrameDrawCalls_; }
+    // The framebuffers the last drawFrame drew into, in order, a run of draws into one counted
+    // once: texture passes come first, then the screen, which is cleared only when its own
+    // drawing starts (a tiled GPU then never has to put a half-drawn screen aside).
+    const std::vector<unsigned>& lastFrameTargets() const { return lastFrameTargets_; }
 
     void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads, size_t count,
                      BlendFunc blend, ColorMask mask) override;
@@ -90,6 +94,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
         std::vector<uint16_t> indices;
         std::vector<Rect> clips;
         float globalZ = 0;
+        std::optional<Color4F> pendingClear;  // done when the pass first draws
     };
 
     GLRenderer() = default;
@@ -123,6 +128,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     std::vector<Pass> passes_;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
+    std::vector<unsigned> frameTargets_, lastFrameTargets_;
 };
 
 }  // namespace eng
