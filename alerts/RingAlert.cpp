@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/Settings.h"
-#include "app/StoredKeys.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -18,6 +14,10 @@
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
+#include "game/StoredKeys.h"
 #include "promo/PosterSnapshot.h"
 #include "promo/WebFeed.h"
 

@@ -1,9 +1,5 @@
 #include "alerts/RingAlertExtra.h"
 
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -11,6 +7,10 @@
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
 #include "promo/MyAds.h"
 
 namespace {

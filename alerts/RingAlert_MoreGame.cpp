@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/AdmobHelper.h"
-#include "app/Settings.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InstantActions.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "game/AdmobHelper.h"
+#include "game/Settings.h"
 #include "promo/WebFeed.h"
 
 namespace {

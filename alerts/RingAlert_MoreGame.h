@@ -7,11 +7,11 @@
 
 #include <rapidjson/document.h>
 
-#include "app/GameState.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 #include "promo/WebScreen.h"
 
 namespace eng {

@@ -1,15 +1,15 @@
 #include "app/AppDelegate.h"
 
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
-#include "app/StoredKeys.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
+#include "game/StoredKeys.h"
 
 AppDelegate::~AppDelegate() {
     eng::AudioEngine::instance().end();
@@ -52,13 +52,19 @@ void AppDelegate::applicationDidEnterBackground() {
     // A process in the background may be ended at any time: a picture being written lands first.
     eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->stopAnimation();
-    musicPlayingBeforeBackground = eng::AudioEngine::instance().isBackgroundMusicPlaying();
+    // A second report while already away must not forget that the music was playing: it is
+    // paused by then and would start again from its beginning.
+    if (!inBackground) {
+        inBackground = true;
+        musicPlayingBeforeBackground = eng::AudioEngine::instance().isBackgroundMusicPlaying();
+    }
     eng::AudioEngine::instance().pauseBackgroundMusic();
     eng::AudioEngine::instance().pauseAllEffects();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
+    inBackground = false;
     auto& audio = eng::AudioEngine::instance();
     if (eng::Store::instance().getBool(StoredKeys::kIsSound)) {
         if (musicPlayingBeforeBackground || audio.isBackgroundMusicPlaying())

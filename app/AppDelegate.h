@@ -17,4 +17,5 @@ class AppDelegate : public eng::Application {
     // The engine reports paused music as not playing; the phone's player picks up again where
     // the background paused it, so that is what "playing" means on the way back.
     bool musicPlayingBeforeBackground = false;
+    bool inBackground = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -13,7 +14,20 @@ bool parseSize(const std::string& s, int& w, int& h) {
     h = b;
     return true;
 }
+// Relative to where the game was started, fixed now: nothing may read it relative to anything else.
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
 }  // namespace
+
+std::string CommandLine::userDataDir(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and is ignored, as the base-directory rules ask.
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/pancake";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/pancake";
+    return {};
+}
 
 const char* CommandLine::usage() {
     return "usage: pancake [options]\n"
@@ -21,7 +35,9 @@ const char* CommandLine::usage() {
            "  --headless          no window (offscreen drawing)\n"
            "  --no-gl             no drawing at all\n"
            "  --size WxH          visible size in pixels (default 768x1024 headless)\n"
-           "  --data-dir DIR      writable directory (stored settings, cache files, pictures)\n"
+           "  --data-dir DIR      writable directory (stored settings, cache files, pictures);\n"
+           "                      default: $XDG_DATA_HOME/pancake or ~/.local/share/pancake\n"
+           "                      in a window, a temporary folder removed at exit headless\n"
            "  --feed URL          web-service base address; the host reports online\n"
            "  --offline           the host reports no connection\n"
            "  --scenario FILE     run a scenario and exit with its result\n"
@@ -56,7 +72,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             if ((v = value(i)) && !parseSize(v, c.game.width, c.game.height))
                 c.error = "--size wants WxH, for example 768x1024";
         } else if (a == "--data-dir") {
-            if ((v = value(i))) c.game.dataDir = v;
+            if ((v = value(i))) c.game.dataDir = absolutePath(v);
         } else if (a == "--feed") {
             if ((v = value(i))) c.game.feed = v;
         } else if (a == "--scenario") {
@@ -75,5 +91,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     if (!c.scenario.empty()) c.headless = true;
     // Headless runs make no sound.
     if (c.headless) c.game.silentAudio = true;
+    // A player at the window expects the game to remember them; headless runs start afresh.
+    if (!c.headless && c.game.dataDir.empty())
+        c.game.dataDir = userDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return c;
 }

@@ -14,6 +14,10 @@ struct CommandLine {
     bool help = false;
     std::string error;
 
+    // The data folder given is made absolute. Without one, a window keeps its data in the
+    // user's data folder; headless runs get a temporary one (GameSession).
     static CommandLine parse(int argc, char** argv);
+    // $XDG_DATA_HOME/pancake, else $HOME/.local/share/pancake; empty when neither is usable.
+    static std::string userDataDir(const char* xdgDataHome, const char* home);
     static const char* usage();
 };

@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Platform.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/window/FrameLoop.h"
@@ -15,6 +16,8 @@
 namespace {
 constexpr double kHeadlessSeconds = 15;
 constexpr const char* kHeadlessShot = "out/pancake-headless.png";
+constexpr const char* kWindowIcon = "screen3_cake.png";
+constexpr const char* kMessageBoxFont = "Arial_Rounded_MT_Bold.ttf";
 }  // namespace
 
 int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) {
@@ -68,8 +71,22 @@ int GameRunner::run(const CommandLine& cl) {
         std::fprintf(stderr, "pancake: cannot draw: %s\n", error.c_str());
         return 3;
     }
+    // The window takes frames straight into its own framebuffer while it shows them pixel for
+    // pixel, and through a copy once it is scaled.
+    surface->setFramebufferListener(
+        [r = renderer.get()](unsigned fbo) { r->setScreenFramebuffer(fbo); });
     options.view = surface;
     GameSession session(options);
+    if (!cl.headless) {
+        surface->setIcon(eng::FileUtils::instance().fullPathForFilename(kWindowIcon));
+        // Shown in the window as a phone shows them; headless runs only record them.
+        surface->setMessageBoxFont(kMessageBoxFont);
+        eng::Platform::instance().setMessageBoxShower(
+            [weak = std::weak_ptr<eng::SdlGLSurface>(surface)](const std::string& msg,
+                                                               const std::string& title) {
+                if (auto s = weak.lock()) s->showMessageBox(title, msg);
+            });
+    }
     auto* director = eng::Director::getInstance();
     director->setFrameDrawer(renderer.get());
     session.showHostOverlay();
@@ -89,6 +106,7 @@ int GameRunner::run(const CommandLine& cl) {
     } else {
         code = 1;
     }
+    eng::Platform::instance().setMessageBoxShower(nullptr);
     director->setFrameDrawer(nullptr);
     return code;
 }

@@ -9,11 +9,7 @@
 #include <map>
 
 #include "app/AppDelegate.h"
-#include "app/GameState.h"
-#include "app/NativeEntryPoints.h"
-#include "app/RuntimeConfig.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
+#include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
@@ -26,8 +22,13 @@
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
-#include "host/DesktopHost.h"
-#include "host/HostOverlay.h"
+#include "game/GameState.h"
+#include "game/NativeEntryPoints.h"
+#include "game/RuntimeConfig.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/HostOverlay.h"
 
 #ifndef PANCAKE_RESOURCES
 #define PANCAKE_RESOURCES "resources"
@@ -70,6 +71,7 @@ const std::map<std::string, std::function<void()>>& screenOperations() {
 GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto* director = eng::Director::getInstance();
     director->reset();
+    SceneTable::install();
     resetGameState();
     eng::TextureCache::instance().removeAll();
 
@@ -81,6 +83,11 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto& files = eng::FileUtils::instance();
     files.setResourceDir(options_.resourceDir.empty() ? PANCAKE_RESOURCES : options_.resourceDir);
     files.setWritableDir(dataDir_);
+    // From here on every path in it is absolute, so none is ever looked up among the resources.
+    if (!dataDir_.empty()) {
+        dataDir_ = files.getWritablePath();
+        dataDir_.pop_back();
+    }
     eng::Store::instance().open(dataDir_);
 
     auto& config = RuntimeConfig::instance();

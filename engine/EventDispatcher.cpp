@@ -46,6 +46,11 @@ bool EventDispatcher::inRunningTree(const Node* node) {
     return node && node->isRunning();
 }
 
+bool EventDispatcher::isBound(const std::shared_ptr<EventListener>& listener) const {
+    return std::any_of(bindings_.begin(), bindings_.end(),
+                       [&](const Binding& b) { return b.listener == listener; });
+}
+
 std::vector<EventDispatcher::Binding> EventDispatcher::orderedBindings() const {
     // Drawing order: children with negative z, the node, then the rest. Topmost comes last there,
     // so the dispatch order is its reverse.
@@ -75,7 +80,7 @@ void EventDispatcher::deliverToControls(TouchPhase phase, Touch* touch,
         auto& claimed = claims_[touch->getId()];
         for (auto& b : order) {
             auto* l = dynamic_cast<EventListenerTouchOneByOne*>(b.listener.get());
-            if (!l || !l->onTouchBegan) continue;
+            if (!l || !l->onTouchBegan || !isBound(b.listener)) continue;
             if (l->onTouchBegan(touch)) {
                 claimed.push_back(b.listener);
                 if (l->swallowTouches) {
@@ -94,9 +99,7 @@ void EventDispatcher::deliverToControls(TouchPhase phase, Touch* touch,
         auto* l = dynamic_cast<EventListenerTouchOneByOne*>(sp.get());
         if (!l) continue;
         // A removed control must not hear the rest of its touch.
-        bool stillBound = std::any_of(bindings_.begin(), bindings_.end(),
-                                      [&](const Binding& b) { return b.listener == sp; });
-        if (!stillBound) continue;
+        if (!isBound(sp)) continue;
         if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
         if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
         if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
@@ -126,9 +129,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
                 auto sp = b.listener;
                 auto* l = dynamic_cast<EventListenerTouchAllAtOnce*>(sp.get());
                 if (!l) continue;
-                bool stillBound = std::any_of(bindings_.begin(), bindings_.end(),
-                                              [&](const Binding& x) { return x.listener == sp; });
-                if (!stillBound || !l->isEnabled()) continue;
+                if (!isBound(sp) || !l->isEnabled()) continue;
                 const auto& h = phase == TouchPhase::Began   ? l->onTouchesBegan
                                 : phase == TouchPhase::Moved ? l->onTouchesMoved
                                 : phase == TouchPhase::Ended ? l->onTouchesEnded
@@ -151,9 +152,7 @@ void EventDispatcher::dispatchKey(bool pressed, KeyCode key) {
         auto sp = b.listener;
         auto* l = dynamic_cast<EventListenerKeyboard*>(sp.get());
         if (!l) continue;
-        bool stillBound = std::any_of(bindings_.begin(), bindings_.end(),
-                                      [&](const Binding& x) { return x.listener == sp; });
-        if (!stillBound || !l->isEnabled()) continue;
+        if (!isBound(sp) || !l->isEnabled()) continue;
         const auto& h = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (h) h(key);
     }

@@ -41,6 +41,8 @@ class EventDispatcher {
     void deliverToControls(TouchPhase phase, Touch* touch, const std::vector<Binding>& order,
                            bool& swallowed);
     static bool inRunningTree(const Node* node);
+    // False once the listener has been removed, even in the middle of a dispatch.
+    bool isBound(const std::shared_ptr<EventListener>& listener) const;
 
     std::vector<Binding> bindings_;
     std::map<int, std::shared_ptr<Touch>> touches_;

@@ -46,9 +46,13 @@ const std::string& FileUtils::resourceDir() const {
 }
 
 void FileUtils::setWritableDir(std::string dir) {
-    writableDir_ = std::move(dir);
-    if (writableDir_.empty()) return;
+    writableDir_.clear();
+    if (dir.empty()) return;
+    // Absolute from the start: a relative folder would be looked up under the resources first
+    // and joined to itself a second time.
     std::error_code ec;
+    fs::path absolute = fs::absolute(dir, ec);
+    writableDir_ = ec ? dir : absolute.lexically_normal().string();
     fs::create_directories(writableDir_, ec);
 }
 

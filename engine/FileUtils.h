@@ -15,13 +15,14 @@ class FileUtils {
 
     void setResourceDir(std::string dir);
     const std::string& resourceDir() const;
-    // Creates the folder (and its parents) when it does not exist.
+    // Kept as an absolute path (a relative one is taken from the current directory now); the
+    // folder and its parents are created when they do not exist.
     void setWritableDir(std::string dir);
     // With a trailing '/'; "./" until a writable directory is set.
     std::string getWritablePath() const;
 
-    // An absolute path stays as it is; otherwise resourceDir/name if it exists, else
-    // writable/name if it exists, else resourceDir/name.
+    // An absolute path (every path in the writable directory is one) stays as it is; otherwise
+    // resourceDir/name if it exists, else writable/name if it exists, else resourceDir/name.
     std::string fullPathForFilename(const std::string& name) const;
     // Absolute or resource-relative.
     bool isFileExist(const std::string& path) const;

@@ -48,12 +48,23 @@ Platform::Platform() : random_(std::random_device{}()) {}
 
 void Platform::messageBox(const std::string& msg, const std::string& title) {
     bool toStderr;
+    std::function<void(const std::string&, const std::string&)> shower;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         toStderr = logToStderr_;
+        shower = messageBoxShower_;
     }
-    if (toStderr) std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), msg.c_str());
     Observer::emit("msgbox", {{"title", title}, {"text", msg}});
+    if (shower)
+        shower(msg, title);
+    else if (toStderr)
+        std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), msg.c_str());
+}
+
+void Platform::setMessageBoxShower(
+    std::function<void(const std::string& msg, const std::string& title)> shower) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messageBoxShower_ = std::move(shower);
 }
 
 bool Platform::openURL(const std::string& url) {

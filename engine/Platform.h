@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -17,8 +18,11 @@ class Platform {
   public:
     static Platform& instance();
 
-    // Desktop: written to stderr when logging to stderr is on.
+    // Always reported (the trace's "msgbox"); shown by the shower when one is set (the window's
+    // pop-up), else written to stderr when logging to stderr is on. Never waits for the player.
     void messageBox(const std::string& msg, const std::string& title);
+    void setMessageBoxShower(
+        std::function<void(const std::string& msg, const std::string& title)> shower);
 
     // Only http://, https:// and market:// addresses; false for any other. The desktop starts
     // `xdg-open` with the address as its one argument (no shell), and only when allowed.
@@ -44,6 +48,7 @@ class Platform {
     std::mutex mutex_;
     bool launchesBrowser_ = false;
     bool logToStderr_ = false;
+    std::function<void(const std::string&, const std::string&)> messageBoxShower_;
     std::mt19937 random_;
     std::shared_ptr<HostCallService> host_;
 };

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Platform.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 
 std::shared_ptr<MyAds> MyAds::create() {
     auto layer = std::make_shared<MyAds>();

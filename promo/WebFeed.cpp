@@ -4,11 +4,11 @@
 
 #include <rapidjson/error/en.h>
 
-#include "app/RuntimeConfig.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
+#include "game/RuntimeConfig.h"
 
 std::string WebFeed::address(const std::string& path) {
     std::string host = RuntimeConfig::instance().webServiceHost;

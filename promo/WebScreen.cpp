@@ -1,8 +1,8 @@
 #include "promo/WebScreen.h"
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "game/GameState.h"
 
 WebScreen WebScreen::current() {
     WebScreen s;

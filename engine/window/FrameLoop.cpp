@@ -8,9 +8,29 @@
 #include "engine/window/SdlGLSurface.h"
 
 namespace eng {
+namespace {
 
-FrameLoop::FrameLoop(SdlGLSurface& surface, Director& director)
-    : surface_(surface), director_(director) {}
+double performanceSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Sleeps most of the way, then spins the last millisecond: SDL_Delay may oversleep.
+void waitForPerformanceTime(double time) {
+    double left = time - performanceSeconds();
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    while (performanceSeconds() < time) {
+    }
+}
+
+}  // namespace
+
+FrameClock FrameClock::real() {
+    return {performanceSeconds, waitForPerformanceTime};
+}
+
+FrameLoop::FrameLoop(SdlGLSurface& surface, Director& director, FrameClock clock)
+    : surface_(surface), director_(director), clock_(std::move(clock)) {}
 
 void FrameLoop::run() {
     while (step()) {
@@ -19,32 +39,21 @@ void FrameLoop::run() {
 
 bool FrameLoop::step() {
     if (director_.isEnded()) return false;
-    double t = now();
+    double t = clock_.now();
     if (lastFrame_ < 0) lastFrame_ = nextDue_ = t;
-    waitUntil(nextDue_);
-    t = now();
+    clock_.waitUntil(nextDue_);
+    t = clock_.now();
     double dt = std::min(t - lastFrame_, kMaxFrameTime);
     lastFrame_ = t;
     // After a stall, pace from now instead of rushing to catch up.
-    nextDue_ = std::max(nextDue_ + director_.getAnimationInterval(), t);
+    nextDue_ += director_.getAnimationInterval();
+    if (nextDue_ < t) nextDue_ = t + director_.getAnimationInterval();
 
     surface_.pumpEvents();
     if (director_.isEnded()) return false;
     director_.tick(dt);
     if (director_.isAnimating()) surface_.swap();
     return !director_.isEnded();
-}
-
-double FrameLoop::now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-void FrameLoop::waitUntil(double time) const {
-    double left = time - now();
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    while (now() < time) {
-    }
 }
 
 }  // namespace eng

@@ -72,8 +72,8 @@ bool ScreenBlit::build() {
     return true;
 }
 
-void ScreenBlit::draw(unsigned texture, int targetWidth, int targetHeight) const {
-    glViewport(0, 0, targetWidth, targetHeight);
+void ScreenBlit::draw(unsigned texture, int x, int y, int width, int height) const {
+    glViewport(x, y, width, height);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

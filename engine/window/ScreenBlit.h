@@ -4,7 +4,7 @@
 
 namespace eng {
 
-// Copies a texture over the whole bound framebuffer (the frame into the window, scaled).
+// Copies a texture into a rectangle of the bound framebuffer (the frame into the window, scaled).
 class ScreenBlit {
   public:
     // Null when the shaders do not build. Needs a current GL context.
@@ -13,7 +13,8 @@ class ScreenBlit {
     ScreenBlit(const ScreenBlit&) = delete;
     ScreenBlit& operator=(const ScreenBlit&) = delete;
 
-    void draw(unsigned texture, int targetWidth, int targetHeight) const;
+    // The rectangle in framebuffer pixels, origin bottom-left.
+    void draw(unsigned texture, int x, int y, int width, int height) const;
 
   private:
     ScreenBlit() = default;

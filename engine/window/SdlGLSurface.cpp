@@ -14,12 +14,15 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Image.h"
+#include "engine/window/MessageBoxPopup.h"
 #include "engine/window/ScreenBlit.h"
 
 namespace eng {
 namespace {
 
 constexpr Size kHeadlessSize{768, 1024};
+// Over everything else in the overlay.
+constexpr int kMessageBoxZ = 10000;
 // Share of the screen's usable area a default window takes.
 constexpr float kScreenShare = 0.9f;
 
@@ -74,7 +77,11 @@ std::shared_ptr<SdlGLSurface> SdlGLSurface::create(const Options& options, std::
 }
 
 SdlGLSurface::SdlGLSurface(std::string name, Size size, bool headless)
-    : GLView(std::move(name), size), headless_(headless) {}
+    : GLView(std::move(name), size),
+      headless_(headless),
+      pointer_([](TouchPhase phase, int id, Vec2 at) {
+          Director::getInstance()->queueTouch(phase, id, at);
+      }) {}
 
 SdlGLSurface::~SdlGLSurface() {
     if (context_) {
@@ -118,7 +125,8 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Size size = getFrameSize();
-    Uint32 flags = SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL |
+                   (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     window_ =
         SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(size.width), static_cast<int>(size.height), flags);
@@ -139,7 +147,10 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
             if (error) *error = "the window's copy shader does not build";
             return false;
         }
+        // Touches come as fingers; the mouse SDL would make of them is dropped anyway.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     }
+    updatePlacement();
     return true;
 }
 
@@ -175,13 +186,33 @@ void SdlGLSurface::setLifecycleCallbacks(std::function<void()> toBackground,
     toForeground_ = std::move(toForeground);
 }
 
-Vec2 SdlGLSurface::toVisible(int windowX, int windowY) const {
+void SdlGLSurface::setFramebufferListener(std::function<void(unsigned)> listener) {
+    framebufferListener_ = std::move(listener);
+}
+
+void SdlGLSurface::setKeepsFrameCopy(bool keeps) {
+    keepsFrameCopy_ = keeps;
+    updatePlacement();
+}
+
+void SdlGLSurface::updatePlacement() {
+    Size frame = getFrameSize();
+    int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    if (!headless_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    placement_ = Letterbox::fit(frame, w, h);
+    bool direct = !headless_ && !keepsFrameCopy_ && placement_.isExact();
+    if (direct == drawsDirect_) return;
+    drawsDirect_ = direct;
+    if (framebufferListener_) framebufferListener_(framebuffer());
+}
+
+Vec2 SdlGLSurface::windowToDrawable(int windowX, int windowY) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    Size size = getFrameSize();
-    float x = static_cast<float>(windowX) * size.width / static_cast<float>(std::max(w, 1));
-    float y = static_cast<float>(windowY) * size.height / static_cast<float>(std::max(h, 1));
-    return {x, size.height - y};
+    return {static_cast<float>(windowX) * static_cast<float>(placement_.drawableWidth) /
+                static_cast<float>(std::max(w, 1)),
+            static_cast<float>(windowY) * static_cast<float>(placement_.drawableHeight) /
+                static_cast<float>(std::max(h, 1))};
 }
 
 void SdlGLSurface::pumpEvents() {
@@ -193,22 +224,25 @@ void SdlGLSurface::pumpEvents() {
                 director->end();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-                fingerDown_ = true;
-                director->queueTouch(TouchPhase::Began, 0, toVisible(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (fingerDown_) {
-                    director->queueTouch(TouchPhase::Moved, 0, toVisible(e.motion.x, e.motion.y));
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
-                fingerDown_ = false;
-                director->queueTouch(TouchPhase::Ended, 0, toVisible(e.button.x, e.button.y));
+            case SDL_MOUSEMOTION:
+                onMouse(e);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                onFinger(e);
+                break;
+            case SDL_KEYDOWN:
+                onKeyDown(e);
                 break;
             case SDL_KEYUP:
-                if (isBackKey(e.key.keysym.sym)) director->queueKey(false, KeyCode::Back);
+                if (!isBackKey(e.key.keysym.sym)) break;
+                // The back key closes a message box, as on a phone, and goes no further.
+                if (messageBox_)
+                    closeMessageBox();
+                else
+                    director->queueKey(false, KeyCode::Back);
                 break;
             case SDL_WINDOWEVENT:
                 onWindowEvent(e.window.event);
@@ -223,11 +257,135 @@ void SdlGLSurface::pumpEvents() {
                 break;
         }
     }
+    updatePlacement();
+}
+
+void SdlGLSurface::onMouse(const SDL_Event& e) {
+    bool motion = e.type == SDL_MOUSEMOTION;
+    // A touch screen's own fingers arrive as finger events.
+    if ((motion ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) return;
+    if (!motion && e.button.button != SDL_BUTTON_LEFT) return;
+    Vec2 at = motion ? windowToDrawable(e.motion.x, e.motion.y)
+                     : windowToDrawable(e.button.x, e.button.y);
+    bool down = e.type == SDL_MOUSEBUTTONDOWN, up = e.type == SDL_MOUSEBUTTONUP;
+    if (pointerToMessageBox(down, up, at)) return;
+    if (down)
+        pointer_.mouseDown(at, placement_);
+    else if (up)
+        pointer_.mouseUp(at, placement_);
+    else
+        pointer_.mouseMoved(at, placement_);
+}
+
+void SdlGLSurface::onFinger(const SDL_Event& e) {
+    // The touches SDL makes up from the mouse: the mouse already came as finger 0.
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    Vec2 at{e.tfinger.x * static_cast<float>(placement_.drawableWidth),
+            e.tfinger.y * static_cast<float>(placement_.drawableHeight)};
+    bool down = e.type == SDL_FINGERDOWN, up = e.type == SDL_FINGERUP;
+    if (pointerToMessageBox(down, up, at)) return;
+    auto finger = static_cast<long long>(e.tfinger.fingerId);
+    if (down)
+        pointer_.fingerDown(finger, at, placement_);
+    else if (up)
+        pointer_.fingerUp(finger, at, placement_);
+    else
+        pointer_.fingerMoved(finger, at, placement_);
+}
+
+bool SdlGLSurface::pointerToMessageBox(bool down, bool up, Vec2 drawable) {
+    if (!messageBox_) return false;
+    Vec2 at = placement_.toFrame(drawable);
+    // Like a button: pressed on OK and let go on OK.
+    if (down) okPressed_ = placement_.contains(drawable) && messageBox_->okButtonContains(at);
+    if (up) {
+        bool close = okPressed_ && messageBox_->okButtonContains(at);
+        okPressed_ = false;
+        if (close) closeMessageBox();
+    }
+    return true;
+}
+
+void SdlGLSurface::showMessageBox(const std::string& title, const std::string& message) {
+    waitingMessages_.emplace_back(title, message);
+    if (!messageBox_) showNextMessage();
+}
+
+void SdlGLSurface::showNextMessage() {
+    Director* director = Director::getInstance();
+    while (!messageBox_ && !waitingMessages_.empty()) {
+        auto [title, message] = waitingMessages_.front();
+        waitingMessages_.pop_front();
+        messageBox_ = MessageBoxPopup::create(title, message, messageBoxFont_, getFrameSize());
+        if (!messageBox_) {
+            std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), message.c_str());
+            continue;
+        }
+        if (!director->getOverlay()) director->setOverlay(Node::create());
+        director->getOverlay()->addChild(messageBox_, kMessageBoxZ);
+        okPressed_ = false;
+        // The box takes the pointer from here on; what the game holds is let go where it was.
+        pointer_.letGoOfAll();
+    }
+}
+
+void SdlGLSurface::closeMessageBox() {
+    if (!messageBox_) return;
+    if (messageBox_->getParent()) messageBox_->removeFromParent();
+    messageBox_.reset();
+    showNextMessage();
+}
+
+void SdlGLSurface::onKeyDown(const SDL_Event& e) {
+    if (e.key.repeat) return;
+    SDL_Keycode key = e.key.keysym.sym;
+    bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+    if (key == SDLK_F11 || altEnter) toggleFullscreen();
+}
+
+void SdlGLSurface::toggleFullscreen() {
+    if (headless_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updatePlacement();
+}
+
+bool SdlGLSurface::isFullscreen() const {
+    return !headless_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlGLSurface::setIcon(const std::string& pictureFile) {
+    Image picture;
+    if (headless_ || !picture.initWithFile(pictureFile)) return false;
+    // The whole picture, its aspect kept, centred on a clear square.
+    constexpr int kIconSize = 64;
+    std::vector<unsigned char> icon(kIconSize * kIconSize * 4, 0);
+    float scale = std::min(static_cast<float>(kIconSize) / static_cast<float>(picture.width()),
+                           static_cast<float>(kIconSize) / static_cast<float>(picture.height()));
+    int w = std::max(1, static_cast<int>(static_cast<float>(picture.width()) * scale));
+    int h = std::max(1, static_cast<int>(static_cast<float>(picture.height()) * scale));
+    int left = (kIconSize - w) / 2, top = (kIconSize - h) / 2;
+    const auto& rgba = picture.rgba();
+    for (int y = 0; y < h; ++y) {
+        int sy = std::min(picture.height() - 1, static_cast<int>(static_cast<float>(y) / scale));
+        for (int x = 0; x < w; ++x) {
+            int sx = std::min(picture.width() - 1, static_cast<int>(static_cast<float>(x) / scale));
+            std::memcpy(&icon[(static_cast<size_t>(top + y) * kIconSize + left + x) * 4],
+                        &rgba[(static_cast<size_t>(sy) * picture.width() + sx) * 4], 4);
+        }
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void SdlGLSurface::onWindowEvent(unsigned char event) {
     if (event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
     if (event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+    // Pointer events after this one in the same batch are placed in the new size.
+    if (event == SDL_WINDOWEVENT_SIZE_CHANGED) updatePlacement();
 }
 
 void SdlGLSurface::enterBackground() {
@@ -251,22 +409,33 @@ void SdlGLSurface::enterForeground() {
 void SdlGLSurface::swap() {
     if (headless_) {
         glFinish();
-        return;
+    } else {
+        composeIntoWindow();
+        SDL_GL_SwapWindow(window_);
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    blit_->draw(colorTexture_, w, h);
-    SDL_GL_SwapWindow(window_);
+    ++framesShown_;
 }
 
-std::vector<unsigned char> SdlGLSurface::readPixels() const {
-    int w = static_cast<int>(getFrameSize().width), h = static_cast<int>(getFrameSize().height);
+void SdlGLSurface::composeIntoWindow() {
+    if (headless_ || drawsDirect_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, placement_.drawableWidth, placement_.drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Letterbox& p = placement_;
+    if (p.width > 0 && p.height > 0) blit_->draw(colorTexture_, p.x, p.y, p.width, p.height);
+}
+
+namespace {
+// RGBA of the bound read framebuffer's lower-left w x h, top row first.
+std::vector<unsigned char> readTopDown(unsigned framebuffer, int w, int h) {
     size_t row = static_cast<size_t>(w) * 4;
     std::vector<unsigned char> bottomUp(row * static_cast<size_t>(h));
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
@@ -276,6 +445,16 @@ std::vector<unsigned char> SdlGLSurface::readPixels() const {
                     &bottomUp[static_cast<size_t>(h - 1 - y) * row], row);
     }
     return topDown;
+}
+}  // namespace
+
+std::vector<unsigned char> SdlGLSurface::readPixels() const {
+    return readTopDown(framebuffer(), static_cast<int>(getFrameSize().width),
+                       static_cast<int>(getFrameSize().height));
+}
+
+std::vector<unsigned char> SdlGLSurface::readWindowPixels() const {
+    return readTopDown(0, placement_.drawableWidth, placement_.drawableHeight);
 }
 
 bool SdlGLSurface::saveScreenshot(const std::string& path) const {

@@ -2,8 +2,6 @@
 
 #include "alerts/RingAlertExtra.h"
 #include "alerts/RingAlert_MoreGame.h"
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
 #include "engine/Animation.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
@@ -14,6 +12,8 @@
 #include "engine/grid/Waves3D.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
 #include "promo/MyAds.h"
 
 namespace {

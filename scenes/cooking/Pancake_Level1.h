@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "app/GameScene.h"
+#include "scenes/common/GameScene.h"
 
 namespace eng {
 class NodeGrid;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "alerts/RingAlertExtra.h"
-#include "app/GameState.h"
 #include "engine/Animation.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
@@ -16,6 +15,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
 #include "scenes/cooking/StoveLayout.h"
 
 using namespace StoveLayout;

@@ -4,10 +4,6 @@
 #include <cmath>
 
 #include "alerts/RingAlertExtra.h"
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/StoredKeys.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
@@ -20,6 +16,10 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ScrollView.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/StoredKeys.h"
 #include "promo/MyAds.h"
 #include "scenes/decoration/DishPicture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScene.h"
+#include "scenes/common/GameScene.h"
 #include "scenes/decoration/ItemCategories.h"
 
 namespace eng {

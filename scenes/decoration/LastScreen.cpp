@@ -3,11 +3,6 @@
 #include <functional>
 
 #include "alerts/RingAlert.h"
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
-#include "app/StoredKeys.h"
 #include "engine/CompositeActions.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -20,6 +15,11 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
+#include "game/StoredKeys.h"
 #include "scenes/decoration/DishPicture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScene.h"
+#include "scenes/common/GameScene.h"
 #include "scenes/decoration/DishPicture.h"
 
 namespace eng {

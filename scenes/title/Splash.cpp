@@ -3,10 +3,6 @@
 #include "alerts/RingAlert.h"
 #include "alerts/RingAlertExtra.h"
 #include "alerts/RingAlert_MoreGame.h"
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
 #include "engine/CompositeActions.h"
 #include "engine/EaseBounceOut.h"
 #include "engine/InstantActions.h"
@@ -18,6 +14,10 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
 #include "promo/WebFeed.h"
 
 namespace {

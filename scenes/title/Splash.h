@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/GameScene.h"
 #include "engine/HttpClient.h"
+#include "scenes/common/GameScene.h"
 
 namespace eng {
 class ProgressTimer;

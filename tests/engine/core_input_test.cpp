@@ -192,6 +192,57 @@ TEST_F(CoreInput, ListenerGoesWithItsNode) {
     EXPECT_EQ(log_, (Log{"scene began"}));
 }
 
+TEST_F(CoreInput, ControlRemovedDuringATouchHearsNoMoreOfIt) {
+    // Controls keep their own listener alive (a button holds it), so only the dispatcher's
+    // bookkeeping can tell that it is gone. Two controls claim the same touch without
+    // swallowing; the upper one removes the lower one at the named phase.
+    struct Case {
+        const char* name;
+        TouchPhase removeAt;
+        Log heard;
+    };
+    const Case cases[] = {
+        {"removed while the touch begins",
+         TouchPhase::Began,
+         {"upper began", "upper moved", "upper ended"}},
+        {"removed while the touch moves",
+         TouchPhase::Moved,
+         {"upper began", "lower began", "upper moved", "upper ended"}},
+        {"removed while the touch ends",
+         TouchPhase::Ended,
+         {"upper began", "lower began", "upper moved", "lower moved", "upper ended"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        log_.clear();
+        auto lowerNode = child(*scene_, "lower", 0);
+        auto upperNode = child(*scene_, "upper", 1);
+        auto lowerListener = control(lowerNode.get(), "lower", true, false);
+        auto upper = EventListenerTouchOneByOne::create();
+        auto removeLower = [&, phase = c.removeAt](TouchPhase now) {
+            if (now == phase && lowerNode->getParent()) lowerNode->removeFromParent();
+        };
+        upper->onTouchBegan = [&](Touch*) {
+            log_.push_back("upper began");
+            removeLower(TouchPhase::Began);
+            return true;
+        };
+        upper->onTouchMoved = [&](Touch*) {
+            log_.push_back("upper moved");
+            removeLower(TouchPhase::Moved);
+        };
+        upper->onTouchEnded = [&](Touch*) {
+            log_.push_back("upper ended");
+            removeLower(TouchPhase::Ended);
+        };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(upper, upperNode.get());
+        tap();
+        EXPECT_EQ(log_, c.heard);
+        EXPECT_EQ(lowerNode->getParent(), nullptr);
+    }
+}
+
 TEST_F(CoreInput, KeysReachKeyListeners) {
     std::vector<std::pair<std::string, KeyCode>> heard;
     auto keys = [&](Node* n, const std::string& name) {

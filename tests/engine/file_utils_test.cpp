@@ -66,6 +66,27 @@ TEST_F(FileUtilsTest, FullPathPrefersResourcesThenWritable) {
     EXPECT_TRUE(files.isFileExist(writable + "/saved.png"));
 }
 
+TEST_F(FileUtilsTest, RelativeWritableDirIsMadeAbsoluteAndItsFilesAreFoundThere) {
+    // The folder as the command line gives it, relative to where the game was started.
+    struct CurrentDir {
+        fs::path saved = fs::current_path();
+        ~CurrentDir() { fs::current_path(saved); }
+    } restore;
+    fs::current_path(root);
+    files.setWritableDir("data");
+    EXPECT_EQ(files.getWritablePath(), root + "/data/");
+    fs::current_path(resources);  // later moves of the current directory change nothing
+
+    const std::string saved = files.getWritablePath() + "RenderedImage.jpg";
+    ASSERT_TRUE(files.writeData(saved, "jpg", 3));
+    EXPECT_EQ(files.fullPathForFilename(saved), saved);
+    EXPECT_EQ(files.getString(saved), "jpg");
+    // A resource of the same relative name is never taken for the writable file.
+    fs::create_directories(resources + "/data");
+    writeText(resources + "/data/RenderedImage.jpg", "old");
+    EXPECT_EQ(files.getString(saved), "jpg");
+}
+
 TEST_F(FileUtilsTest, WriteDataIsByteExactOverwritesAndReportsTheFile) {
     std::vector<std::pair<std::string, int>> reported;
     eng::Observer::setSink([&](const std::string& ev, const eng::ObservedFields& fields) {

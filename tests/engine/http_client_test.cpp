@@ -61,6 +61,21 @@ class HttpClientTest : public ::testing::Test {
                 return true;
             });
         });
+        // Bodies of a given size, with their length announced or streamed in two parts without one.
+        server.Get(R"(/size/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 's'), "text/plain");
+        });
+        server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            size_t size = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider("text/plain", [size](size_t, httplib::DataSink& sink) {
+                std::string part(size / 2, 'c');
+                sink.write(part.data(), part.size());
+                part.assign(size - size / 2, 'c');
+                sink.write(part.data(), part.size());
+                sink.done();
+                return true;
+            });
+        });
         server.Get(R"(/delay/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
             res.set_content(req.matches[1].str(), "text/plain");
@@ -160,6 +175,11 @@ TEST_F(HttpClientTest, OutcomesOfAnsweredAndFailedRequests) {
         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", false, 0, "", "onnect"},
         {url("/big"), false, 200, "", "larger than 1000 bytes"},
         {url("/big-chunked"), false, 200, "", "larger than 1000 bytes"},
+        // The cap's edge: exactly the cap is a whole body, one byte more is refused.
+        {url("/size/1000"), true, 200, std::string(1000, 's'), ""},
+        {url("/size/1001"), false, 200, "", "larger than 1000 bytes"},
+        {url("/chunked/1000"), true, 200, std::string(1000, 'c'), ""},
+        {url("/chunked/1001"), false, 200, "", "larger than 1000 bytes"},
         {"file:///etc/passwd", false, 0, "", "rotocol"},
         {"", false, 0, "", "URL"},
     };

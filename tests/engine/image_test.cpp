@@ -208,6 +208,14 @@ TEST_F(ImageTest, OversizedPicturesAreRefusedBeforeTheirPixelsAreAllocated) {
     const Case cases[] = {
         {"png 4096 square", handMadePng(2, 2, kPixels2x2, 4096, 4096), Image::networkLimits()},
         {"png 9000 wide", handMadePng(2, 2, kPixels2x2, 9000, 1), {}},
+        {"png 600 x 9000 tall", handMadePng(2, 2, kPixels2x2, 600, 9000), {}},
+        // Unequal caps show which side is checked against which limit.
+        {"png tall and narrow over a lower height cap",
+         handMadePng(2, 2, kPixels2x2, 600, 3000),
+         {8192, 2048, 64u << 20}},
+        {"png wide and short over a lower width cap",
+         handMadePng(2, 2, kPixels2x2, 3000, 600),
+         {2048, 8192, 64u << 20}},
         {"jpeg 4096 square", bigJpeg, Image::networkLimits()},
         {"more bytes than allowed", small, {8192, 8192, small.size() - 1}},
     };
@@ -222,6 +230,19 @@ TEST_F(ImageTest, OversizedPicturesAreRefusedBeforeTheirPixelsAreAllocated) {
     }
     Image image;  // the same small picture within the caps decodes
     EXPECT_TRUE(image.initWithBytes(small.data(), small.size(), Image::networkLimits()));
+
+    // A picture exactly at its caps decodes; one row or one column more is refused.
+    Bytes pixels2x3(2 * 3 * 4, 200);
+    Bytes pixels2x4(2 * 4 * 4, 200);
+    Bytes pixels3x3(3 * 3 * 4, 200);
+    const eng::ImageLimits twoByThree{2, 3, 64u << 20};
+    Bytes atCaps = handMadePng(2, 3, pixels2x3);
+    Bytes tooTall = handMadePng(2, 4, pixels2x4);
+    Bytes tooWide = handMadePng(3, 3, pixels3x3);
+    EXPECT_TRUE(image.initWithBytes(atCaps.data(), atCaps.size(), twoByThree));
+    EXPECT_EQ(image.height(), 3);
+    EXPECT_FALSE(image.initWithBytes(tooTall.data(), tooTall.size(), twoByThree));
+    EXPECT_FALSE(image.initWithBytes(tooWide.data(), tooWide.size(), twoByThree));
 }
 
 }  // namespace

@@ -107,12 +107,27 @@ TEST_F(PlatformTest, LogFormatsLikePrintf) {
     EXPECT_EQ(events[2].text(0).size(), 3000u);
 }
 
-TEST_F(PlatformTest, MessageBoxIsReported) {
+TEST_F(PlatformTest, MessageBoxIsReportedAndHandedToTheShowerWhenThereIsOne) {
     platform.messageBox("", "No Ad to show");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "msgbox");
     EXPECT_EQ(events[0].text(0), "No Ad to show");
     EXPECT_EQ(events[0].text(1), "");
+
+    std::vector<std::string> shown;
+    platform.setMessageBoxShower([&](const std::string& msg, const std::string& title) {
+        shown.push_back(title + "|" + msg);
+    });
+    platform.messageBox("Please check your internet connection and try again",
+                        "No connection to store");
+    platform.setMessageBoxShower(nullptr);
+    platform.messageBox("", "No Ad to show");
+    EXPECT_EQ(shown,
+              std::vector<std::string>{
+                  "No connection to store|Please check your internet connection and try again"});
+    // Recorded whether shown or not.
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].text(0), "No connection to store");
 }
 
 TEST_F(PlatformTest, RandomIsReproducibleWithASeedAndUsesAll32Bits) {

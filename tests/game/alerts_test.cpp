@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "alerts/RingAlertExtra.h"
-#include "app/GameScene.h"
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
+#include "scenes/common/GameScene.h"
 #include "support/Harness.h"
 
 namespace {
@@ -55,6 +55,25 @@ TEST(SocialAlert, CloseTakesOnePointNineSecondsAndHandsTouchesBack) {
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
     // The title's poll has seen RingIndex 20 and reset it.
     EXPECT_EQ(RingIndex, 0);
+}
+
+TEST(SocialAlert, CloseIsRefusedWhileItEnters) {
+    Harness h;
+    h.start();
+    openAlert(4, 105);
+    h->advance(1.0);  // the panel is nearly full size, still entering until 1.3 s
+    ASSERT_TRUE(h->tap("closeButton"));
+    h->advance(2.5);  // longer than the whole exit would take
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
+    EXPECT_NE(h->find("panel"), nullptr);
+    EXPECT_NE(RingIndex, 20);
+    EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 0);
+
+    // The refused touch left it listening: once in, the close button works.
+    ASSERT_TRUE(h->tap("closeButton"));
+    EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 1);
+    h->advance(2.0);
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
 }
 
 TEST(ExitAlert, TitleVariantLeavesThroughTheHostsInterstitialWhenOneIsReady) {

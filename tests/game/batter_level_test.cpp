@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
 #include "scenes/cooking/Pancake_Level1.h"
 #include "support/Harness.h"
 
@@ -19,6 +19,13 @@ constexpr double kFrame = 1.0 / 60;
 const eng::Vec2 kBowl{236, 453};      // the hidden drop area on the bowl's rim
 const eng::Vec2 kAway{420, 800};      // over the wall, far from the bowl
 const eng::Vec2 kToolRest{593, 346};  // where every ingredient waits to be taken
+
+GameOptions sized(int width, int height) {
+    GameOptions o;
+    o.width = width;
+    o.height = height;
+    return o;
+}
 
 Pancake_Level1* level() {
     return screenLayer<Pancake_Level1>();
@@ -377,6 +384,25 @@ TEST_F(BatterLevel, EggsCrackOneAtATimeAndAUsedEggCannotBeTakenAgain) {
     expectHintAt({286, 623}, "pointing at the mixer");
 }
 
+// Whichever egg is taken first, the cracks are drawn on that egg.
+TEST_F(BatterLevel, TheCrackShowsOnTheEggThatWasPicked) {
+    pourAll();
+    const char* order[] = {"2", "1"};
+    for (const char* picked : order) {
+        SCOPED_TRACE(std::string("egg ") + picked);
+        const std::string other = std::string(picked) == "1" ? "2" : "1";
+        std::string otherBefore = picture("bowlEgg" + other);
+        double t = dropOnBowl(std::string("plateEgg") + picked);
+        h->advance(t + 2.05 - h->clock());
+        EXPECT_EQ(picture(std::string("bowlEgg") + picked), "screen1_egg_ani2.png");
+        EXPECT_EQ(picture("bowlEgg" + other), otherBefore);
+        h->advance(t + 3.0 - h->clock());  // 0.2 s a frame from 2.7 s
+        EXPECT_EQ(picture(std::string("bowlEgg") + picked), "screen1_egg_ani4.png");
+        EXPECT_EQ(picture("bowlEgg" + other), otherBefore);
+        h->advance(t + 3.5 - h->clock());
+    }
+}
+
 TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMoves) {
     pourAll();
     crackBothEggs();
@@ -423,6 +449,54 @@ TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMove
     stir(6.5);
     EXPECT_EQ(picture("batter"), "screen1_bowl_mixed_ani_6.png");
     EXPECT_EQ(picture("mixer"), "screen1_mixture.png");
+    h->up();
+}
+
+// On a landscape screen sx (4/3) is larger than smin (3/4): the stir area's left and right
+// edges follow sx, its bottom and top smin.
+class BatterLevelWide : public BatterLevel {
+  protected:
+    BatterLevelWide() : BatterLevel(sized(1024, 768)) {}
+    eng::Vec2 onBowl() { return h->designPoint(236, 453); }
+    void pourOnBowl(const std::string& name, double wait) {
+        h->down(centre(name));
+        h->move(onBowl(), kFrame);
+        h->up();
+        h->advance(wait);
+    }
+};
+
+TEST_F(BatterLevelWide, TheStirAreaSpansItsWidthInSx) {
+    for (const char* tool :
+         {"flourContainer", "milkContainer", "sugarBowl", "bakingPowderContainer"})
+        pourOnBowl(tool, 8.5);
+    pourOnBowl("plateEgg1", 3.5);
+    pourOnBowl("plateEgg2", 5.5);
+    const float sx = 1024 / 768.0f, smin = 768 / 1024.0f;
+    struct Case {
+        eng::Vec2 at;
+        bool follows;
+        const char* where;
+    } cases[] = {
+        {{137 * sx, 450 * smin}, true, "on the left edge"},
+        {{137 * sx - 2, 450 * smin}, false, "just left of it"},
+        {{387 * sx, 450 * smin}, true, "on the right edge"},
+        {{387 * sx + 2, 450 * smin}, false, "just right of it"},
+        {{300 * sx, 400 * smin}, true, "on the bottom edge"},
+        {{300 * sx, 400 * smin - 2}, false, "just below it"},
+    };
+    h->down(centre("mixer"));
+    for (const auto& c : cases) {
+        eng::Vec2 before = sprite("mixer")->getPosition();
+        h->move(c.at, kFrame);
+        eng::Vec2 now = sprite("mixer")->getPosition();
+        if (c.follows) {
+            EXPECT_NEAR(now.x, c.at.x, 0.01) << c.where;
+            EXPECT_NEAR(now.y, c.at.y, 0.01) << c.where;
+        } else {
+            EXPECT_EQ(now, before) << c.where;
+        }
+    }
     h->up();
 }
 

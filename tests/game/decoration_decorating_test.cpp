@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameState.h"
-#include "app/SceneTraits.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "game/GameState.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneTraits.h"
 #include "scenes/decoration/Decoration.h"
 #include "scenes/decoration/ItemCategories.h"
 #include "support/Harness.h"
@@ -307,6 +307,29 @@ TEST_F(DecorationTest, TheFifthCategoryWhateverTheOrderRevealsTheArrowThreeSecon
     EXPECT_EQ(praises(), voices + 1);
     ASSERT_TRUE(h->tap("candyButton"));
     EXPECT_EQ(played("button.mp3"), clicks + 1);
+}
+
+// Only the eating stage takes bites: taps on the stack and the snack while the plate is being
+// decorated, or once the arrow shows but before it is tapped, eat nothing.
+TEST_F(DecorationTest, TouchesOnTheFoodTakeNoBiteBeforeEating) {
+    const eng::Vec2 onCake{360, 314}, onSnack{622, 190};
+    auto expectNoBite = [&](const char* when) {
+        for (eng::Vec2 at : {onCake, onSnack}) {
+            h->tap(at);
+            h->advance(0.4);
+        }
+        EXPECT_EQ(decoration()->bites(), 0) << when;
+        EXPECT_EQ(played("eat_sound_effect.mp3"), 0) << when;
+        EXPECT_EQ(played("yummy.mp3"), 0) << when;
+    };
+    for (int c = 1; c <= 5; ++c) {
+        open(c);
+        choose(c * 100 + 2);
+        h->advance(c < 5 ? 1.1 : 3.1);
+        if (c == 4) expectNoBite("with the snack on its plate, decorating");
+    }
+    ASSERT_NE(h->find("nextButton"), nullptr);
+    expectNoBite("with the arrow shown");
 }
 
 TEST_F(DecorationTest, ALockedItemAsksForAVideoAndTheRewardUnlocksIt) {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SceneTraits.h"
 #include "engine/Director.h"
 #include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/MenuItemImage.h"
+#include "scenes/common/SceneTraits.h"
 #include "scenes/decoration/Decoration.h"
 #include "support/Harness.h"
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/NativeEntryPoints.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/HostCallService.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
-#include "host/DesktopHost.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/NativeEntryPoints.h"
+#include "game/Settings.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "support/Harness.h"
 
 namespace {

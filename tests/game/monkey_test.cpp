@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
+#include "game/GameState.h"
 #include "support/Harness.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Texture.h"
 #include "engine/ui/Label.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "support/OnlineGame.h"
 
 namespace {
@@ -130,6 +130,86 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
         }
         bool written = std::filesystem::exists(g->dataDir() + "/moregame.json");
         EXPECT_EQ(written, c.status == 200) << c.name;
+    }
+}
+
+int loggedLinesStarting(OnlineGame& g, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : g->trace().eventsOf("log")) n += e.field("text").rfind(prefix, 0) == 0;
+    return n;
+}
+
+TEST(MoreGamesFeed, ALongFeedIsCutAtTheHundredEntriesTheGameHolds) {
+    OnlineGame g;
+    serveMoreGames(g.server, 150);
+    startTitle(g);
+    ASSERT_NE(OnlineGame::moreGames(), nullptr);
+    EXPECT_EQ(loggedLinesStarting(g, "URL Value appname is"), 100);
+    EXPECT_EQ(loggedLinesStarting(g, "URL Value appname is99: Game 99"), 1);
+    EXPECT_EQ(loggedLinesStarting(g, "URL Value appname is100:"), 0);
+    EXPECT_EQ(webStrName[99], "Game 99");
+    EXPECT_EQ(webStrMoregameURL[99], "https://store.example/game99");
+    // Nothing spilled over into the next table.
+    EXPECT_EQ(webStrMoregameURL[0], "https://store.example/game0");
+    EXPECT_EQ(webStrName[0], "Game 0");
+    EXPECT_EQ(isLoadedAllImageFromServer, 1);  // the list's own 16 icons, as ever
+    EXPECT_EQ(g.server.requestsUnder("/i"), 16);
+}
+
+// The chain of the first title stops early, so the next title asks again and gets fewer games.
+TEST(MoreGamesFeed, AShorterSecondDocumentLeavesNoEntriesOfTheFirst) {
+    OnlineGame g;
+    serveMoreGames(g.server, 20);
+    g.server.fail("/i3.png", 404);
+    startTitle(g);
+    ASSERT_EQ(webStrName[19], "Game 19");
+    ASSERT_EQ(isLoadedAllImageFromServer, 0);
+    g.harness->enter("onPancake_Level1");
+
+    serveMoreGames(g.server, 5);
+    g.harness->enter("onSplash");
+    g.settle();
+    RingAlert_MoreGame* list = OnlineGame::moreGames();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(webStrName[4], "Game 4");
+    for (int i = 5; i < 20; ++i) {
+        EXPECT_EQ(webStrName[i], "") << i;
+        EXPECT_EQ(webStrMoregameURL[i], "") << i;
+        EXPECT_EQ(webStrIconURL[i], "") << i;
+        EXPECT_EQ(webTexture[i], nullptr) << i;
+        if (i < 16) {
+            EXPECT_EQ(list->gameName(i)->getString(), "") << i;
+        }
+    }
+    EXPECT_EQ(g.sent(""), 1);  // entry 5 has no address: the chain ends there
+}
+
+TEST(MoreGamesFeed, QuotesAndBracketsInsideNamesAreNotNesting) {
+    // Brackets inside a string are text; an escaped quote does not end the string, an escaped
+    // backslash does not escape the quote after it.
+    const std::string open(40, '['), close(40, ']');
+    const std::string deep = ",\"deep\":" + open + close;
+    struct Case {
+        const char* name;
+        std::string appname;  // as written in the document
+        std::string trailer;  // after the list
+        bool loads;
+        std::string shownName;
+    } cases[] = {
+        {"brackets after an escaped quote", "Say \\\" " + open, "", true, "Say \" " + open},
+        {"closers after an escaped quote hide no depth", "\\\"" + close, deep, false, ""},
+        {"an escaped backslash ends before the quote", "C:\\\\", deep, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineGame g;
+        serveMoreGames(g.server, 16);
+        g.server.setDocument(FeedServer::kMoreGames,
+                             "{\"moregame\":[{\"icon\":\"{BASE}/i0.png\",\"appname\":\"" +
+                                 c.appname + "\"}]" + c.trailer + "}");
+        startTitle(g);
+        EXPECT_EQ(OnlineGame::moreGames() != nullptr, c.loads);
+        EXPECT_EQ(webStrName[0], c.shownName);
     }
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/GameState.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "game/GameState.h"
 #include "support/OnlineGame.h"
 
 namespace {

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -14,6 +12,8 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/ui/Menu.h"
 #include "engine/window/SdlGLSurface.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "scenes/decoration/LastScreen.h"
 #include "support/Harness.h"
 

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <vector>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -13,6 +11,8 @@
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/ui/Menu.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "scenes/decoration/LastScreen.h"
 #include "support/Harness.h"
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameState.h"
 #include "engine/Image.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
+#include "game/GameState.h"
 #include "support/OnlineGame.h"
 
 namespace {
@@ -104,6 +104,25 @@ TEST(PosterAlert, TheAwakeTitleWaitsBeneathItAndATouchOpensTheTurnsLink) {
     EXPECT_EQ(OnlineGame::poster(), nullptr);
     EXPECT_EQ(isWebPosterLoaded, 3);  // 2 on closing, back to 3 on the title's next check
     EXPECT_TRUE(OnlineGame::titleTakesTouches());
+}
+
+TEST(PosterAlert, TappingPlayWhileItIsStillComingRemovesIt) {
+    OnlineGame g;
+    servePosters(g.server);
+    g.server.hold("/poster1.png");
+    g.start();
+    ASSERT_TRUE(g.runUntilAsked("/poster1.png"));
+    g->advance(14.2);  // the title is awake; the poster's picture is still on its way
+    ASSERT_TRUE(OnlineGame::titleTakesTouches());
+    ASSERT_NE(OnlineGame::poster(), nullptr);
+    ASSERT_TRUE(g->tap("playButton"));
+    EXPECT_EQ(OnlineGame::poster(), nullptr);
+
+    g.server.release();  // the picture comes after all: nothing shows it
+    g.settle();
+    EXPECT_EQ(OnlineGame::poster(), nullptr);
+    g->advance(1.5);
+    EXPECT_EQ(g->sceneName(), "Pancake_Level1");
 }
 
 TEST(PosterAlert, FailedOrEmptyDocumentsCloseItBadPicturesShowNothing) {

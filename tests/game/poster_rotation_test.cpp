@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameState.h"
 #include "engine/Image.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/ui/Button.h"
+#include "game/GameState.h"
 #include "support/OnlineGame.h"
 
 namespace {
@@ -151,6 +151,36 @@ TEST(PosterCache, ThePictureIsDownloadedAgainUnlessItsLinkIsUnchangedAndItWasClo
         std::string link = eng::Store::instance().getString("webPosterGameLink1");
         EXPECT_EQ(link, c.linkChanged ? "https://store.example/one-sequel" : kLinks[0]) << c.name;
     }
+}
+
+// A quick child closes the poster before it has settled: the picture is kept all the same, so
+// the flag that says it is kept never names a missing file.
+TEST(PosterCache, APosterClosedDuringItsEntranceIsStillSaved) {
+    PhoneStorage phone;
+    OnlineGame g;
+    servePosters(g.server);
+    GameOptions options;
+    options.dataDir = phone.path;
+    g.start(options);
+    ASSERT_TRUE(g.runUntilAsked(picturePath(1)));
+    ASSERT_TRUE(g->waitNetwork(5));
+    g->advance(0.5);  // 0.5 s into its 0.8 s entrance
+    RingAlert* poster = OnlineGame::poster();
+    ASSERT_NE(poster, nullptr);
+    ASSERT_TRUE(poster->getPoster()->isVisible());
+    ASSERT_FALSE(std::filesystem::exists(phone.path + "/webPoster1.png")) << "already settled";
+    closePoster(g);
+
+    auto& store = eng::Store::instance();
+    EXPECT_TRUE(store.getBool("isWebPosterLoadedInCache1"));
+    EXPECT_TRUE(sameColour(savedPosterColour(phone.path, 1), kTurnColours[0]));
+
+    // The next time this turn comes, the saved picture is shown without a download.
+    store.setInt("getPosterTurnIndex", 1);
+    startAndShowPoster(g, phone);
+    ASSERT_NE(OnlineGame::poster(), nullptr);
+    EXPECT_EQ(g.server.requests(picturePath(1)), 1);
+    EXPECT_TRUE(sameColour(shownPosterColour(), kTurnColours[0]));
 }
 
 TEST(PosterCache, ASavedPosterLooksAsItDidWhenItWasDownloaded) {

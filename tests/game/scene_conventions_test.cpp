@@ -4,14 +4,14 @@
 
 #include <unistd.h>
 
-#include "app/GameScene.h"
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
+#include "scenes/common/GameScene.h"
 #include "support/Harness.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/GameState.h"
 #include "support/Harness.h"
 
 namespace {
@@ -42,29 +42,37 @@ TEST(Startup, FirstRunWritesItsKeysInOrderThenClearsTheVideoUnlocks) {
 
 TEST(Startup, SecondRunKeepsWhatThePlayerChangedAndClearsUnlocksAgain) {
     std::string dir = freshDir("second-run");
-    {
+    // The data folder as given on the command line: absolute, or relative to where it started.
+    std::string relative = "pancake-test-relative-" + std::to_string(getpid());
+    for (const std::string& given : {dir, relative}) {
+        SCOPED_TRACE(given);
+        std::filesystem::remove_all(given);
+        {
+            GameOptions o;
+            o.dataDir = given;
+            Harness first(o);
+            first.start();
+            eng::Store::instance().setBool("isSound", false);
+            eng::Store::instance().setInt("getPosterTurnIndex", 4);
+            eng::Store::instance().setBool("V4VC_PlayVideo7", true);
+            eng::Store::instance().setBool("V4VC_PlayVideo31", true);
+        }
         GameOptions o;
-        o.dataDir = dir;
-        Harness first(o);
-        first.start();
-        eng::Store::instance().setBool("isSound", false);
-        eng::Store::instance().setInt("getPosterTurnIndex", 4);
-        eng::Store::instance().setBool("V4VC_PlayVideo7", true);
-        eng::Store::instance().setBool("V4VC_PlayVideo31", true);
+        o.dataDir = given;
+        Harness second(o);
+        second.start();
+        auto& store = eng::Store::instance();
+        EXPECT_FALSE(store.getBool("isSound"));
+        EXPECT_EQ(store.getInt("getPosterTurnIndex"), 4);
+        EXPECT_FALSE(store.getBool("V4VC_PlayVideo7"));
+        // Only 1..30 belong to the decoration items.
+        EXPECT_TRUE(store.getBool("V4VC_PlayVideo31"));
+        // Muted: the title screen does not start the music.
+        EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+        for (auto& e : second->trace().eventsOf("log"))
+            EXPECT_EQ(e.field("text").find("damaged"), std::string::npos) << e.field("text");
+        std::filesystem::remove_all(given);
     }
-    GameOptions o;
-    o.dataDir = dir;
-    Harness second(o);
-    second.start();
-    auto& store = eng::Store::instance();
-    EXPECT_FALSE(store.getBool("isSound"));
-    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 4);
-    EXPECT_FALSE(store.getBool("V4VC_PlayVideo7"));
-    // Only 1..30 belong to the decoration items.
-    EXPECT_TRUE(store.getBool("V4VC_PlayVideo31"));
-    // Muted: the title screen does not start the music.
-    EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Startup, OrientationComesFromTheVisibleSize) {
@@ -87,21 +95,24 @@ TEST(Startup, OrientationComesFromTheVisibleSize) {
 }
 
 TEST(Startup, ForegroundResumesTheMusicOnlyWithSoundOn) {
-    for (bool soundOn : {true, false}) {
-        Harness h;
-        h.start();
-        eng::Store::instance().setBool("isSound", soundOn);
-        h->background();
-        EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
-        EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
-        int plays = h.soundCount("music", "play", "background4_pancake.mp3");
-        h->foreground();
-        EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
-        EXPECT_EQ(eng::AudioEngine::instance().isBackgroundMusicPlaying(), soundOn);
-        // Back where it was paused, not from the beginning.
-        EXPECT_EQ(h.soundCount("music", "play", "background4_pancake.mp3"), plays);
-        EXPECT_EQ(h.soundCount("music", "resume"), soundOn ? 1 : 0);
-    }
+    // The host may report the background more than once before it comes back.
+    for (int backgrounds : {1, 2, 3})
+        for (bool soundOn : {true, false}) {
+            SCOPED_TRACE(std::to_string(backgrounds) + (soundOn ? " sound on" : " sound off"));
+            Harness h;
+            h.start();
+            eng::Store::instance().setBool("isSound", soundOn);
+            for (int i = 0; i < backgrounds; ++i) h->background();
+            EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+            EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+            int plays = h.soundCount("music", "play", "background4_pancake.mp3");
+            h->foreground();
+            EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
+            EXPECT_EQ(eng::AudioEngine::instance().isBackgroundMusicPlaying(), soundOn);
+            // Back where it was paused, not from the beginning.
+            EXPECT_EQ(h.soundCount("music", "play", "background4_pancake.mp3"), plays);
+            EXPECT_EQ(h.soundCount("music", "resume"), soundOn ? 1 : 0);
+        }
 }
 
 TEST(Navigation, EveryOperationButThePhotoScreenClearsUnusedTextures) {

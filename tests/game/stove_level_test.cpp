@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/GameState.h"
 #include "support/Harness.h"
 
 namespace {
@@ -599,6 +599,27 @@ TEST(StovePopUps, AToolCaughtWhileItSlidesInKeepsTouchesOffThroughItsStep) {
     EXPECT_EQ(alertsOpen(), 0);
     p.h->advance(1.3);
     EXPECT_TRUE(p.hintNear(p.at(510, 630)));
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 1);
+}
+
+TEST(StovePopUps, TheButterPlateCaughtWhileItSlidesInStopsThereAndTouchesWaitForTheMelt) {
+    StovePlayer p;
+    p.tap("onOffButton");
+    p.heatUp(4);  // the plate starts its 0.7 s slide
+    p.h->advance(0.4);
+    eng::Vec2 rest = p.at(623, 351);
+    ASSERT_GT(p.node("butterPlate")->getPositionX(), rest.x + 20) << "not sliding any more";
+    p.h->down(p.centre("butter"));
+    EXPECT_EQ(p.node("butterPlate")->getPosition(), rest);  // taken as arrived, at once
+    p.h->move(p.at(400, 470), kFrame);                      // onto the pan: the melt starts
+    p.h->up();
+    EXPECT_EQ(p.plays("add butter.mp3"), 1);
+    p.h->advance(0.5);  // the slide would have ended by now; the melt has not
+    EXPECT_EQ(p.node("butterPlate")->getPosition(), rest);
+    p.h->key();
+    EXPECT_EQ(alertsOpen(), 0);
+    p.h->advance(4);
     p.h->key();
     EXPECT_EQ(alertsOpen(), 1);
 }

@@ -10,11 +10,12 @@
 
 #include <unistd.h>
 
-#include "app/GameState.h"
-#include "app/Settings.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
+#include "engine/ui/Menu.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
 #include "scenes/title/Splash.h"
 #include "support/Harness.h"
 
@@ -209,6 +210,10 @@ struct OnlineTitle {
         h = std::make_unique<Harness>(o);
         h->start();
     }
+    static bool menuEnabled() {
+        auto* menu = dynamic_cast<eng::Menu*>(splash()->getChildByName("titleMenu"));
+        return menu && menu->isEnabled();
+    }
     void settle() {
         for (int i = 0; i < 5; ++i) {
             (*h)->waitNetwork(5);
@@ -270,6 +275,37 @@ TEST(NewGameIcon, APictureArrivingAfterPlayWasTappedIsDropped) {
     t.settle();
     EXPECT_FALSE(isNewGameTextureLoaded);
     EXPECT_EQ(webNewGameTexture, nullptr);
+}
+
+// A pop-up that closes during the entrance hands the touches back early; the back key and the
+// icon still wait for the play button.
+TEST(NewGameIcon, TakesNoTapAndTheBackKeyNothingUntilPlayWakesUp) {
+    OnlineTitle t;
+    t.start();
+    t.settle();
+    ASSERT_TRUE(isNewGameTextureLoaded);
+    Harness& h = *t.h;
+    h->advance(11.0 - h->clock());  // loading is over, the pieces are flying in
+    ASSERT_EQ(h->find("loadingLayer"), nullptr);
+    RingIndex = 20;  // what a closing pop-up leaves for the title's poll
+    h->advance(0.1);
+    ASSERT_TRUE(OnlineTitle::menuEnabled());
+    ASSERT_FALSE(splash()->isPlayEnabled());
+
+    ASSERT_TRUE(h->tap("newGameFrame"));
+    h->key();
+    h->advance(0.5);
+    EXPECT_TRUE(h.urlsOpened().empty());
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
+    EXPECT_EQ(h.hostCount("isAvailAd"), 0);
+    EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 0);
+
+    h->advance(14.1 - h->clock());  // play is awake
+    ASSERT_TRUE(splash()->isPlayEnabled());
+    ASSERT_TRUE(h->tap("newGameFrame"));
+    EXPECT_EQ(h.urlsOpened(), std::vector<std::string>{"https://store.example/new"});
+    h->key();
+    EXPECT_NE(h->find("ringAlertExtra"), nullptr);
 }
 
 TEST(NewGameIcon, ReturningToTheTitleShowsTheLoadedIconWithoutARequest) {

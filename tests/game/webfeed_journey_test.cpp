@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameState.h"
 #include "engine/Image.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
+#include "game/GameState.h"
 #include "support/OnlineGame.h"
 
 namespace {

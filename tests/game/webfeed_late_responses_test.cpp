@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/GameState.h"
+#include "game/GameState.h"
 #include "support/OnlineGame.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/render/RenderTexture.h"
 #include "render/support/RenderHarness.h"
 
 namespace {
@@ -213,6 +214,75 @@ TEST_F(RendererTest, ClipRectanglesClipAndNest) {
                                          {70, 30, kWhite},  // the wide one is drawn last
                                          {95, 40, kBlack},
                                          {150, 110, kGreen}});
+}
+
+// A scroll view's list beside a loose sprite of the same picture: the clip belongs to the list
+// alone, whatever order they are drawn in and however the renderer groups its draw calls.
+TEST_F(RendererTest, SpritesUnderDifferentClipsAreNeverMerged) {
+    struct Case {
+        const char* name;
+        bool looseFirst;
+        bool secondClip;  // a second list, clipped elsewhere, of the same picture
+    };
+    const Case cases[] = {
+        {"loose sprite after the list", false, false},
+        {"loose sprite before the list", true, false},
+        {"two lists with their own clips", false, true},
+    };
+    const auto picture = solidTexture(20, 20, kWhite);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = eng::Scene::create();
+        auto addLoose = [&] { addSprite(*scene, picture, {130, 90}); };  // 120..140 x 80..100
+        if (c.looseFirst) addLoose();
+        auto list = std::make_shared<ClipNode>();
+        list->setPosition(20, 20);
+        list->setContentSize({40, 20});  // 20..60 x 20..40
+        scene->addChild(list);
+        for (float x : {10.0f, 30.0f, 50.0f})
+            addSprite(*list, picture, {x, 10});  // 20..80 x 20..40
+        if (c.secondClip) {
+            auto other = std::make_shared<ClipNode>();
+            other->setPosition(20, 60);
+            other->setContentSize({20, 20});  // 20..40 x 60..80
+            scene->addChild(other);
+            addSprite(*other, picture, {20, 10});  // 30..50 x 60..80
+        }
+        if (!c.looseFirst) addLoose();
+        std::vector<Probe> probes = {{25, 30, kWhite}, {59, 30, kWhite},  {60, 30, kBlack},
+                                     {75, 30, kBlack}, {120, 80, kWhite}, {139, 99, kWhite},
+                                     {130, 90, kWhite}};
+        if (c.secondClip) {
+            probes.insert(probes.end(),
+                          {{35, 70, kWhite}, {39, 79, kWhite}, {40, 70, kBlack}, {45, 70, kBlack}});
+        }
+        expectPixels(harness->draw(*scene), probes);
+    }
+}
+
+// Render textures are drawn upside down (their first row is the top): a clip inside one must
+// still cut at the same height as on screen.
+TEST_F(RendererTest, AClipInsideARenderTextureCutsAtTheSameHeight) {
+    auto target = eng::RenderTexture::create(100, 80);
+    target->clear({0, 0, 0, 1});
+    auto holder = eng::Node::create();
+    auto window = std::make_shared<ClipNode>();
+    window->setPosition(10, 50);
+    window->setContentSize({30, 20});  // 10..40 x 50..70: near the top, far from the middle
+    holder->addChild(window);
+    addSprite(*window, solidTexture(100, 80, kRed), {40, 30});  // covers the whole texture
+    target->draw(*holder);
+
+    auto t = target->getTexture();
+    auto picture = render_test::textureRows(t->pixelsWide(), t->pixelsHigh(), target->readPixels());
+    expectPixels(picture, {{10, 50, kRed},
+                           {39, 69, kRed},
+                           {25, 60, kRed},
+                           {25, 49, kBlack},
+                           {25, 70, kBlack},
+                           {9, 60, kBlack},
+                           {40, 60, kBlack},
+                           {25, 15, kBlack}});  // where an unflipped box would fall
 }
 
 // Two triangles of a mesh over (20..60, 20..60), and one with an index past its vertices.

@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
+#include "engine/window/MessageBoxPopup.h"
 #include "render/support/RenderHarness.h"
 
 namespace {
@@ -69,6 +70,16 @@ class SurfaceEventsTest : public render_test::RenderTest {
         e.motion.y = y;
         SDL_PushEvent(&e);
     }
+    static void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y,
+                           SDL_TouchID device = 7) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
     static void pushKeyUp(SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYUP;
@@ -100,6 +111,92 @@ TEST_F(SurfaceEventsTest, LeftButtonIsFingerZeroWithTheOriginAtTheBottom) {
     // The surface is 160x120: window y 20 is 100 up from the bottom.
     EXPECT_EQ(seen,
               (std::vector<std::string>{"began 0 10,100", "moved 0 30,80", "ended 0 50,120"}));
+}
+
+TEST_F(SurfaceEventsTest, FingersKeepTheirOwnIdsAndTheMouseSdlMakesOfThemIsIgnored) {
+    pushFinger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f);
+    // What SDL makes up from that finger: already seen as a finger.
+    SDL_Event fake{};
+    fake.type = SDL_MOUSEBUTTONDOWN;
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    fake.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&fake);
+    pushFinger(SDL_FINGERDOWN, 2002, 0.75f, 0.25f);
+    pushFinger(SDL_FINGERMOTION, 1001, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 3003, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);  // the mouse as a touch
+    pushFinger(SDL_FINGERUP, 2002, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 4004, 0.5f, 0.5f);  // never went down
+    pushFinger(SDL_FINGERDOWN, 5005, 1.0f, 1.0f);    // the free id again
+    pushFinger(SDL_FINGERUP, 1001, 0.5f, 0.75f);
+    pushFinger(SDL_FINGERUP, 5005, 1.0f, 1.0f);
+    deliver();
+    // The surface is 160x120, in screen pixels with the origin at the bottom.
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 40,60", "began 1 120,90", "moved 0 80,60",
+                                              "ended 1 120,60", "began 1 160,0", "ended 0 80,30",
+                                              "ended 1 160,0"}));
+}
+
+TEST_F(SurfaceEventsTest, AFingerBesideTheHeldMouseIsNotFingerZero) {
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    pushFinger(SDL_FINGERDOWN, 1001, 0.5f, 0.5f);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+    pushFinger(SDL_FINGERUP, 1001, 0.5f, 0.5f);
+    deliver();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 10,100", "began 1 80,60", "ended 0 10,100",
+                                              "ended 1 80,60"}));
+}
+
+TEST_F(SurfaceEventsTest, AMessageBoxTakesThePointerAndBackKeyUntilClosedAndTheNextWaits) {
+    auto& surface = harness->surface();
+    surface.setMessageBoxFont(std::string(PANCAKE_RESOURCES) + "/Arial_Rounded_MT_Bold.ttf");
+    // Window positions of a point in visible pixels (160x120, y up).
+    auto tapAt = [](eng::Vec2 p) {
+        pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, int(p.x), 120 - int(p.y));
+        pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, int(p.x), 120 - int(p.y));
+    };
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);  // the game holds finger 0
+    harness->surface().pumpEvents();
+    surface.showMessageBox("No Ad to show", "");
+    surface.showMessageBox("No connection to store",
+                           "Please check your internet connection and try again");
+    ASSERT_NE(surface.messageBox(), nullptr);
+    EXPECT_EQ(surface.messageBox()->title(), "No Ad to show");
+    eng::Rect ok = surface.messageBox()->okButtonArea();
+    eng::Rect panel = surface.messageBox()->panelArea();
+
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);  // already let go
+    tapAt({5, 5});                                           // beside the box
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, int(ok.midX()), 120 - int(ok.midY()));
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 1);  // slid off OK: still up
+    deliver();
+    ASSERT_NE(surface.messageBox(), nullptr);
+    EXPECT_EQ(surface.messageBox()->title(), "No Ad to show");
+
+    pushKeyUp(SDLK_ESCAPE);  // closes the first; the game hears no back key
+    deliver();
+    ASSERT_NE(surface.messageBox(), nullptr);
+    EXPECT_EQ(surface.messageBox()->message(),
+              "Please check your internet connection and try again");
+    // It is drawn over the frame: the dimmed game around a light panel with its button.
+    auto frame = harness->tick(1.0 / 60);
+    ok = surface.messageBox()->okButtonArea();
+    panel = surface.messageBox()->panelArea();
+    eng::Color4B button = frame.at(int(ok.minX()) + 1, int(ok.midY()));
+    eng::Color4B card = frame.at(int(panel.minX()) + 1, int(panel.maxY()) - 1);
+    eng::Color4B dimmed = frame.at(2, 2);
+    EXPECT_GT(button.r, button.b + 100) << render_test::describe(button);
+    EXPECT_GT(card.b, 200) << render_test::describe(card);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, card.r + card.g + card.b - 300)
+        << render_test::describe(dimmed);
+
+    tapAt(ok.center());
+    deliver();
+    EXPECT_EQ(surface.messageBox(), nullptr);
+    tapAt({30, 30});  // the game has the pointer back
+    deliver();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 10,100", "ended 0 10,100", "began 0 30,30",
+                                              "ended 0 30,30"}));
+    eng::Director::getInstance()->setOverlay(nullptr);
 }
 
 TEST_F(SurfaceEventsTest, BackKeysAreReleasedBackAndOthersAreIgnored) {

@@ -1,6 +1,6 @@
 #include "support/Harness.h"
 
-#include "host/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 
 Harness::Harness(GameOptions options)
     : session_(std::make_unique<GameSession>(std::move(options))) {}

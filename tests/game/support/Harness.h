@@ -9,7 +9,7 @@
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 #include "engine/Store.h"
-#include "host/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 
 // Boots the real game headless (no GL) with a temporary writable directory, the desktop host and
 // a virtual clock of 1/60 s frames.

@@ -36,6 +36,8 @@ class RenderHarness {
     ~RenderHarness();
 
     eng::SdlGLSurface& surface() { return *surface_; }
+    // The surface as a view to hand to a game session.
+    const std::shared_ptr<eng::SdlGLSurface>& sharedSurface() const { return surface_; }
     eng::GLRenderer& renderer() { return *renderer_; }
     // Draws one frame of `scene` and reads it back.
     Pixels draw(eng::Scene& scene);

@@ -1,7 +1,7 @@
-#include "app/AdmobHelper.h"
+#include "game/AdmobHelper.h"
 
-#include "app/GameState.h"
 #include "engine/Platform.h"
+#include "game/GameState.h"
 
 namespace {
 constexpr const char* kVoid = "()V";

@@ -1,10 +1,10 @@
-#include "host/HostOverlay.h"
+#include "hosts/desktop/HostOverlay.h"
 
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/ui/Label.h"
-#include "host/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 
 namespace {
 constexpr float kBannerHeight = 100;  // design points at the bottom of the screen

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneTraits.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "scenes/common/SceneTraits.h"
 
 class MyAds;
 

@@ -1,14 +1,9 @@
-#include "app/GameScene.h"
+#include "scenes/common/GameScene.h"
 
 #include <algorithm>
 
 #include "alerts/RingAlertExtra.h"
 #include "alerts/RingAlert_MoreGame.h"
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/ScreenManager.h"
-#include "app/Settings.h"
-#include "app/StoredKeys.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -20,6 +15,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/ScreenManager.h"
+#include "game/Settings.h"
+#include "game/StoredKeys.h"
 #include "promo/MyAds.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "app/GameState.h"
+#include "game/GameState.h"
 
-#include "app/Settings.h"
+#include "game/Settings.h"
 
 std::string AppActivityClassName = Settings::kHostActivityClass;
 std::string InternetClassName = Settings::kInternetClass;

@@ -1,14 +1,29 @@
-#include "app/ScreenManager.h"
+#include "game/ScreenManager.h"
 
-#include "app/GameState.h"
 #include "engine/Director.h"
+#include "engine/Platform.h"
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
-#include "scenes/cooking/Pancake_Level1.h"
-#include "scenes/cooking/Pancake_Level2.h"
-#include "scenes/decoration/Decoration.h"
-#include "scenes/decoration/LastScreen.h"
-#include "scenes/title/Splash.h"
+#include "game/GameState.h"
+
+namespace {
+SceneFactories& factories() {
+    static SceneFactories table;
+    return table;
+}
+}  // namespace
+
+void ScreenManager::setSceneFactories(SceneFactories table) {
+    factories() = std::move(table);
+}
+
+std::shared_ptr<eng::Scene> ScreenManager::make(const SceneFactories::Factory& factory) {
+    if (!factory) {
+        eng::Platform::instance().log("ScreenManager: no scene factory installed");
+        return nullptr;
+    }
+    return factory();
+}
 
 std::shared_ptr<eng::Scene> ScreenManager::createScene() {
     auto scene = eng::Scene::create();
@@ -26,7 +41,7 @@ bool ScreenManager::init() {
 }
 
 void ScreenManager::onSplash() {
-    goToScene(Splash::createScene());
+    goToScene(make(factories().splash));
 }
 
 void ScreenManager::goToScene(std::shared_ptr<eng::Scene> scene) {
@@ -52,20 +67,20 @@ void ScreenManager::enterGameplayScene() {
 
 void ScreenManager::onPancake_Level1() {
     enterGameplayScene();
-    fadeTo(Pancake_Level1::createScene());
+    fadeTo(make(factories().pancakeLevel1));
 }
 
 void ScreenManager::onPancake_Level2() {
     enterGameplayScene();
-    fadeTo(Pancake_Level2::createScene());
+    fadeTo(make(factories().pancakeLevel2));
 }
 
 void ScreenManager::onDecoration() {
     enterGameplayScene();
-    fadeTo(Decoration::createScene());
+    fadeTo(make(factories().decoration));
 }
 
 // The photo screen shows the dish picture just saved: the texture cache stays as it is.
 void ScreenManager::onLastScreen() {
-    fadeTo(LastScreen::createScene());
+    fadeTo(make(factories().lastScreen));
 }

@@ -1,13 +1,13 @@
-#include "app/NativeEntryPoints.h"
+#include "game/NativeEntryPoints.h"
 
-#include "app/AdmobHelper.h"
-#include "app/GameState.h"
-#include "app/Settings.h"
-#include "app/StoredKeys.h"
 #include "engine/Director.h"
 #include "engine/MainQueue.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
+#include "game/Settings.h"
+#include "game/StoredKeys.h"
 
 #define PANCAKE_STR2(x) #x
 #define PANCAKE_STR(x) PANCAKE_STR2(x)

@@ -1,15 +1,15 @@
-#include "host/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 
-#include "app/NativeEntryPoints.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Observer.h"
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"
+#include "game/NativeEntryPoints.h"
 
 namespace {
 const std::string kVoid = "()V";

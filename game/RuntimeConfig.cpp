@@ -1,6 +1,6 @@
-#include "app/RuntimeConfig.h"
+#include "game/RuntimeConfig.h"
 
-#include "app/Settings.h"
+#include "game/Settings.h"
 
 RuntimeConfig& RuntimeConfig::instance() {
     static RuntimeConfig config{Settings::kWebServiceHost, false};
