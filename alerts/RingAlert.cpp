@@ -96,7 +96,9 @@ eng::Vec2 RingAlert::startPosition() const {
 
 void RingAlert::buildTitlePoster() {
     if (!AdmobHelper::isInternetConnected()) return;
+    // A stored turn outside 1..5 (a damaged or foreign file) would stop the rotation for good.
     turn_ = store().getInt(StoredKeys::kPosterTurnIndex);
+    if (turn_ < 1 || turn_ > kTurns) turn_ = 1;
     addPoster();
     addTouchListener();
     requestBannerDocument();
@@ -207,9 +209,11 @@ void RingAlert::loadDataWithRapidJson() {
 
 void RingAlert::getProfilePictureFromServer(const std::string& url) {
     auto self = weakSelf();
-    WebFeed::getProfilePictureFromServer(url, [self](const eng::HttpResponse& r) {
-        if (auto layer = self.lock()) layer->onPosterPicture(r);
-    });
+    WebFeed::getProfilePictureFromServer(url, WebFeed::PictureKind::Poster,
+                                         [self](const eng::HttpResponse& r) {
+                                             if (auto layer = self.lock())
+                                                 layer->onPosterPicture(r);
+                                         });
 }
 
 void RingAlert::onPosterPicture(const eng::HttpResponse& response) {

@@ -345,9 +345,10 @@ void RingAlert_MoreGame::addPanelButtons() {
 
 void RingAlert_MoreGame::getProfilePictureFromServer(const std::string& url) {
     auto self = weakSelf();
-    WebFeed::getProfilePictureFromServer(url, [self](const eng::HttpResponse& r) {
-        if (auto layer = self.lock()) layer->onIcon(r);
-    });
+    WebFeed::getProfilePictureFromServer(url, WebFeed::PictureKind::Icon,
+                                         [self](const eng::HttpResponse& r) {
+                                             if (auto layer = self.lock()) layer->onIcon(r);
+                                         });
 }
 
 void RingAlert_MoreGame::onIcon(const eng::HttpResponse& response) {

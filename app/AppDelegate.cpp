@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/PictureWriter.h"
@@ -35,14 +37,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
         eng::Platform::instance().log("Portrait");
     }
 
+    // The first-run defaults and the cleared video keys go to disk in one write (none at all
+    // when nothing changed since the last start).
     auto& store = eng::Store::instance();
+    std::vector<eng::Store::Entry> startKeys;
     if (!store.getBool(StoredKeys::kIsFirstTime)) {
-        store.setInt(StoredKeys::kPosterTurnIndex, 1);
-        store.setBool(StoredKeys::kIsSound, true);
-        store.setBool(StoredKeys::kIsFirstTime, true);
+        startKeys.push_back({StoredKeys::kPosterTurnIndex, 1});
+        startKeys.push_back({StoredKeys::kIsSound, true});
+        startKeys.push_back({StoredKeys::kIsFirstTime, true});
     }
     for (int i = StoredKeys::kFirstLockedVideo; i <= StoredKeys::kLastLockedVideo; ++i)
-        store.setBool(StoredKeys::playVideo(i), false);
+        startKeys.push_back({StoredKeys::playVideo(i), false});
+    store.setAll(startKeys);
 
     ScreenManager::onSplash();
     return true;

@@ -1,14 +1,21 @@
 #include "app/CommandLine.h"
 
+#include "app/StrictNumber.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace {
+// Longer headless runs are a mistake, not a test.
+constexpr double kMaxSeconds = 24 * 3600;
+
 bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
     int a = 0, b = 0;
-    char x = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+    if (!StrictNumber::parseInt(s.substr(0, x), a) || !StrictNumber::parseInt(s.substr(x + 1), b))
+        return false;
     if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
     w = a;
     h = b;
@@ -80,9 +87,11 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (a == "--trace") {
             if ((v = value(i))) c.game.tracePath = v;
         } else if (a == "--seed") {
-            if ((v = value(i))) c.game.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+            if ((v = value(i)) && !StrictNumber::parseUnsigned32(v, c.game.seed))
+                c.error = "--seed wants a whole number from 0 to 4294967295";
         } else if (a == "--seconds") {
-            if ((v = value(i))) c.seconds = std::atof(v);
+            if ((v = value(i)) && !StrictNumber::parseDecimal(v, 0, kMaxSeconds, c.seconds))
+                c.error = "--seconds wants a number of seconds, for example 15 or 2.5";
         } else {
             c.error = "unknown option " + a;
         }

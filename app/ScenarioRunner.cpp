@@ -4,13 +4,22 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "app/StrictNumber.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Store.h"
 
 namespace {
-// Words separated by blanks; "double quotes" keep blanks inside one word.
-std::vector<std::string> splitWords(const std::string& line) {
+// Design points and seconds a scenario may name: far beyond any screen or play-through.
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxSeconds = 3600;
+
+bool parseSeconds(const std::string& text, double& seconds) {
+    return StrictNumber::parseDecimal(text, 0, kMaxSeconds, seconds);
+}
+}  // namespace
+
+std::vector<std::string> ScenarioRunner::splitWords(const std::string& line) {
     std::vector<std::string> words;
     std::string cur;
     bool quoted = false, any = false;
@@ -31,14 +40,7 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-bool isNumber(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
-}
-
-std::string stripComment(const std::string& line) {
+std::string ScenarioRunner::stripComment(const std::string& line) {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"') quoted = !quoted;
@@ -46,7 +48,6 @@ std::string stripComment(const std::string& line) {
     }
     return line;
 }
-}  // namespace
 
 bool ScenarioRunner::runFile(const std::string& path) {
     std::ifstream f(path);
@@ -80,11 +81,22 @@ bool ScenarioRunner::ensureStarted() {
     return session_.start() || fail("the game did not start");
 }
 
+bool ScenarioRunner::optionalSeconds(const std::vector<std::string>& words, size_t i,
+                                     double& seconds) {
+    if (i >= words.size()) return true;
+    if (i + 1 == words.size() && parseSeconds(words[i], seconds)) return true;
+    return fail("SECONDS must be one plain number from 0 to 3600 (like 0.5)");
+}
+
 bool ScenarioRunner::point(const std::vector<std::string>& words, size_t& i, float& x, float& y) {
     if (i >= words.size()) return fail("a point (NAME or X Y) is missing");
-    if (isNumber(words[i])) {
-        if (i + 1 >= words.size() || !isNumber(words[i + 1])) return fail("X Y needs two numbers");
-        eng::Vec2 p = session_.designPoint(std::stof(words[i]), std::stof(words[i + 1]));
+    if (StrictNumber::looksNumeric(words[i])) {
+        double px = 0, py = 0;
+        if (i + 1 >= words.size() ||
+            !StrictNumber::parseDecimal(words[i], -kMaxCoordinate, kMaxCoordinate, px) ||
+            !StrictNumber::parseDecimal(words[i + 1], -kMaxCoordinate, kMaxCoordinate, py))
+            return fail("X Y needs two plain numbers (like 384 or -12.5)");
+        eng::Vec2 p = session_.designPoint(static_cast<float>(px), static_cast<float>(py));
         x = p.x;
         y = p.y;
         i += 2;
@@ -105,8 +117,8 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
         if (w.size() != 4) return fail("store KEY bool|int|string VALUE");
         if (w[2] == "bool")
             store.setBool(w[1], w[3] == "true" || w[3] == "1");
-        else if (w[2] == "int" && isNumber(w[3]))
-            store.setInt(w[1], std::stoi(w[3]));
+        else if (int value = 0; w[2] == "int" && StrictNumber::parseInt(w[3], value))
+            store.setInt(w[1], value);
         else if (w[2] == "string")
             store.setString(w[1], w[3]);
         else
@@ -117,8 +129,10 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
     if (!ensureStarted()) return false;
 
     if (cmd == "wait") {
-        if (w.size() != 2 || !isNumber(w[1])) return fail("wait SECONDS");
-        session_.advance(std::stod(w[1]));
+        double seconds = 0;
+        if (w.size() != 2 || !parseSeconds(w[1], seconds))
+            return fail("wait SECONDS (0 to 3600, like 2 or 0.5)");
+        session_.advance(seconds);
         return true;
     }
     if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "drag") {
@@ -135,13 +149,15 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
             return true;
         }
         if (cmd == "move") {
-            double seconds = i < w.size() && isNumber(w[i]) ? std::stod(w[i]) : 0.5;
+            double seconds = 0.5;
+            if (!optionalSeconds(w, i, seconds)) return false;
             session_.move({x, y}, seconds);
             return true;
         }
         float x2, y2;
         if (!point(w, i, x2, y2)) return false;
-        double seconds = i < w.size() && isNumber(w[i]) ? std::stod(w[i]) : 0.5;
+        double seconds = 0.5;
+        if (!optionalSeconds(w, i, seconds)) return false;
         session_.drag({x, y}, {x2, y2}, seconds);
         return true;
     }
@@ -194,10 +210,13 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w) {
     if (w.size() == 4 && w[1] == "stored") {
         auto& store = eng::Store::instance();
         std::string actual;
+        int expected = 0;
         if (w[3] == "true" || w[3] == "false")
             actual = store.getBool(w[2]) ? "true" : "false";
-        else if (isNumber(w[3]))
-            actual = std::to_string(store.getInt(w[2]));
+        else if (StrictNumber::parseInt(w[3], expected))
+            actual = store.getInt(w[2]) == expected ? w[3] : std::to_string(store.getInt(w[2]));
+        else if (StrictNumber::looksNumeric(w[3]))
+            return fail("expect stored: " + w[3] + " is not a whole number in range");
         else
             actual = store.getString(w[2]);
         return actual == w[3] ||

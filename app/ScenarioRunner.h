@@ -15,9 +15,16 @@ class ScenarioRunner {
     bool runText(const std::string& text, const std::string& sourceName = "scenario");
     const std::string& error() const { return error_; }
 
+    // Words separated by blanks; "double quotes" keep blanks inside one word.
+    static std::vector<std::string> splitWords(const std::string& line);
+    // The line up to a '#' outside quotes.
+    static std::string stripComment(const std::string& line);
+
   private:
     bool runLine(const std::vector<std::string>& words);
     bool point(const std::vector<std::string>& words, size_t& i, float& x, float& y);
+    // An optional last word giving seconds (kept as it is when there is none).
+    bool optionalSeconds(const std::vector<std::string>& words, size_t i, double& seconds);
     bool ensureStarted();
     bool fail(const std::string& message);
     bool expect(const std::vector<std::string>& words);

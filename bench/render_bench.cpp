@@ -1,6 +1,8 @@
 // Frame time of the GL renderer against SDL's own 2D renderer, drawing the same 300 sprites over
-// 10 textures at 768x1024 headless, in two arrangements: textures interleaved in drawing order
-// (no two neighbours share a texture) and grouped (30 neighbours share each one).
+// 10 pictures (read from files, as the game's are) at 768x1024 headless, in two arrangements:
+// pictures interleaved in drawing order (no two neighbours share one) and grouped (30 neighbours
+// share each). The floors of the same run: a clear alone, one full-screen quad, and raw GL
+// drawing the 300 quads with one texture in one call.
 //
 //   render_bench [--frames N] [--shots DIR]   N frames per round; DIR gets one frame of each
 #include <GLES2/gl2.h>
@@ -12,17 +14,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/QuadProgram.h"
 #include "engine/window/SdlGLSurface.h"
 
 namespace {
@@ -86,19 +92,20 @@ double millisecondsPerFrame(int frames, const std::function<void()>& drawOneFram
     return spent.count() / frames;
 }
 
-// The two sides take turns, and each keeps its best round, so that load from other programs on
-// the machine touches both alike and a stall does not count.
+// Every contender draws a round in turn and keeps its best round, so that load from other
+// programs on the machine touches all alike and a stall does not count.
 constexpr int kRounds = 5;
 
-std::pair<double, double> bestOfRounds(int framesPerRound, const std::function<void()>& ours,
-                                       const std::function<void()>& theirs) {
-    for (int i = 0; i < 10; ++i) ours(), theirs();
-    double bestOurs = 1e9, bestTheirs = 1e9;
+std::vector<double> bestOfRounds(int framesPerRound,
+                                 const std::vector<std::function<void()>>& contenders) {
+    for (int i = 0; i < 10; ++i)
+        for (const auto& draw : contenders) draw();
+    std::vector<double> best(contenders.size(), 1e9);
     for (int r = 0; r < kRounds; ++r) {
-        bestOurs = std::min(bestOurs, millisecondsPerFrame(framesPerRound, ours));
-        bestTheirs = std::min(bestTheirs, millisecondsPerFrame(framesPerRound, theirs));
+        for (size_t c = 0; c < contenders.size(); ++c)
+            best[c] = std::min(best[c], millisecondsPerFrame(framesPerRound, contenders[c]));
     }
-    return {bestOurs, bestTheirs};
+    return best;
 }
 
 // ---- the engine's renderer ------------------------------------------------------------------
@@ -107,6 +114,12 @@ struct EngineSide {
     std::shared_ptr<eng::SdlGLSurface> surface;
     std::unique_ptr<eng::GLRenderer> renderer;
     std::vector<std::shared_ptr<eng::Texture>> textures;
+    std::string folder;
+
+    ~EngineSide() {
+        eng::TextureCache::instance().removeAll();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
 
     bool open(std::string* error) {
         eng::SdlGLSurface::Options options;
@@ -117,16 +130,15 @@ struct EngineSide {
         eng::Director::getInstance()->setOpenGLView(surface);
         renderer = eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), error);
         if (!renderer) return false;
+        // The pictures go through files and the texture cache, as the game's pictures do.
+        folder = (std::filesystem::temp_directory_path() / "render_bench").string();
+        std::filesystem::create_directories(folder);
+        eng::FileUtils::instance().setResourceDir(folder);
         for (int t = 0; t < kTextures; ++t) {
-            auto px = discPixels(t);
-            auto texture = eng::Texture::createEmpty(kTextureSize, kTextureSize);
-            auto& out = texture->mutablePixels();
-            for (size_t i = 0; i < px.size(); i += 4) {
-                for (int k = 0; k < 3; ++k)
-                    out[i + k] = static_cast<unsigned char>(px[i + k] * px[i + 3] / 255);
-                out[i + 3] = px[i + 3];
-            }
-            textures.push_back(texture);
+            std::string name = "disc" + std::to_string(t) + ".png";
+            eng::Image::savePNG(folder + "/" + name, kTextureSize, kTextureSize,
+                                discPixels(t).data());
+            textures.push_back(eng::TextureCache::instance().addImage(name));
         }
         return true;
     }
@@ -147,6 +159,94 @@ struct EngineSide {
     void frame(eng::Scene& s) {
         surface->makeCurrent();
         renderer->drawFrame(&s);
+        unsigned char px[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // waits for the frame
+    }
+
+    // A scene of one opaque picture over the whole screen.
+    std::shared_ptr<eng::Scene> fullScreenQuad() {
+        auto s = eng::Scene::create();
+        auto texture = eng::Texture::createEmpty(kWidth, kHeight);
+        std::fill(texture->mutablePixels().begin(), texture->mutablePixels().end(), 200);
+        auto sprite = eng::Sprite::createWithTexture(texture);
+        sprite->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        s->addChild(sprite);
+        return s;
+    }
+};
+
+// ---- raw GL: the same quads, one texture, one call, nothing else ---------------------------
+
+struct RawSide {
+    std::unique_ptr<eng::QuadProgram> program;
+    GLuint texture = 0, vertices = 0, indices = 0;
+    struct Vertex {
+        float x, y, u, v;
+        unsigned char r, g, b, a;
+    };
+    std::vector<Vertex> quads;
+
+    bool open(std::string* error) {
+        program = eng::QuadProgram::create(error);
+        if (!program) return false;
+        auto px = discPixels(0);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSize, kTextureSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &indices);
+        std::vector<unsigned short> index;
+        for (int i = 0; i < kSprites; ++i)
+            for (int k : {0, 1, 2, 2, 1, 3})
+                index.push_back(static_cast<unsigned short>(i * 4 + k));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * 2),
+                     index.data(), GL_STATIC_DRAW);
+        return true;
+    }
+
+    // The corners are computed every frame, as a renderer does from the nodes.
+    void frame(const std::vector<SpriteSpec>& specs) {
+        quads.clear();
+        for (const auto& spec : specs) {
+            float half = kTextureSize * spec.scale / 2;
+            float a = -spec.rotation * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+            const float corner[4][4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {-1, 1, 0, 0}, {1, 1, 1, 0}};
+            for (const auto& k : corner) {
+                float dx = k[0] * half, dy = k[1] * half;
+                quads.push_back({spec.x + dx * c - dy * s, spec.y + dx * s + dy * c, k[2], k[3],
+                                 spec.opacity, spec.opacity, spec.opacity, spec.opacity});
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        program->use();
+        program->setTarget(kWidth, kHeight, false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Vertex)),
+                     quads.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(program->positionAttribute());
+        glEnableVertexAttribArray(program->uvAttribute());
+        glEnableVertexAttribArray(program->colorAttribute());
+        glVertexAttribPointer(program->positionAttribute(), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(program->uvAttribute(), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(program->colorAttribute(), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
         unsigned char px[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // waits for the frame
     }
@@ -234,24 +334,66 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.surface->makeCurrent();
+    RawSide raw;
+    if (!raw.open(&error)) {
+        std::fprintf(stderr, "render_bench: no raw GL program: %s\n", error.c_str());
+        return 1;
+    }
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::printf("%d sprites over %d textures at %dx%d, best of %d rounds of %d frames; GL: %s\n",
+    std::printf("%d sprites over %d pictures at %dx%d, best of %d rounds of %d frames; GL: %s\n",
                 kSprites, kTextures, kWidth, kHeight, kRounds, frames, gl);
-    std::printf("%-12s %14s %11s %22s %12s\n", "arrangement", "engine ms/frm", "draw calls",
-                ("SDL_Renderer " + sdl.name + " ms/frm").c_str(), "SDL/engine");
-    for (const auto& arrangement : kArrangements) {
-        auto specs = spriteSpecs(arrangement);
-        auto scene = engine.scene(specs);
-        auto [ours, theirs] = bestOfRounds(
-            frames, [&] { engine.frame(*scene); }, [&] { sdl.frame(specs); });
-        int drawCalls = engine.renderer->lastFrameDrawCalls();
-        std::printf("%-12s %14.3f %11d %22.3f %12.2f\n", arrangement.name, ours, drawCalls, theirs,
-                    theirs / ours);
-        if (!shots.empty()) {
-            engine.surface->makeCurrent();
-            engine.surface->saveScreenshot(shots + "/engine_" + arrangement.name + ".png");
-            sdl.save(shots + "/sdl_" + arrangement.name + ".png");
-        }
+
+    auto empty = eng::Scene::create();
+    auto quad = engine.fullScreenQuad();
+    auto interleaved = spriteSpecs(kArrangements[0]), grouped = spriteSpecs(kArrangements[1]);
+    auto interleavedScene = engine.scene(interleaved), groupedScene = engine.scene(grouped);
+    int interleavedCalls = 0, groupedCalls = 0;
+    std::vector<double> ms =
+        bestOfRounds(frames, {[&] { engine.frame(*empty); }, [&] { engine.frame(*quad); },
+                              [&] {
+                                  engine.surface->makeCurrent();
+                                  raw.frame(interleaved);
+                              },
+                              [&] {
+                                  engine.frame(*interleavedScene);
+                                  interleavedCalls = engine.renderer->lastFrameDrawCalls();
+                              },
+                              [&] {
+                                  engine.frame(*groupedScene);
+                                  groupedCalls = engine.renderer->lastFrameDrawCalls();
+                              },
+                              [&] { sdl.frame(interleaved); }, [&] { sdl.frame(grouped); }});
+    double rawMs = ms[2];
+    std::printf(
+        "floors: clear %.3f ms, one full-screen quad %.3f ms, raw GL %d quads in one call "
+        "%.3f ms\n",
+        ms[0], ms[1], kSprites, rawMs);
+    std::printf("%-12s %10s %6s %8s %22s %11s\n", "arrangement", "engine ms", "calls", "/raw",
+                ("SDL_Renderer " + sdl.name + " ms").c_str(), "SDL/engine");
+    struct Row {
+        const char* name;
+        double ours, theirs;
+        int calls;
+    };
+    for (const Row& row : {Row{"interleaved", ms[3], ms[5], interleavedCalls},
+                           Row{"grouped", ms[4], ms[6], groupedCalls}}) {
+        std::printf("%-12s %10.3f %6d %8.2f %22.3f %11.2f\n", row.name, row.ours, row.calls,
+                    row.ours / rawMs, row.theirs, row.theirs / row.ours);
+    }
+    std::printf("interleaved/grouped: engine %.2f, SDL_Renderer %.2f\n", ms[3] / ms[4],
+                ms[5] / ms[6]);
+    if (!shots.empty()) {
+        engine.frame(*interleavedScene);
+        engine.surface->saveScreenshot(shots + "/engine_interleaved.png");
+        engine.frame(*groupedScene);
+        engine.surface->saveScreenshot(shots + "/engine_grouped.png");
+        sdl.frame(interleaved);
+        sdl.save(shots + "/sdl_interleaved.png");
+        sdl.frame(grouped);
+        sdl.save(shots + "/sdl_grouped.png");
+        engine.surface->makeCurrent();
+        raw.frame(interleaved);
+        engine.surface->saveScreenshot(shots + "/raw_interleaved.png");
     }
     eng::Director::getInstance()->setOpenGLView(nullptr);
     return 0;

@@ -20,6 +20,8 @@ class FrameDrawer {
   public:
     virtual ~FrameDrawer() = default;
     virtual void drawFrame(Scene* running) = 0;
+    // The frame loop stops (the app goes to the background): the GL context may go with it.
+    virtual void drawingStops() {}
 };
 
 // Runs the game one frame at a time. tick(dt) does, in order: queued input, the main-thread queue,
@@ -46,7 +48,10 @@ class Director {
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
-    void stopAnimation() { animating_ = false; }
+    void stopAnimation() {
+        animating_ = false;
+        if (drawer_) drawer_->drawingStops();
+    }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     void pause() { paused_ = true; }

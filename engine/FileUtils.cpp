@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Observer.h"
 
 namespace eng {
@@ -54,6 +55,8 @@ void FileUtils::setWritableDir(std::string dir) {
     fs::path absolute = fs::absolute(dir, ec);
     writableDir_ = ec ? dir : absolute.lexically_normal().string();
     fs::create_directories(writableDir_, ec);
+    // Set once at start, before anything is written: what a killed write left is never read.
+    AtomicFile::removeStaleTemporaries(writableDir_);
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -99,11 +102,7 @@ std::string FileUtils::getString(const std::string& path) const {
 
 bool FileUtils::writeData(const std::string& path, const void* data, size_t size) {
     std::string full = isAbsolute(path) ? path : getWritablePath() + path;
-    std::FILE* file = std::fopen(full.c_str(), "wb");
-    if (!file) return false;
-    bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed) return false;
+    if (!AtomicFile::write(full, data, size)) return false;
     Observer::emit("file", {{"name", baseName(full)}, {"bytes", static_cast<int>(size)}});
     return true;
 }

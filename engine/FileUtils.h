@@ -16,7 +16,8 @@ class FileUtils {
     void setResourceDir(std::string dir);
     const std::string& resourceDir() const;
     // Kept as an absolute path (a relative one is taken from the current directory now); the
-    // folder and its parents are created when they do not exist.
+    // folder and its parents are created when they do not exist, and the temporary files of
+    // writes that never finished are removed.
     void setWritableDir(std::string dir);
     // With a trailing '/'; "./" until a writable directory is set.
     std::string getWritablePath() const;
@@ -30,8 +31,9 @@ class FileUtils {
     std::optional<std::vector<unsigned char>> getData(const std::string& path) const;
     // Empty when missing.
     std::string getString(const std::string& path) const;
-    // Writes exactly `size` bytes ("wb", overwriting); a relative path is taken in the writable
-    // directory. False when the file cannot be opened, written or closed.
+    // Replaces the file with exactly `size` bytes, atomically (AtomicFile): a kill or a full disk
+    // midway leaves the old file whole. A relative path is taken in the writable directory.
+    // False when the file could not be replaced.
     bool writeData(const std::string& path, const void* data, size_t size);
 
   private:

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/Image.h"
 #include "engine/MainQueue.h"
 #include "engine/Observer.h"
 
@@ -38,6 +39,7 @@ struct HttpClient::Transfer {
     HttpResponse response;
     Callback callback;
     size_t maxBodyBytes = 0;
+    std::optional<ImageLimits> pictureLimits;  // decode the body on the worker
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
     std::shared_ptr<InFlightToken> token;
@@ -94,6 +96,20 @@ struct HttpClient::Transfer {
             response.errorBuffer = errorText[0] ? errorText : curl_easy_strerror(result);
         }
         if (!response.succeeded) response.data.clear();
+        if (pictureLimits) decodePicture();
+    }
+
+    // On the worker: the main thread only uploads what arrives.
+    void decodePicture() {
+        bool answered = response.succeeded && response.responseCode >= 200 &&
+                        response.responseCode < 300 && !response.data.empty();
+        if (!answered) return;
+        auto image = std::make_shared<Image>();
+        if (!image->initWithBytes(reinterpret_cast<const unsigned char*>(response.data.data()),
+                                  response.data.size(), *pictureLimits))
+            return;
+        image->premultiply();
+        response.picture = std::move(image);
     }
 
     // Hands the response to the main thread; the token stays counted until the callback ran.
@@ -206,10 +222,21 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::get(const std::string& url, const std::string& tag, Callback cb) {
+    send(url, tag, std::nullopt, std::move(cb));
+}
+
+void HttpClient::getPicture(const std::string& url, const std::string& tag, ImageLimits limits,
+                            Callback cb) {
+    send(url, tag, limits, std::move(cb));
+}
+
+void HttpClient::send(const std::string& url, const std::string& tag,
+                      std::optional<ImageLimits> picture, Callback cb) {
     Observer::emit("http", {{"url", url}, {"tag", tag}});
     auto transfer = std::make_unique<Transfer>();
     transfer->response.url = url;
     transfer->response.tag = tag;
+    transfer->pictureLimits = picture;
     transfer->callback = std::move(cb);
     transfer->token = std::make_shared<InFlightToken>(inFlight_);
 

@@ -5,11 +5,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace eng {
+
+class Image;
+struct ImageLimits;
 
 struct HttpResponse {
     bool succeeded = false;   // the transfer completed, whatever the HTTP code
@@ -18,6 +22,9 @@ struct HttpResponse {
     std::vector<char> data;   // the body, byte for byte
     std::string url;
     std::string tag;
+    // getPicture(): the body decoded and premultiplied on the worker; null when the transfer or
+    // the HTTP code failed, or the body is no picture within the limits.
+    std::shared_ptr<Image> picture;
 };
 
 // HTTP GET on a background worker. Callbacks run on the main thread, from
@@ -31,6 +38,10 @@ class HttpClient {
     ~HttpClient();
 
     void get(const std::string& url, const std::string& tag, Callback cb);
+    // The same, and the body is decoded as a picture on the worker thread, so that the main
+    // thread only uploads it (HttpResponse::picture).
+    void getPicture(const std::string& url, const std::string& tag, ImageLimits limits,
+                    Callback cb);
     // Both apply to requests sent afterwards. Defaults: 10 s to connect, 30 s in all.
     void setTimeouts(long connectSeconds, long totalSeconds);
     // A longer body fails the transfer (default 8 MiB).
@@ -48,6 +59,8 @@ class HttpClient {
     class Worker;
 
     HttpClient();
+    void send(const std::string& url, const std::string& tag, std::optional<ImageLimits> picture,
+              Callback cb);
 
     mutable std::mutex mutex_;
     std::unique_ptr<Worker> worker_;

@@ -42,8 +42,13 @@ ImageLimits Image::networkLimits() {
     return {2048, 2048, 8u << 20};
 }
 
+ImageLimits Image::networkIconLimits() {
+    return {512, 512, 2u << 20};
+}
+
 void Image::reset() {
     width_ = height_ = 0;
+    premultiplied_ = false;
     rgba_.clear();
     rgba_.shrink_to_fit();
 }
@@ -75,6 +80,32 @@ bool Image::initWithBytes(const unsigned char* data, size_t size, ImageLimits li
     }
     if (!decoded) reset();
     return decoded;
+}
+
+bool Image::readSize(const unsigned char* data, size_t size, int* w, int* h, ImageLimits limits) {
+    if (!data || size == 0 || size > limits.maxBytes) return false;
+    long long width = 0, height = 0;
+    if (startsWith(data, size, kPngMagic)) {
+        png_image png;
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&png, data, size)) return false;
+        width = png.width;
+        height = png.height;
+        png_image_free(&png);
+    } else if (startsWith(data, size, kJpegMagic)) {
+        TurboHandle tj(tjInitDecompress());
+        int jw = 0, jh = 0, subsampling = 0, colorspace = 0;
+        if (!tj.handle ||
+            tjDecompressHeader3(tj.handle, data, size, &jw, &jh, &subsampling, &colorspace) != 0)
+            return false;
+        width = jw;
+        height = jh;
+    }
+    if (!withinLimits(width, height, limits)) return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
 }
 
 bool Image::decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits) {
@@ -119,6 +150,8 @@ bool Image::decodeJPEG(const unsigned char* data, size_t size, const ImageLimits
 }
 
 void Image::premultiply() {
+    if (premultiplied_) return;
+    premultiplied_ = true;
     for (size_t i = 0; i + 3 < rgba_.size(); i += 4) {
         unsigned a = rgba_[i + 3];
         for (size_t c = 0; c < 3; ++c)

@@ -16,19 +16,27 @@ struct ImageLimits {
 // PNG and JPEG are read, told apart by their first bytes.
 class Image {
   public:
-    // For pictures that come from the network (icons, posters).
+    // For pictures that come from the network: posters, and the smaller icons.
     static ImageLimits networkLimits();
+    static ImageLimits networkIconLimits();
 
     // False, leaving the image empty, on damaged, truncated, oversized or unknown data.
     bool initWithFile(const std::string& fullPath, ImageLimits limits = {});
     bool initWithBytes(const unsigned char* data, size_t size, ImageLimits limits = {});
+
+    // The size from the header alone (PNG or JPEG), within `limits`; the rest is not checked.
+    // Like the decoding above, safe on any thread: pictures are decoded on workers this way.
+    static bool readSize(const unsigned char* data, size_t size, int* w, int* h,
+                         ImageLimits limits = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<unsigned char>& rgba() const { return rgba_; }
     // Hands the pixels over and leaves the image empty.
     std::vector<unsigned char> releaseRgba();
+    // Once: a premultiplied picture stays as it is.
     void premultiply();
+    bool isPremultiplied() const { return premultiplied_; }
 
     // Both overwrite the file and report it as a written file. JPEG drops the alpha channel.
     static bool savePNG(const std::string& path, int w, int h, const unsigned char* rgba);
@@ -45,6 +53,7 @@ class Image {
     void reset();
 
     int width_ = 0, height_ = 0;
+    bool premultiplied_ = false;
     std::vector<unsigned char> rgba_;
 };
 

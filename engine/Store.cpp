@@ -1,18 +1,14 @@
 #include "engine/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/AtomicFile.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 #include "engine/Observer.h"
 #include "engine/Platform.h"
 
@@ -22,27 +18,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "settings.json";
-constexpr const char* kTempName = "settings.json.tmp";
 
 std::string pathIn(const std::string& dir, const char* name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-bool syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-const char* typeName(const std::variant<bool, int, std::string>& value) {
+const char* typeName(const Store::Value& value) {
     static constexpr const char* kNames[] = {"bool", "int", "string"};
     return kNames[value.index()];
 }
 
-ObservedValue observed(const std::variant<bool, int, std::string>& value) {
+ObservedValue observed(const Store::Value& value) {
     return std::visit([](const auto& v) -> ObservedValue { return v; }, value);
+}
+
+AtomicFile::Crash crashAt(int fault) {
+    switch (fault) {
+        case Store::CrashMidWrite:
+            return AtomicFile::Crash::MidWrite;
+        case Store::CrashBeforeRename:
+            return AtomicFile::Crash::BeforeRename;
+        default:
+            return AtomicFile::Crash::None;
+    }
 }
 
 }  // namespace
@@ -56,12 +54,15 @@ void Store::open(const std::string& directory) {
     std::lock_guard<std::mutex> lock(mutex_);
     fault_ = NoFault;
     values_.clear();
+    unsaved_ = false;
+    failureReported_ = false;
+    writes_ = 0;
     directory_ = directory;
     if (directory_.empty()) return;
     std::error_code ec;
     fs::create_directories(directory_, ec);
-    // A temporary file left by a write that never finished holds nothing we can trust.
-    fs::remove(pathIn(directory_, kTempName), ec);
+    // Temporary files left by writes that never finished hold nothing we can trust.
+    AtomicFile::removeStaleTemporaries(directory_, kFileName);
 
     std::string path = pathIn(directory_, kFileName);
     if (!fs::exists(path, ec)) return;
@@ -75,9 +76,15 @@ bool Store::load(const std::string& path) {
     auto bytes = FileUtils::instance().getData(path);
     if (!bytes) return false;
     rapidjson::Document doc;
-    doc.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
-    for (auto& member : doc.GetObject()) {
+    std::string error;
+    if (!JsonReader::parse(reinterpret_cast<const char*>(bytes->data()), bytes->size(), doc, &error,
+                           kMaxDepth)) {
+        Platform::instance().log("Store: %s is damaged (%s)", path.c_str(), error.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) return false;
+    const rapidjson::Document& read = doc;
+    for (const auto& member : read.GetObject()) {
         std::string key(member.name.GetString(), member.name.GetStringLength());
         const auto& v = member.value;
         if (v.IsBool()) {
@@ -105,7 +112,10 @@ void Store::setAside(const std::string& path) {
         }
         break;
     }
-    Platform::instance().log("Store: damaged %s could not be set aside", path.c_str());
+    // Left where it is, it would be read again at the next start: take it out of the way.
+    fs::remove_all(path, ec);
+    Platform::instance().log("Store: damaged %s could not be set aside%s", path.c_str(),
+                             ec ? "" : ", removed");
 }
 
 bool Store::getBool(const std::string& key, bool def) {
@@ -129,16 +139,20 @@ std::string Store::getString(const std::string& key, const std::string& def) {
     return std::get<std::string>(it->second);
 }
 
-void Store::setBool(const std::string& key, bool value) {
-    set(key, value);
+bool Store::setBool(const std::string& key, bool value) {
+    return setValues({{key, value}});
 }
 
-void Store::setInt(const std::string& key, int value) {
-    set(key, value);
+bool Store::setInt(const std::string& key, int value) {
+    return setValues({{key, value}});
 }
 
-void Store::setString(const std::string& key, const std::string& value) {
-    set(key, value);
+bool Store::setString(const std::string& key, const std::string& value) {
+    return setValues({{key, value}});
+}
+
+bool Store::setAll(const std::vector<Entry>& entries) {
+    return setValues(entries);
 }
 
 bool Store::has(const std::string& key) const {
@@ -146,23 +160,49 @@ bool Store::has(const std::string& key) const {
     return values_.count(key) != 0;
 }
 
+int Store::writeCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writes_;
+}
+
 void Store::setWriteFaultForTesting(int stage) {
     std::lock_guard<std::mutex> lock(mutex_);
     fault_ = stage;
 }
 
-void Store::set(const std::string& key, Value value) {
-    bool saved, simulatedCrash;
+bool Store::setValues(const std::vector<Entry>& entries) {
+    bool durable, logFailure = false;
+    std::string path;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        values_[key] = value;
-        saved = save();
-        simulatedCrash = fault_ != NoFault;
+        for (const Entry& e : entries) {
+            auto it = values_.find(e.key);
+            if (it != values_.end() && it->second == e.value) continue;
+            values_[e.key] = e.value;
+            unsaved_ = true;
+        }
+        durable = !unsaved_ || save();
+        if (durable) {
+            unsaved_ = false;
+            failureReported_ = false;
+        } else if (!failureReported_ && fault_ == NoFault) {
+            failureReported_ = logFailure = true;
+            path = pathIn(directory_, kFileName);
+        }
     }
-    if (!saved && !simulatedCrash) {
-        Platform::instance().log("Store: could not write %s", key.c_str());
+    if (logFailure) {
+        Platform::instance().log(
+            "Store: could not write %s; settings are kept until the game "
+            "closes and written with the next change",
+            path.c_str());
     }
-    Observer::emit("store", {{"key", key}, {"type", typeName(value)}, {"value", observed(value)}});
+    for (const Entry& e : entries) {
+        Observer::emit("store", {{"key", e.key},
+                                 {"type", typeName(e.value)},
+                                 {"value", observed(e.value)},
+                                 {"durable", durable}});
+    }
+    return durable;
 }
 
 bool Store::save() {
@@ -180,23 +220,9 @@ bool Store::save() {
         }
     }
     writer.EndObject();
-
-    std::string temp = pathIn(directory_, kTempName);
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return false;
-    size_t size = text.GetSize();
-    if (fault_ == CrashMidWrite) size /= 2;
-    bool ok = std::fwrite(text.GetString(), 1, size, file) == size;
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (fault_ == CrashMidWrite || fault_ == CrashBeforeRename) return false;
-    if (!ok || std::rename(temp.c_str(), pathIn(directory_, kFileName).c_str()) != 0) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        return false;
-    }
-    return syncDirectory(directory_);
+    ++writes_;
+    return AtomicFile::write(pathIn(directory_, kFileName), text.GetString(), text.GetSize(),
+                             AtomicFile::Sync::FileAndDirectory, crashAt(fault_));
 }
 
 }  // namespace eng

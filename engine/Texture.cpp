@@ -1,8 +1,11 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <mutex>
 
+#include "engine/DecodeJob.h"
 #include "engine/Image.h"
+#include "engine/Platform.h"
 
 namespace eng {
 namespace {
@@ -12,40 +15,109 @@ std::mutex& hookMutex() {
     return m;
 }
 
-std::function<void(unsigned)>& releaseHook() {
-    static std::function<void(unsigned)> hook;
+std::function<void(unsigned, bool)>& releaseHook() {
+    static std::function<void(unsigned, bool)> hook;
     return hook;
 }
 
 }  // namespace
 
-Texture::Texture(int w, int h, std::vector<unsigned char> pixels)
-    : width_(w), height_(h), pixels_(std::move(pixels)) {}
+Texture::Texture(Kind kind, int w, int h, std::vector<unsigned char> pixels)
+    : kind_(kind), width_(w), height_(h), pixels_(std::move(pixels)) {}
 
 Texture::~Texture() {
     if (glName == 0) return;
-    std::function<void(unsigned)> hook;
+    std::function<void(unsigned, bool)> hook;
     {
         std::lock_guard<std::mutex> lock(hookMutex());
         hook = releaseHook();
     }
-    if (hook) hook(glName);
+    if (hook) hook(glName, inAtlas());
 }
 
 std::shared_ptr<Texture> Texture::create(Image&& image) {
     int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0) return nullptr;
     image.premultiply();
-    return std::shared_ptr<Texture>(new Texture(w, h, image.releaseRgba()));
+    return std::shared_ptr<Texture>(new Texture(Kind::Pixels, w, h, image.releaseRgba()));
 }
 
 std::shared_ptr<Texture> Texture::createEmpty(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     std::vector<unsigned char> clear(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-    return std::shared_ptr<Texture>(new Texture(w, h, std::move(clear)));
+    return std::shared_ptr<Texture>(new Texture(Kind::Pixels, w, h, std::move(clear)));
 }
 
-void Texture::setReleaseHook(std::function<void(unsigned glName)> hook) {
+std::shared_ptr<Texture> Texture::createRenderTarget(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    return std::shared_ptr<Texture>(new Texture(Kind::RenderTarget, w, h, {}));
+}
+
+std::shared_ptr<Texture> Texture::createFromFile(std::string path, int w, int h,
+                                                 std::shared_ptr<DecodeJob> decode) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::shared_ptr<Texture> texture(new Texture(Kind::File, w, h, {}));
+    texture->path_ = std::move(path);
+    texture->decode_ = std::move(decode);
+    return texture;
+}
+
+const std::vector<unsigned char>& Texture::pixels() const {
+    if (pixels_.empty()) loadPixels();
+    return pixels_;
+}
+
+std::vector<unsigned char>& Texture::mutablePixels() {
+    if (pixels_.empty()) loadPixels();
+    return pixels_;
+}
+
+bool Texture::decodeFinished() const {
+    return !decode_ || decode_->finished();
+}
+
+// A file that no longer decodes (changed or removed since its header was read) shows as
+// transparent rather than as whatever GL had in the memory.
+void Texture::loadPixels() const {
+    if (kind_ == Kind::File) {
+        if (decode_) {
+            pixels_ = decode_->take();
+            decode_.reset();
+        } else {
+            Image image;
+            if (image.initWithFile(path_) && image.width() == width_ && image.height() == height_) {
+                image.premultiply();
+                pixels_ = image.releaseRgba();
+            }
+        }
+        if (pixels_.size() != byteSize()) {
+            Platform::instance().log("Texture: cannot decode \"%s\"", path_.c_str());
+            pixels_.assign(byteSize(), 0);
+        }
+        return;
+    }
+    pixels_.assign(byteSize(), 0);
+}
+
+void Texture::uploaded() {
+    dirty = false;
+    if (kind_ == Kind::Pixels) return;
+    std::vector<unsigned char>().swap(pixels_);
+}
+
+void Texture::keepReadBack(std::vector<unsigned char> rgba) {
+    if (rgba.size() != byteSize()) return;
+    pixels_ = std::move(rgba);
+    dirty = true;
+}
+
+Vec2 Texture::atlasUv(Vec2 uv) const {
+    float page = static_cast<float>(atlasPage_);
+    float u = std::clamp(uv.x, 0.0f, 1.0f), v = std::clamp(uv.y, 0.0f, 1.0f);
+    return {(atlasX_ + u * width_) / page, (atlasY_ + v * height_) / page};
+}
+
+void Texture::setReleaseHook(std::function<void(unsigned glName, bool shared)> hook) {
     std::lock_guard<std::mutex> lock(hookMutex());
     releaseHook() = std::move(hook);
 }

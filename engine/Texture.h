@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,40 +11,92 @@
 namespace eng {
 
 class Image;
+class DecodeJob;
 
-// A picture in memory, premultiplied RGBA with rows top-down. It knows its size without any GL
-// context; the renderer uploads it (glName, dirty) when it draws it.
+// A picture, premultiplied RGBA with rows top-down. It knows its size without any GL context; the
+// renderer uploads it (glName, dirty) when it draws it.
+//
+// Where its pixels live depends on its kind:
+// - made from pixels (labels, downloaded pictures, generated dots): a CPU copy is kept, since
+//   nothing else could bring the pixels back;
+// - read from a file: decoded on a worker thread; once uploaded the CPU copy is dropped, and
+//   pixels() or a new GL context decodes the file again;
+// - a render target: pixels exist only in GL. It gets a CPU copy only while its GL context is
+//   being lost (read back, then uploaded into the next context), or when there is no GL at all.
 class Texture {
   public:
     static std::shared_ptr<Texture> create(Image&& image);      // premultiplies; null when empty
     static std::shared_ptr<Texture> createEmpty(int w, int h);  // transparent
+    static std::shared_ptr<Texture> createRenderTarget(int w, int h);  // transparent
+    // `decode` delivers the pixels of the file at `path` (already premultiplied).
+    static std::shared_ptr<Texture> createFromFile(std::string path, int w, int h,
+                                                   std::shared_ptr<DecodeJob> decode);
     ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size getContentSize() const {
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
-    const std::vector<unsigned char>& pixels() const { return pixels_; }
-    std::vector<unsigned char>& mutablePixels() { return pixels_; }
+    size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
+
+    // The CPU copy, waiting for (or redoing) the file's decode when needed. A render target's
+    // CPU copy is whatever was last read back (transparent when it never had GL).
+    const std::vector<unsigned char>& pixels() const;
+    // For changing the pixels by hand; call markDirty() afterwards.
+    std::vector<unsigned char>& mutablePixels();
     // The pixels changed: the renderer uploads them again.
     void markDirty() { dirty = true; }
+
+    bool isRenderTarget() const { return kind_ == Kind::RenderTarget; }
+    bool isFromFile() const { return kind_ == Kind::File; }
+    const std::string& sourcePath() const { return path_; }
+    // True unless a decode is still running on a worker.
+    bool decodeFinished() const;
+    // Bytes held on the CPU side now.
+    size_t cpuBytes() const { return pixels_.capacity(); }
+    bool hasCpuPixels() const { return !pixels_.empty(); }
+
+    // Called by the renderer after an upload: drops the CPU copy where it can be had again.
+    void uploaded();
+    // A render target's pixels read back from GL before its context goes.
+    void keepReadBack(std::vector<unsigned char> rgba);
+
+    // A picture packed into a shared GL texture (an atlas page): glName is the page's, and
+    // texture coordinates of the picture (0..1) map into its place there.
+    bool inAtlas() const { return atlasPage_ > 0; }
+    void placeInAtlas(int x, int y, int pageSize) {
+        atlasX_ = x, atlasY_ = y, atlasPage_ = pageSize;
+    }
+    void leaveAtlas() { atlasPage_ = 0; }
+    int atlasX() const { return atlasX_; }
+    int atlasY() const { return atlasY_; }
+    Vec2 atlasUv(Vec2 uv) const;
 
     const std::string& key() const { return key_; }
     void setKey(std::string key) { key_ = std::move(key); }
 
-    // Called by the destructor of every texture that has a GL name, so the renderer can free it.
-    static void setReleaseHook(std::function<void(unsigned glName)> hook);
+    // Called by the destructor of every texture that has a GL name, so the renderer can free it
+    // (`shared`: the name is an atlas page's).
+    static void setReleaseHook(std::function<void(unsigned glName, bool shared)> hook);
 
     unsigned glName = 0;
     bool dirty = true;
 
   private:
-    Texture(int w, int h, std::vector<unsigned char> pixels);
+    enum class Kind { Pixels, File, RenderTarget };
+    Texture(Kind kind, int w, int h, std::vector<unsigned char> pixels);
+    void loadPixels() const;
 
+    Kind kind_;
     int width_ = 0, height_ = 0;
-    std::vector<unsigned char> pixels_;
+    mutable std::vector<unsigned char> pixels_;
+    mutable std::shared_ptr<DecodeJob> decode_;
+    std::string path_;
     std::string key_;
+    int atlasX_ = 0, atlasY_ = 0, atlasPage_ = 0;
 };
 
 }  // namespace eng

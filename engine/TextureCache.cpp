@@ -1,5 +1,8 @@
 #include "engine/TextureCache.h"
 
+#include <algorithm>
+
+#include "engine/DecodeQueue.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
@@ -12,39 +15,102 @@ TextureCache& TextureCache::instance() {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
-    if (auto cached = find(file)) return cached;
-    std::string path = FileUtils::instance().fullPathForFilename(file);
-    Image image;
-    std::shared_ptr<Texture> texture;
-    if (image.initWithFile(path)) texture = Texture::create(std::move(image));
+    auto found = textures_.find(file);
+    if (found != textures_.end()) {
+        found->second.lastUse = ++useClock_;
+        return found->second.texture;
+    }
+    bool fromResources = false;
+    auto texture = load(file, &fromResources);
     if (!texture) {
         // Not remembered as missing: the file may be written later (a saved poster).
         if (reportedFailures_.insert(file).second) {
+            std::string path = FileUtils::instance().fullPathForFilename(file);
             Platform::instance().log("TextureCache: cannot load \"%s\"", path.c_str());
         }
         return nullptr;
     }
     addTexture(file, texture);
+    textures_[file].keepWhenUnused = fromResources;
+    return texture;
+}
+
+// Files the game writes (saved posters, the dish picture) may change under the same name, so
+// only the resource folder's pictures are read lazily, dropped after upload and kept unused.
+std::shared_ptr<Texture> TextureCache::load(const std::string& file, bool* fromResources) {
+    auto& files = FileUtils::instance();
+    std::string path = files.fullPathForFilename(file);
+    const std::string& resources = files.resourceDir();
+    *fromResources = !resources.empty() && path.starts_with(resources) &&
+                     (resources.ends_with('/') || path[resources.size()] == '/');
+    ++fileLoads_;
+    if (!*fromResources) {
+        Image image;
+        return image.initWithFile(path) ? Texture::create(std::move(image)) : nullptr;
+    }
+    auto bytes = files.getData(path);
+    int w = 0, h = 0;
+    if (!bytes || !Image::readSize(bytes->data(), bytes->size(), &w, &h)) return nullptr;
+    auto texture =
+        Texture::createFromFile(path, w, h, DecodeQueue::instance().submit(std::move(*bytes)));
+    awaitingUpload_.push_back(texture);
     return texture;
 }
 
 void TextureCache::addTexture(const std::string& key, std::shared_ptr<Texture> texture) {
     if (!texture) return;
     texture->setKey(key);
-    textures_[key] = std::move(texture);
+    textures_[key] = {std::move(texture), ++useClock_, false};
 }
 
 std::shared_ptr<Texture> TextureCache::find(const std::string& key) const {
     auto it = textures_.find(key);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.texture.use_count() == 1) unused.push_back(it);
+    }
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
+    size_t kept = 0;
+    for (auto it : unused) {
+        size_t bytes = it->second.texture->byteSize();
+        bool small = bytes * 6 <= unusedBudget_;
+        if (it->second.keepWhenUnused && small && kept + bytes <= unusedBudget_) {
+            kept += bytes;
+            continue;
+        }
+        textures_.erase(it);
+    }
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
+    awaitingUpload_.clear();
+}
+
+std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes) {
+    std::vector<std::shared_ptr<Texture>> ready;
+    size_t bytes = 0;
+    std::erase_if(awaitingUpload_, [&](const std::weak_ptr<Texture>& weak) {
+        auto texture = weak.lock();
+        if (!texture || texture->glName != 0) return true;
+        if (!texture->decodeFinished()) return false;
+        if (!ready.empty() && bytes + texture->byteSize() > maxBytes) return false;
+        bytes += texture->byteSize();
+        ready.push_back(std::move(texture));
+        return true;
+    });
+    return ready;
+}
+
+size_t TextureCache::cpuBytes() const {
+    size_t total = 0;
+    for (const auto& [key, entry] : textures_) total += entry.texture->cpuBytes();
+    return total;
 }
 
 }  // namespace eng

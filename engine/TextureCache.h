@@ -1,33 +1,65 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Texture.h"
 
 namespace eng {
 
 // Textures by name, shared by every sprite that shows the same picture. Main thread only.
+//
+// Pictures of the resource folder are decoded on worker threads: addImage reads the file and its
+// header and hands back a texture of the right size at once; the pixels follow on a worker and
+// are uploaded by the renderer a few per frame, or at once when the texture is drawn or read
+// first. Pictures no longer used stay for a while (the most recently used ones within a memory
+// budget), so a picture shared by two scenes is not decoded again at every scene change.
 class TextureCache {
   public:
     static TextureCache& instance();
+    // Unused pictures kept: at most this much in all, none larger than a sixth of it (a
+    // scene's own backgrounds are not worth keeping; buttons, pop-ups and banners are).
+    static constexpr size_t kDefaultUnusedBudget = 8u << 20;
 
     // A resource name (found through FileUtils::fullPathForFilename) or a full path. Cached by
-    // that name; null when the file is missing or cannot be decoded (logged once per name).
+    // that name; null when the file is missing or is no picture (logged once per name).
     std::shared_ptr<Texture> addImage(const std::string& file);
     void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> find(const std::string& key) const;
-    // Drops every texture that only the cache still holds.
+    // Drops the textures that only the cache still holds, except the most recently used
+    // pictures of the resource folder that fit the budget for unused pictures.
     void removeUnusedTextures();
     void removeAll();
     size_t count() const { return textures_.size(); }
+    void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+
+    // Decoded pictures not in GL yet, oldest request first, up to `maxBytes` of pixels (at
+    // least one); the renderer uploads them ahead of need.
+    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes);
+
+    // Files read and decoded so far, and the CPU memory of the cached textures.
+    long fileLoads() const { return fileLoads_; }
+    size_t cpuBytes() const;
 
   private:
-    std::map<std::string, std::shared_ptr<Texture>> textures_;
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        uint64_t lastUse = 0;
+        bool keepWhenUnused = false;  // a picture of the resource folder
+    };
+    std::shared_ptr<Texture> load(const std::string& file, bool* fromResources);
+
+    std::map<std::string, Entry> textures_;
     std::set<std::string> reportedFailures_;
+    std::vector<std::weak_ptr<Texture>> awaitingUpload_;
+    uint64_t useClock_ = 0;
+    size_t unusedBudget_ = kDefaultUnusedBudget;
+    long fileLoads_ = 0;
 };
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #include "promo/WebFeed.h"
 
+#include <cstring>
 #include <filesystem>
-
-#include <rapidjson/error/en.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/JsonReader.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
 #include "game/RuntimeConfig.h"
@@ -42,45 +42,16 @@ size_t WebFeed::fileSize(const std::string& fileName) {
     return ec ? 0 : static_cast<size_t>(size);
 }
 
-bool WebFeed::nestsTooDeep(const std::string& text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 std::optional<rapidjson::Document> WebFeed::loadDataWithRapidJson(const std::string& fileName) {
     std::string path = eng::FileUtils::instance().getWritablePath() + fileName;
     std::string body = eng::FileUtils::instance().getString(path);
     if (body.size() < kEmptyBelowBytes) return std::nullopt;
-    if (nestsTooDeep(body)) {
-        eng::Platform::instance().log("%s: nested too deeply, ignored", fileName.c_str());
-        return std::nullopt;
-    }
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string error;
+    if (!eng::JsonReader::parse(body.c_str(), body.size(), doc, &error, kMaxDepth) ||
+        !doc.IsObject()) {
         eng::Platform::instance().log("%s: not a feed document (%s)", fileName.c_str(),
-                                      doc.HasParseError()
-                                          ? rapidjson::GetParseError_En(doc.GetParseError())
-                                          : "not an object");
+                                      error.empty() ? "not an object" : error.c_str());
         return std::nullopt;
     }
     return doc;
@@ -103,20 +74,32 @@ std::string WebFeed::text(const rapidjson::Value& object, const char* member) {
     if (!object.IsObject()) return {};
     auto it = object.FindMember(member);
     if (it == object.MemberEnd() || !it->value.IsString()) return {};
-    return std::string(it->value.GetString(), it->value.GetStringLength());
+    std::string value(it->value.GetString(), it->value.GetStringLength());
+    if (std::strcmp(member, "appname") == 0) return cutToCharacters(value, kMaxNameCharacters);
+    // An address cut short would lead somewhere else: an overlong one reads as none.
+    return value.size() > kMaxAddressBytes ? std::string() : value;
 }
 
-void WebFeed::getProfilePictureFromServer(const std::string& url, eng::HttpClient::Callback cb) {
+std::string WebFeed::cutToCharacters(const std::string& text, size_t characters) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A UTF-8 character starts at every byte that is not a continuation byte.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == characters)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+void WebFeed::getProfilePictureFromServer(const std::string& url, PictureKind kind,
+                                          eng::HttpClient::Callback cb) {
     eng::Platform::instance().log("%s", url.c_str());
-    eng::HttpClient::instance().get(url, "", std::move(cb));
+    auto limits =
+        kind == PictureKind::Icon ? eng::Image::networkIconLimits() : eng::Image::networkLimits();
+    eng::HttpClient::instance().getPicture(url, "", limits, std::move(cb));
 }
 
 std::shared_ptr<eng::Texture> WebFeed::decodePicture(const eng::HttpResponse& response) {
-    bool ok = response.succeeded && response.responseCode >= 200 && response.responseCode < 300;
-    if (!ok || response.data.empty()) return nullptr;
-    eng::Image image;
-    if (!image.initWithBytes(reinterpret_cast<const unsigned char*>(response.data.data()),
-                             response.data.size(), eng::Image::networkLimits()))
-        return nullptr;
-    return eng::Texture::create(std::move(image));
+    // Decoded on the HTTP worker already: only the texture is made here.
+    if (!response.picture) return nullptr;
+    return eng::Texture::create(std::move(*response.picture));
 }

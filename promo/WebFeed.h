@@ -21,6 +21,9 @@ class WebFeed {
     static constexpr size_t kMaxEntries = 100;
     static constexpr int kMaxDepth = 32;
     static constexpr size_t kEmptyBelowBytes = 3;
+    // Games' names are cut to this many characters when read; longer addresses read as none.
+    static constexpr size_t kMaxNameCharacters = 50;
+    static constexpr size_t kMaxAddressBytes = 2048;
 
     // The configured web-service host followed by `path`.
     static std::string address(const std::string& path);
@@ -40,17 +43,22 @@ class WebFeed {
     // The objects of the array `member` (at most kMaxEntries; anything else reads as none).
     static std::vector<const rapidjson::Value*> objectsOf(const rapidjson::Value& document,
                                                           const char* member);
-    // A string member of an object; empty when it is missing or not a string.
+    // A string member of an object; empty when it is missing or not a string. A game's name
+    // ("appname") is cut to kMaxNameCharacters; an address over kMaxAddressBytes reads as empty.
     static std::string text(const rapidjson::Value& object, const char* member);
+    // The first `characters` UTF-8 characters of `text`.
+    static std::string cutToCharacters(const std::string& text, size_t characters);
 
-    // Logs the address and asks for the picture.
-    static void getProfilePictureFromServer(const std::string& url, eng::HttpClient::Callback cb);
-    // A texture from a picture response, within the caps for pictures from the network.
+    // Icons (the more-games list, the new game) are capped smaller than posters.
+    enum class PictureKind { Poster, Icon };
+    // Logs the address and asks for the picture, decoded on the HTTP worker within the caps of
+    // its kind.
+    static void getProfilePictureFromServer(const std::string& url, PictureKind kind,
+                                            eng::HttpClient::Callback cb);
+    // The texture of a picture response (null when it failed or held no picture in its caps).
+    // Takes the decoded pixels out of the response.
     static std::shared_ptr<eng::Texture> decodePicture(const eng::HttpResponse& response);
 
     // Size of a file in the writable directory (0 when missing).
     static size_t fileSize(const std::string& fileName);
-
-  private:
-    static bool nestsTooDeep(const std::string& text);
 };

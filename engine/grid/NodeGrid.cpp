@@ -182,7 +182,7 @@ bool NodeGrid::drawChildrenToTarget(Renderer& renderer, const Rect& area, float 
     int w = std::max(1, static_cast<int>(std::ceil(area.size.width * pixelsPerUnit)));
     int h = std::max(1, static_cast<int>(std::ceil(area.size.height * pixelsPerUnit)));
     if (!target_ || target_->pixelsWide() != w || target_->pixelsHigh() != h) {
-        target_ = Texture::createEmpty(w, h);
+        target_ = Texture::createRenderTarget(w, h);
         drawnKey_.reset();
     }
     if (!target_) return false;

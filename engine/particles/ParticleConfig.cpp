@@ -1,12 +1,44 @@
 #include "engine/particles/ParticleConfig.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/Platform.h"
 #include "engine/particles/PropertyList.h"
 
 namespace eng {
 namespace {
 
+// Beyond this a pool is a damaged file, not an effect (ours hold a few hundred).
+constexpr double kMaxParticlesInFile = 100000;
+// GL blend factors are small enumerants.
+constexpr double kMaxBlendFactor = 0xFFFF;
+
+// A file's number as a float; a value out of a float's range is damage, and reads as `fallback`.
 float num(const PropertyList& list, const char* key, float fallback = 0) {
-    return static_cast<float>(list.number(key, fallback));
+    double v = list.number(key, fallback);
+    if (std::fabs(v) > std::numeric_limits<float>::max()) {
+        Platform::instance().log("ParticleConfig: %s %g is out of range, %g used", key, v,
+                                 double(fallback));
+        return fallback;
+    }
+    return static_cast<float>(v);
+}
+
+// The number's whole part when the number lies in [lo, hi]; nothing when it is missing or out of
+// range (checked before the cast: a cast of an out-of-range number has no defined result).
+std::optional<int> wholeIn(std::optional<double> v, double lo, double hi) {
+    if (!v || !(*v >= lo && *v <= hi)) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+unsigned blendFactor(const PropertyList& list, const char* key, unsigned fallback) {
+    auto v = list.findNumber(key);
+    if (!v) return fallback;
+    auto factor = wholeIn(v, 0, kMaxBlendFactor);
+    if (factor) return static_cast<unsigned>(*factor);
+    Platform::instance().log("ParticleConfig: %s %g is out of range, default used", key, *v);
+    return fallback;
 }
 
 // Variance keys come in a long and a short spelling ("radialAccelVariance").
@@ -32,14 +64,14 @@ VaryingColor varyingColor(const PropertyList& list, const std::string& name) {
 }  // namespace
 
 std::optional<ParticleConfig> ParticleConfig::fromPropertyList(const PropertyList& list) {
-    auto maxParticles = list.findNumber("maxParticles");
-    int type = static_cast<int>(list.number("emitterType", 0));
-    if (!maxParticles || *maxParticles < 0 || (type != 0 && type != 1)) return std::nullopt;
+    auto maxParticles = wholeIn(list.findNumber("maxParticles"), 0, kMaxParticlesInFile);
+    auto type = wholeIn(list.number("emitterType", 0), 0, 1);
+    if (!maxParticles || !type) return std::nullopt;
 
     ParticleConfig c;
-    c.mode = type == 1 ? Mode::Radius : Mode::Gravity;
+    c.mode = *type == 1 ? Mode::Radius : Mode::Gravity;
     c.duration = num(list, "duration", -1);
-    c.maxParticles = static_cast<int>(*maxParticles);
+    c.maxParticles = *maxParticles;
     c.lifespan = varying(list, "particleLifespan");
     c.angle = varying(list, "angle");
     c.speed = varying(list, "speed");
@@ -58,9 +90,8 @@ std::optional<ParticleConfig> ParticleConfig::fromPropertyList(const PropertyLis
     c.maxRadius = varying(list, "maxRadius");
     c.minRadius = varying(list, "minRadius");
     c.rotatePerSecond = varying(list, "rotatePerSecond");
-    c.blend.src = static_cast<unsigned>(num(list, "blendFuncSource", BlendFunc::kSrcAlpha));
-    c.blend.dst =
-        static_cast<unsigned>(num(list, "blendFuncDestination", BlendFunc::kOneMinusSrcAlpha));
+    c.blend.src = blendFactor(list, "blendFuncSource", BlendFunc::kSrcAlpha);
+    c.blend.dst = blendFactor(list, "blendFuncDestination", BlendFunc::kOneMinusSrcAlpha);
     c.textureFileName = list.string("textureFileName");
     c.textureImageData = list.string("textureImageData");
     // The whole pool is renewed once per lifespan.

@@ -42,7 +42,8 @@ struct ParticleConfig {
     std::string textureFileName;
     std::string textureImageData;  // base64 of a gzip-compressed picture
 
-    // Null when the list is not an emitter (no particle count, an unknown emitter type).
+    // Null when the list is not an emitter (no particle count, or one out of range, an unknown
+    // emitter type). Other values out of range are logged and read as their defaults.
     static std::optional<ParticleConfig> fromPropertyList(const PropertyList& list);
 };
 

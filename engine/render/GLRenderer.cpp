@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 #include "engine/render/GLTextureStore.h"
 #include "engine/render/QuadProgram.h"
@@ -84,7 +85,9 @@ GLRenderer* GLRenderer::active() {
 // ---- frames -------------------------------------------------------------------------------
 
 void GLRenderer::drawFrame(Scene* running) {
-    drawCalls_ = 0;
+    frame_ = {};
+    long uploadsBefore = textures_->uploads();
+    uploadDecodedPictures();
     frameTargets_.clear();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
@@ -97,8 +100,31 @@ void GLRenderer::drawFrame(Scene* running) {
     if (Node* overlay = Director::getInstance()->getOverlay()) drawScene(*overlay, Affine{});
     flush();
     passes_.pop_back();
-    lastFrameDrawCalls_ = drawCalls_;
+    frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
+    lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
+}
+
+// Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
+// scene's are decoded while the transition still shows the old one).
+void GLRenderer::uploadDecodedPictures() {
+    constexpr size_t kUploadBytesPerFrame = 6u << 20;
+    for (const auto& texture : TextureCache::instance().takeDecoded(kUploadBytesPerFrame)) {
+        textures_->prepare(texture);
+    }
+}
+
+size_t GLRenderer::textureBytes() const {
+    return textures_->glBytes();
+}
+
+size_t GLRenderer::textureCpuBytes() const {
+    return textures_->cpuBytes();
+}
+
+void GLRenderer::keepRenderTargets() {
+    textures_->keepRenderTargets();
+    if (!passes_.empty()) bindPass(pass());
 }
 
 // Each scene is sorted on its own, so nothing of the old scene rises above the new one.
@@ -318,16 +344,24 @@ std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Comman
         bool fitsSegment = vertices.size() + c->vertexCount - segmentStart <= kMaxBatchVertices;
         if (!fitsSegment) segmentStart = vertices.size();
         const Command* last = batches.empty() ? nullptr : batches.back().first;
-        bool joins = fitsSegment && last && last->texture == c->texture &&
+        // Pictures packed in one atlas page share its GL name, so they join.
+        bool joins = fitsSegment && last && last->texture->glName == c->texture->glName &&
                      last->blend == c->blend && last->mask == c->mask && last->clip == c->clip;
         if (!joins) batches.push_back({c, segmentStart, indices.size(), 0});
         auto base = static_cast<uint16_t>(vertices.size() - segmentStart);
         for (size_t i = 0; i < c->indexCount; ++i) {
             indices.push_back(static_cast<uint16_t>(base + p.indices[c->firstIndex + i]));
         }
-        vertices.insert(
-            vertices.end(), p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex),
-            p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex + c->vertexCount));
+        auto first = p.vertices.begin() + static_cast<ptrdiff_t>(c->firstVertex);
+        size_t start = vertices.size();
+        vertices.insert(vertices.end(), first, first + static_cast<ptrdiff_t>(c->vertexCount));
+        if (c->texture->inAtlas()) {
+            for (size_t i = start; i < vertices.size(); ++i) {
+                Vec2 uv = c->texture->atlasUv({vertices[i].u, vertices[i].v});
+                vertices[i].u = uv.x;
+                vertices[i].v = uv.y;
+            }
+        }
         batches.back().indexCount += c->indexCount;
     }
     return batches;
@@ -350,14 +384,16 @@ void GLRenderer::flush() {
     for (const Command& c : p.commands) sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
+    // Textures first: uploading binds them, and a picture's place in an atlas page is known
+    // only once it is uploaded.
+    for (const Command* c : sorted) {
+        if (c->texture->glName == 0 || c->texture->dirty) textures_->prepare(c->texture);
+    }
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     vertices.reserve(p.vertices.size());
     indices.reserve(p.indices.size());
     std::vector<Batch> batches = buildBatches(sorted, p, vertices, indices);
-
-    // Textures first: uploading binds them.
-    for (const Batch& b : batches) textures_->prepare(b.first->texture);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
@@ -384,8 +420,9 @@ void GLRenderer::flush() {
 
 // Only what differs from the previous batch is set.
 void GLRenderer::applyState(const Command& c, const Command* previous) {
-    if (!previous || previous->texture != c.texture) {
+    if (!previous || previous->texture->glName != c.texture->glName) {
         glBindTexture(GL_TEXTURE_2D, c.texture->glName);
+        if (previous) ++frame_.textureSwitches;
     }
     if (!previous || previous->blend != c.blend) {
         glBlendFuncSeparate(c.blend.src, c.blend.dst, alphaSourceFactor(c.blend.src), c.blend.dst);
@@ -427,7 +464,7 @@ void GLRenderer::drawBatches(const std::vector<Batch>& batches) {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
-        ++drawCalls_;
+        ++frame_.drawCalls;
     }
 }
 

@@ -36,8 +36,22 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void setClearColor(Color4F color) { clearColor_ = color; }
 
     void drawFrame(Scene* running) override;
-    // Draw calls of the last drawFrame (render-texture draws made during it included).
-    int lastFrameDrawCalls() const { return lastFrameDrawCalls_; }
+    void drawingStops() override { keepRenderTargets(); }
+    // Figures of the last drawFrame (render-texture draws made during it included).
+    struct FrameStats {
+        int drawCalls = 0;
+        int textureSwitches = 0;  // texture binds between draw calls
+        int uploads = 0;
+    };
+    const FrameStats& lastFrameStats() const { return lastFrame_; }
+    int lastFrameDrawCalls() const { return lastFrame_.drawCalls; }
+    // Texture memory held in GL now.
+    size_t textureBytes() const;
+    // CPU copies kept by the textures this renderer has uploaded.
+    size_t textureCpuBytes() const;
+    // Reads render textures back to the CPU before the context may be lost (the app pauses);
+    // the next renderer uploads what was kept.
+    void keepRenderTargets();
     // The framebuffers the last drawFrame drew into, in order, a run of draws into one counted
     // once: texture passes come first, then the screen, which is cleared only when its own
     // drawing starts (a tiled GPU then never has to put a half-drawn screen aside).
@@ -126,8 +140,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     std::shared_ptr<Texture> white_;
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Pass> passes_;
-    int drawCalls_ = 0;
-    int lastFrameDrawCalls_ = 0;
+    void uploadDecodedPictures();
+
+    FrameStats frame_;
+    FrameStats lastFrame_;
     std::vector<unsigned> frameTargets_, lastFrameTargets_;
 };
 

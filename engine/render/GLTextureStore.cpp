@@ -10,16 +10,31 @@
 namespace eng {
 
 GLTextureStore::GLTextureStore() {
-    Texture::setReleaseHook([this](unsigned glName) { release(glName); });
+    Texture::setReleaseHook([this](unsigned glName, bool shared) { release(glName, shared); });
 }
 
 GLTextureStore::~GLTextureStore() {
+    keepRenderTargets();
     Texture::setReleaseHook(nullptr);
     forgetAll();
 }
 
 unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     if (!texture) return 0;
+    if (texture->glName == 0 && atlas_.place(*texture)) {
+        track(texture);
+        ++uploads_;
+        texture->uploaded();
+        return texture->glName;
+    }
+    if (texture->inAtlas()) {
+        if (texture->dirty) {
+            atlas_.update(*texture);
+            ++uploads_;
+            texture->uploaded();
+        }
+        return texture->glName;
+    }
     if (texture->glName == 0) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -40,11 +55,34 @@ void GLTextureStore::upload(Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int w = texture.pixelsWide(), h = texture.pixelsHigh();
-    const auto& pixels = texture.pixels();
-    bool complete = pixels.size() == static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 complete ? pixels.data() : nullptr);
-    texture.dirty = false;
+    // A fresh render target is cleared by GL: no buffer of zeros to fill and copy.
+    bool cleared = texture.isRenderTarget() && !texture.hasCpuPixels();
+    const unsigned char* data = cleared ? nullptr : texture.pixels().data();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    if (cleared) clearNewRenderTarget(texture);
+    ++uploads_;
+    auto [it, added] = bytesOfTexture_.try_emplace(texture.glName, texture.byteSize());
+    if (added) glBytes_ += texture.byteSize();
+    texture.uploaded();
+}
+
+void GLTextureStore::clearNewRenderTarget(Texture& texture) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glName, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        framebufferOfTexture_[texture.glName] = fbo;
+    } else {
+        glDeleteFramebuffers(1, &fbo);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 unsigned GLTextureStore::framebufferFor(const std::shared_ptr<Texture>& texture) {
@@ -66,6 +104,33 @@ unsigned GLTextureStore::framebufferFor(const std::shared_ptr<Texture>& texture)
     return fbo;
 }
 
+void GLTextureStore::keepRenderTargets() {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (auto& weak : tracked_) {
+        auto texture = weak.lock();
+        if (!texture || !texture->isRenderTarget() || texture->dirty) continue;
+        auto fbo = framebufferOfTexture_.find(texture->glName);
+        if (fbo == framebufferOfTexture_.end()) continue;
+        std::vector<unsigned char> rgba(texture->byteSize());
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo->second);
+        // Texture passes put the picture's top row first, so this is already top-down.
+        glReadPixels(0, 0, texture->pixelsWide(), texture->pixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        if (glGetError() == GL_NO_ERROR) texture->keepReadBack(std::move(rgba));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+size_t GLTextureStore::cpuBytes() const {
+    size_t total = 0;
+    for (const auto& weak : tracked_) {
+        if (auto texture = weak.lock()) total += texture->cpuBytes();
+    }
+    return total;
+}
+
 void GLTextureStore::track(const std::shared_ptr<Texture>& texture) {
     if (tracked_.size() % 64 == 63) {
         std::erase_if(tracked_, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
@@ -73,12 +138,21 @@ void GLTextureStore::track(const std::shared_ptr<Texture>& texture) {
     tracked_.push_back(texture);
 }
 
-void GLTextureStore::release(unsigned glName) {
+void GLTextureStore::release(unsigned glName, bool shared) {
+    if (shared) {
+        atlas_.release(glName);
+        return;
+    }
     auto found = framebufferOfTexture_.find(glName);
     if (found != framebufferOfTexture_.end()) {
         GLuint fbo = found->second;
         glDeleteFramebuffers(1, &fbo);
         framebufferOfTexture_.erase(found);
+    }
+    auto bytes = bytesOfTexture_.find(glName);
+    if (bytes != bytesOfTexture_.end()) {
+        glBytes_ -= bytes->second;
+        bytesOfTexture_.erase(bytes);
     }
     GLuint name = glName;
     glDeleteTextures(1, &name);
@@ -87,13 +161,17 @@ void GLTextureStore::release(unsigned glName) {
 void GLTextureStore::forgetAll() {
     for (auto& weak : tracked_) {
         if (auto texture = weak.lock()) {
-            release(texture->glName);
+            if (!texture->inAtlas()) release(texture->glName, false);
+            texture->leaveAtlas();
             texture->glName = 0;
             texture->dirty = true;
         }
     }
     tracked_.clear();
+    atlas_.clear();
     framebufferOfTexture_.clear();
+    bytesOfTexture_.clear();
+    glBytes_ = 0;
 }
 
 }  // namespace eng

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/AtlasPages.h"
 
 namespace eng {
 
@@ -22,16 +25,30 @@ class GLTextureStore {
     unsigned prepare(const std::shared_ptr<Texture>& texture);
     // A framebuffer drawing into the texture; 0 when GL cannot make a complete one.
     unsigned framebufferFor(const std::shared_ptr<Texture>& texture);
+    // Reads every render target back into its CPU copy, so that the next context gets its
+    // pixels: the context may go (the app is paused) while the textures live on.
+    void keepRenderTargets();
+
+    // Texture memory in GL, and the uploads made so far.
+    size_t glBytes() const { return glBytes_ + atlas_.glBytes(); }
+    // CPU copies still held by the textures that were ever uploaded.
+    size_t cpuBytes() const;
+    long uploads() const { return uploads_; }
 
   private:
     void upload(Texture& texture);
+    void clearNewRenderTarget(Texture& texture);
     void track(const std::shared_ptr<Texture>& texture);
-    void release(unsigned glName);
+    void release(unsigned glName, bool shared);
     // When the context goes, textures that outlive it must be uploaded again by the next one.
     void forgetAll();
 
+    AtlasPages atlas_;
     std::vector<std::weak_ptr<Texture>> tracked_;
     std::unordered_map<unsigned, unsigned> framebufferOfTexture_;
+    std::unordered_map<unsigned, size_t> bytesOfTexture_;
+    size_t glBytes_ = 0;
+    long uploads_ = 0;
 };
 
 }  // namespace eng

@@ -25,7 +25,7 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int w, int h) {
 }
 
 bool RenderTexture::initWithSize(int w, int h) {
-    texture_ = Texture::createEmpty(w, h);
+    texture_ = Texture::createRenderTarget(w, h);
     if (!texture_) return false;
     sprite_ = Sprite::createWithTexture(texture_);
     if (!sprite_) return false;

@@ -51,10 +51,10 @@ std::shared_ptr<SkeletonAnimation> SkeletonAnimation::createWithJsonFile(
 std::shared_ptr<SkeletonAnimation> SkeletonAnimation::createWithData(SkeletonData data,
                                                                      TextureAtlas atlas) {
     auto node = std::make_shared<SkeletonAnimation>();
-    return node->init(std::move(data), std::move(atlas)) ? node : nullptr;
+    return node->initWith(std::move(data), std::move(atlas)) ? node : nullptr;
 }
 
-bool SkeletonAnimation::init(SkeletonData data, TextureAtlas atlas) {
+bool SkeletonAnimation::initWith(SkeletonData data, TextureAtlas atlas) {
     data_ = std::move(data);
     atlas_ = std::move(atlas);
     bones_.resize(data_.bones.size());

@@ -62,7 +62,7 @@ class SkeletonAnimation : public Node {
         Affine local;  // attachment space to bone space
     };
 
-    bool init(SkeletonData data, TextureAtlas atlas);
+    bool initWith(SkeletonData data, TextureAtlas atlas);
     bool resolvePictures();
     void applyPose();
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "engine/JsonReader.h"
 
 namespace eng {
 namespace {
@@ -16,7 +19,7 @@ bool readNumber(const Value& object, const char* key, float& out, float scale = 
     if (it == object.MemberEnd() || it->value.IsNull()) return true;
     if (!it->value.IsNumber()) return false;
     double v = it->value.GetDouble() * scale;
-    if (!std::isfinite(v)) return false;
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -148,8 +151,8 @@ bool readAnimations(const Value* list, float scale, SkeletonData& data) {
 
 std::optional<SkeletonData> SkeletonData::parse(const std::string& json, float scale) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    if (!JsonReader::parse(json.data(), json.size(), doc, nullptr, kMaxDepth) || !doc.IsObject())
+        return std::nullopt;
 
     SkeletonData data;
     if (const Value* skeleton = member(doc, "skeleton")) {

@@ -48,8 +48,12 @@ struct AnimationData {
 
 class SkeletonData {
   public:
+    // Our skeleton files nest five levels; far deeper text is a damaged file.
+    static constexpr int kMaxDepth = 32;
+
     // Null when the text is not JSON or does not describe a skeleton (a missing bone list,
-    // an unknown parent or bone, a member of the wrong type).
+    // an unknown parent or bone, a member of the wrong type, a number beyond a float's range,
+    // nesting deeper than kMaxDepth).
     static std::optional<SkeletonData> parse(const std::string& json, float scale);
 
     float width = 0, height = 0;

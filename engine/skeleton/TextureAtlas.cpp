@@ -1,5 +1,6 @@
 #include "engine/skeleton/TextureAtlas.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,6 +11,9 @@
 
 namespace eng {
 namespace {
+
+// A frame number of an animation sequence; -1 when the region is not one.
+constexpr float kMaxIndex = 1e6f;
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -27,7 +31,8 @@ std::optional<std::vector<float>> numbers(const std::string& value, size_t count
         part = trim(part);
         char* end = nullptr;
         float v = std::strtof(part.c_str(), &end);
-        if (part.empty() || *end) return std::nullopt;
+        // nan, inf and numbers beyond a float's range are damage, not sizes.
+        if (part.empty() || *end || !std::isfinite(v)) return std::nullopt;
         out.push_back(v);
     }
     if (out.size() != count) return std::nullopt;
@@ -61,8 +66,9 @@ bool readRegionField(const std::string& key, const std::string& value, TextureAt
     if (key == "offset") return setPoint(value, region.offset);
     if (key == "index") {
         auto n = numbers(value, 1);
-        if (n) region.index = static_cast<int>((*n)[0]);
-        return n.has_value();
+        if (!n || !((*n)[0] >= -1 && (*n)[0] <= kMaxIndex)) return false;
+        region.index = static_cast<int>((*n)[0]);
+        return true;
     }
     return true;  // settings this reader does not use
 }

@@ -163,6 +163,7 @@ std::vector<Label::Line> Label::layoutLines() const {
     std::vector<Line> lines;
     if (text_.empty()) return lines;
     std::u32string text = decodeUtf8(text_);
+    if (text.size() > kMaxCharacters) text.resize(kMaxCharacters);
     size_t start = 0;
     while (true) {
         size_t end = text.find(U'\n', start);
@@ -186,15 +187,18 @@ void Label::render() {
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     float boxWidth = maxLineWidth_ > 0 ? maxLineWidth_ : std::ceil(widest);
+    float boxHeight = static_cast<float>(lineCount_) * static_cast<float>(m.lineHeight);
+    // Text past the largest texture is cut off there.
+    const auto side = static_cast<float>(kMaxTextureSide);
     setContentSize(lines.empty() ? Size()
-                                 : Size(boxWidth, static_cast<float>(lineCount_ * m.lineHeight)));
+                                 : Size(std::min(boxWidth, side), std::min(boxHeight, side)));
 
     int texWidth = static_cast<int>(std::ceil(getContentSize().width));
     int texHeight = static_cast<int>(std::ceil(getContentSize().height));
     texture_ = Texture::createEmpty(texWidth, texHeight);
     if (!texture_) return;
     std::vector<unsigned char> alpha(static_cast<size_t>(texWidth) * texHeight, 0);
-    for (int i = 0; i < lineCount_; ++i)
+    for (int i = 0; i < lineCount_ && i * m.lineHeight < texHeight; ++i)
         paintLine(lines[i], i * m.lineHeight + m.ascender, texWidth, alpha, texWidth, texHeight);
 
     // Premultiplied: every channel carries the coverage.
@@ -217,7 +221,7 @@ void Label::paintLine(const Line& line, int baseline, int boxWidth,
                 : alignment_ == TextHAlignment::Center ? std::floor(spare / 2)
                                                        : spare;
     Font::Glyph glyph;
-    for (size_t i = 0; i < line.text.size(); ++i) {
+    for (size_t i = 0; i < line.text.size() && pen < texWidth; ++i) {
         if (i > 0) pen += font_->kerning(line.text[i - 1], line.text[i]);
         char32_t c = line.text[i];
         if (font_->renderGlyph(c, glyph)) {

@@ -20,6 +20,11 @@ enum class TextHAlignment { Left, Center, Right };
 // Anchor (0.5, 0.5).
 class Label : public Node {
   public:
+    // Longer texts are cut: a label's texture is at most kMaxTextureSide pixels a side and shows
+    // at most kMaxCharacters characters, whatever text it is given.
+    static constexpr int kMaxTextureSide = 2048;
+    static constexpr size_t kMaxCharacters = 2048;
+
     // Null, logged, when the font cannot be loaded or does not take the size.
     static std::shared_ptr<Label> createWithTTF(const std::string& text,
                                                 const std::string& fontFile, float fontSize,

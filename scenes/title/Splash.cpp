@@ -290,8 +290,9 @@ void Splash::runEntrance() {
             Sequence::create({f.delay > 0 ? DelayTime::create(f.delay) : nullptr, delaySound(1),
                               MoveTo::create(1, {f.landing.x * sx, f.landing.y * sy})}));
     }
-    for (auto [button, x] : {std::pair{soundButton, 68.0f}, std::pair{moreGamesButton, 700.0f}}) {
-        if (!button) continue;
+    for (auto [item, x] : {std::pair{soundButton, 68.0f}, std::pair{moreGamesButton, 700.0f}}) {
+        if (!item) continue;
+        auto* button = item;  // a lambda may not capture a structured binding before C++20's fix
         button->runAction(Sequence::create(
             {DelayTime::create(4), EaseBounceOut::create(MoveTo::create(0.5f, {x * sx, 60 * sy})),
              CallFunc::create([button, this] { button->runAction(rocking()); })}));
@@ -472,9 +473,10 @@ void Splash::onSingleGame(const eng::HttpResponse& response) {
                                       webStrIconURL1[1].c_str());
     }
     std::weak_ptr<Splash> self = std::static_pointer_cast<Splash>(sharedFromThis());
-    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], [self](const eng::HttpResponse& r) {
-        if (auto s = self.lock()) s->onNewGameIcon(r);
-    });
+    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], WebFeed::PictureKind::Icon,
+                                         [self](const eng::HttpResponse& r) {
+                                             if (auto s = self.lock()) s->onNewGameIcon(r);
+                                         });
 }
 
 void Splash::onNewGameIcon(const eng::HttpResponse& response) {

@@ -14,6 +14,9 @@
 #include <condition_variable>
 #include <thread>
 
+#include <png.h>
+
+#include "engine/Image.h"
 #include "engine/MainQueue.h"
 #include "engine/Observer.h"
 
@@ -27,6 +30,22 @@ std::string patternedBody(size_t size) {
     std::string body(size, '\0');
     for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 7) % 256);  // has NULs
     return body;
+}
+
+// A PNG of w x h pixels, all of one straight colour.
+std::string pngOf(int w, int h, const unsigned char rgba[4]) {
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = rgba[i % 4];
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(w);
+    png.height = png_uint_32(h);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    return bytes;
 }
 
 // A port on loopback that nobody listens on.
@@ -89,6 +108,12 @@ class HttpClientTest : public ::testing::Test {
             std::unique_lock<std::mutex> lock(slowMutex);
             slowReleased.wait_for(lock, std::chrono::seconds(10), [this] { return releaseSlow; });
             res.set_content("late", "text/plain");
+        });
+        server.Get(R"(/picture/(\d+)x(\d+))", [](const httplib::Request& req,
+                                                 httplib::Response& res) {
+            const unsigned char halfRed[4] = {200, 100, 50, 128};
+            res.set_content(pngOf(std::stoi(req.matches[1]), std::stoi(req.matches[2]), halfRed),
+                            "image/png");
         });
         server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         port = server.bind_to_any_port("127.0.0.1");
@@ -206,6 +231,41 @@ TEST_F(HttpClientTest, ASlowServerRunsIntoTheTotalTimeOut) {
     EXPECT_FALSE(got.succeeded);
     EXPECT_NE(got.errorBuffer.find("timed out"), std::string::npos) << got.errorBuffer;
     EXPECT_LT(seconds, 5.0);
+}
+
+// The worker decodes (and premultiplies) a picture before its answer reaches the main thread,
+// within the caps the request names; the body is still there as it came.
+TEST_F(HttpClientTest, PicturesAreDecodedOnTheWorkerWithinTheirCaps) {
+    struct Case {
+        const char* path;
+        eng::ImageLimits limits;
+        int width;  // 0: no picture
+    } cases[] = {
+        {"/picture/64x48", eng::Image::networkIconLimits(), 64},
+        {"/picture/1024x1024", eng::Image::networkIconLimits(), 0},
+        {"/picture/1024x1024", eng::Image::networkLimits(), 1024},
+        {"/picture/2049x16", eng::Image::networkLimits(), 0},
+        {"/body", eng::Image::networkLimits(), 0},
+        {"/missing.png", eng::Image::networkLimits(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpResponse got;
+        bool decodedBeforeTheMainThread = false;
+        client.getPicture(url(c.path), "", c.limits, [&](const HttpResponse& r) {
+            decodedBeforeTheMainThread = r.picture != nullptr;
+            got = r;
+        });
+        ASSERT_TRUE(client.waitIdle(10));
+        EXPECT_EQ(decodedBeforeTheMainThread, c.width > 0);
+        if (c.width == 0) continue;
+        EXPECT_EQ(got.picture->width(), c.width);
+        EXPECT_TRUE(got.picture->isPremultiplied());
+        const auto& px = got.picture->rgba();
+        EXPECT_EQ(px[0], 100);  // 200 at half opacity
+        EXPECT_EQ(px[3], 128);
+        EXPECT_FALSE(got.data.empty());
+    }
 }
 
 TEST_F(HttpClientTest, CallbacksRunOnlyInsideRunPendingOnTheCallingThread) {

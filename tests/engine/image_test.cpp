@@ -17,22 +17,116 @@ std::atomic<bool> tracking{false};
 std::atomic<size_t> largestAllocation{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (tracking.load(std::memory_order_relaxed)) {
-        size_t seen = largestAllocation.load();
-        while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-        }
+namespace {
+void noteAllocation(std::size_t size) {
+    if (!tracking.load(std::memory_order_relaxed)) return;
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
     }
-    if (void* p = std::malloc(size ? size : 1)) return p;
+}
+}  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define IMAGE_TEST_UNDER_TSAN 1
+#endif
+#endif
+
+#ifdef IMAGE_TEST_UNDER_TSAN
+// ThreadSanitizer's runtime owns the global operators; its allocation hook sees every allocation.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void onAllocation(const volatile void*, std::size_t size) {
+    noteAllocation(size);
+}
+void onFree(const volatile void*) {}
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
+}  // namespace
+#else
+// Every form of the global operators is replaced, so that whatever allocates (the nothrow and
+// array forms too: std::stable_sort's buffer, for one) frees through the matching function.
+namespace {
+
+void* allocate(std::size_t size) noexcept {
+    noteAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) noexcept {
+    noteAllocation(size);
+    auto a = static_cast<std::size_t>(align);
+    return std::aligned_alloc(a, (size + a - 1) / a * a);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = allocate(size)) return p;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = allocateAligned(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    if (void* p = allocateAligned(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return allocateAligned(size, align);
 }
 // Not inlined: GCC would take an inlined malloc/free pair for a new/free mismatch.
 __attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
+__attribute__((noinline)) void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::align_val_t,
+                                               const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p, std::align_val_t,
+                                                 const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace {
 

@@ -99,6 +99,10 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         "[true, 3]",
         "\"isSound\"",
         "",
+        // Nested far past any settings file of ours: once this overflowed the stack at every
+        // start, and the file stayed where it was.
+        std::string(150000, '[') + std::string(150000, ']'),
+        "{\"isSound\": true, \"x\": " + std::string(150000, '{'),
     };
     int n = 0;
     for (const auto& content : damaged) {
@@ -131,23 +135,96 @@ TEST_F(StoreTest, MembersOfForeignTypesReadAsMissing) {
     EXPECT_FALSE(fs::exists(dir + "/settings.json.damaged-1"));
 }
 
-TEST_F(StoreTest, EverySetIsReportedWithItsType) {
+TEST_F(StoreTest, EverySetIsReportedWithItsTypeAndWhetherItIsDurable) {
     std::vector<std::string> seen;
     eng::Observer::setSink([&](const std::string& ev, const eng::ObservedFields& fields) {
-        ASSERT_EQ(ev, "store");
-        ASSERT_EQ(fields.size(), 3u);
-        std::string line = std::get<std::string>(fields[0].second) + " " +
-                           std::get<std::string>(fields[1].second) + " ";
-        line +=
-            std::visit([](const auto& v) { return testing::PrintToString(v); }, fields[2].second);
+        if (ev != "store") return;
+        ASSERT_EQ(fields.size(), 4u);
+        std::string line;
+        for (const auto& [name, value] : fields)
+            line += name + "=" +
+                    std::visit([](const auto& v) { return testing::PrintToString(v); }, value) +
+                    " ";
         seen.push_back(line);
     });
     store.setBool("isSound", false);
     store.setInt("lastPosterWas", 5);
     store.setString("webPosterGameLink2", "market://details?id=x");
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{"isSound bool false", "lastPosterWas int 5",
-                                        "webPosterGameLink2 string \"market://details?id=x\""}));
+    fs::remove_all(dir);  // the disk is gone from under us
+    store.setBool("isSound", true);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "key=\"isSound\" type=\"bool\" value=false durable=true ",
+                        "key=\"lastPosterWas\" type=\"int\" value=5 durable=true ",
+                        "key=\"webPosterGameLink2\" type=\"string\" "
+                        "value=\"market://details?id=x\" durable=true ",
+                        "key=\"isSound\" type=\"bool\" value=true durable=false ",
+                    }));
+}
+
+TEST_F(StoreTest, AFailedWriteIsReportedOnceAndRetriedWithTheNextChange) {
+    std::vector<std::string> logs;
+    eng::Observer::setSink([&](const std::string& ev, const eng::ObservedFields& fields) {
+        if (ev == "log") logs.push_back(std::get<std::string>(fields[0].second));
+    });
+    ASSERT_TRUE(store.setBool("isSound", true));
+    fs::remove_all(dir);
+    EXPECT_FALSE(store.setInt("getPosterTurnIndex", 2));
+    EXPECT_FALSE(store.setBool("isWebPosterLoadedInCache2", true));
+    // Unchanged, but never written: still not durable.
+    EXPECT_FALSE(store.setInt("getPosterTurnIndex", 2));
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 2);  // read back for the rest of the run
+    EXPECT_EQ(logs.size(), 1u) << testing::PrintToString(logs);
+
+    fs::create_directories(dir);  // space again: the next change writes everything kept
+    EXPECT_TRUE(store.setBool("isSound", false));
+    store.open(dir);
+    EXPECT_FALSE(store.getBool("isSound", true));
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 2);
+    EXPECT_TRUE(store.getBool("isWebPosterLoadedInCache2"));
+
+    fs::remove_all(dir);  // a new run of failures is reported again
+    EXPECT_FALSE(store.setBool("isSound", true));
+    EXPECT_EQ(logs.size(), 2u);
+}
+
+TEST_F(StoreTest, ABatchIsOneWriteAndUnchangedValuesAreNoWrite) {
+    std::vector<Store::Entry> start = {{"getPosterTurnIndex", 1}, {"isSound", true}};
+    for (int i = 1; i <= 30; ++i) start.push_back({"V4VC_PlayVideo" + std::to_string(i), false});
+    EXPECT_TRUE(store.setAll(start));
+    EXPECT_EQ(store.writeCount(), 1);
+    EXPECT_TRUE(store.setAll(start));  // the next start: nothing changed
+    EXPECT_TRUE(store.setBool("isSound", true));
+    EXPECT_TRUE(store.setBool("V4VC_PlayVideo7", false));
+    EXPECT_EQ(store.writeCount(), 1);
+    // The same value under another type is a change.
+    EXPECT_TRUE(store.setInt("isSound", 1));
+    EXPECT_EQ(store.writeCount(), 2);
+
+    store.open(dir);
+    EXPECT_EQ(store.getInt("isSound"), 1);
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 1);
+    EXPECT_TRUE(store.has("V4VC_PlayVideo30"));
+    EXPECT_FALSE(store.getBool("V4VC_PlayVideo30", true));
+}
+
+TEST_F(StoreTest, LeftoverTemporariesNeverBlockASave) {
+    // An older version's fixed temporary name, left as a folder with something in it, and a
+    // temporary file of a write that was killed.
+    fs::create_directories(dir + "/settings.json.tmp/inside");
+    std::ofstream(dir + "/settings.json.tmp/inside/file") << "x";
+    std::ofstream(dir + "/settings.json.tmp-Ab12Cd") << "{\"isSound\": tr";
+    std::ofstream(dir + "/moregame.json") << "kept";
+    store.open(dir);
+    EXPECT_FALSE(fs::exists(dir + "/settings.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir + "/settings.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir + "/moregame.json"));
+    EXPECT_TRUE(store.setBool("isSound", true));
+    store.open(dir);
+    EXPECT_TRUE(store.getBool("isSound"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename() == "settings.json" ||
+                    entry.path().filename() == "moregame.json")
+            << entry.path();
 }
 
 }  // namespace

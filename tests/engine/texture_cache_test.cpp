@@ -30,6 +30,7 @@ class TextureCacheTest : public ::testing::Test {
     }
     void TearDown() override {
         cache.removeAll();
+        cache.setUnusedBudget(TextureCache::kDefaultUnusedBudget);
         Texture::setReleaseHook(nullptr);
         eng::FileUtils::instance().setResourceDir("");
         fs::remove_all(dir);
@@ -59,28 +60,76 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFilesGiveNull) {
     EXPECT_NE(cache.addImage("missing.png"), nullptr);
 }
 
-TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere) {
+TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndTheLatestSmallPicturesWithinBudget) {
+    // Room for six 1x1 pictures; a picture over a sixth of the budget is never kept unused.
+    cache.setUnusedBudget(24);
+    const unsigned char pixels[8] = {1, 2, 3, 255, 1, 2, 3, 255};
+    ASSERT_TRUE(Image::savePNG(dir + "/wide.png", 2, 1, pixels));
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(Image::savePNG(dir + "/p" + std::to_string(i) + ".png", 1, 1, pixels));
+    }
     auto heldBySprite = cache.addImage("a.png");
-    cache.addImage("b.png");
-    cache.addTexture("poster", Texture::createEmpty(4, 2));
-    auto heldCopy = cache.addImage("c.png");
-    ASSERT_EQ(cache.count(), 4u);
+    for (int i = 0; i < 7; ++i) cache.addImage("p" + std::to_string(i) + ".png");  // p0 oldest
+    cache.addImage("wide.png");
+    cache.addTexture("poster", Texture::createEmpty(1, 1));  // no file to read it again from
 
     cache.removeUnusedTextures();
-    EXPECT_EQ(cache.count(), 2u);
     EXPECT_EQ(cache.find("a.png"), heldBySprite);
-    EXPECT_EQ(cache.find("c.png"), heldCopy);
-    EXPECT_EQ(cache.find("b.png"), nullptr);
+    EXPECT_EQ(cache.find("p0.png"), nullptr) << "the oldest goes when the budget is full";
+    for (int i = 1; i < 7; ++i) EXPECT_NE(cache.find("p" + std::to_string(i) + ".png"), nullptr);
+    EXPECT_EQ(cache.find("wide.png"), nullptr);
     EXPECT_EQ(cache.find("poster"), nullptr);
 
+    long loads = cache.fileLoads();
+    cache.addImage("p6.png");
+    EXPECT_EQ(cache.fileLoads(), loads) << "a kept picture is not read again";
+    cache.addImage("p0.png");
+    EXPECT_EQ(cache.fileLoads(), loads + 1);
+
+    cache.setUnusedBudget(0);
     heldBySprite.reset();
     cache.removeUnusedTextures();
-    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST_F(TextureCacheTest, PicturesDecodeOffTheCallerWithTheirSizeKnownAtOnce) {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < 64 * 32; ++i) rgba.insert(rgba.end(), {10, 20, 30, 255});
+    ASSERT_TRUE(Image::savePNG(dir + "/wide.png", 64, 32, rgba.data()));
+    auto texture = cache.addImage("wide.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), eng::Size(64, 32));
+    EXPECT_TRUE(texture->isFromFile());
+    EXPECT_EQ(texture->pixels(), rgba);  // waits for the worker
+    EXPECT_TRUE(texture->decodeFinished());
+}
+
+// The header is read at once, the rest on a worker: a file cut after its header still gives a
+// texture of its size, transparent, rather than garbage.
+TEST_F(TextureCacheTest, APictureDamagedAfterItsHeaderShowsTransparent) {
+    std::vector<unsigned char> rgba(16 * 16 * 4, 200);
+    ASSERT_TRUE(Image::savePNG(dir + "/cut.png", 16, 16, rgba.data()));
+    fs::resize_file(dir + "/cut.png", 60);
+    auto texture = cache.addImage("cut.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->pixels(), std::vector<unsigned char>(16 * 16 * 4, 0));
+}
+
+// After an upload a file's picture keeps no CPU copy; asking for its pixels reads the file again.
+TEST_F(TextureCacheTest, UploadedFilePicturesDropTheirPixelsAndReadThemAgain) {
+    auto file = cache.addImage("a.png");
+    auto made = Texture::createEmpty(1, 1);
+    ASSERT_FALSE(file->pixels().empty());
+    file->uploaded();
+    made->uploaded();
+    EXPECT_EQ(file->cpuBytes(), 0u);
+    EXPECT_EQ(made->cpuBytes(), 4u) << "a picture made in memory has nothing to reload from";
+    EXPECT_EQ(file->pixels(), (std::vector<unsigned char>{100, 50, 25, 128}));
 }
 
 TEST_F(TextureCacheTest, DestroyingAnUploadedTextureReleasesItsGlName) {
     std::vector<unsigned> released;
-    Texture::setReleaseHook([&](unsigned name) { released.push_back(name); });
+    Texture::setReleaseHook([&](unsigned name, bool) { released.push_back(name); });
     auto uploaded = Texture::createEmpty(2, 2);
     auto neverUploaded = Texture::createEmpty(2, 2);
     EXPECT_EQ(uploaded->pixels(), std::vector<unsigned char>(16, 0));

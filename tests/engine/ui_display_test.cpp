@@ -326,6 +326,40 @@ TEST_F(LabelTest, WrappedLinesStayWithinTheWidth) {
         EXPECT_GE(inkColumns(*label, line * h, (line + 1) * h).second, 0) << "line " << line;
 }
 
+// A text from outside can be any length: the texture stays within the cap, and the part that
+// fits still shows (once a 20 kB name gave a 220,000 px texture and a 21 s frame).
+TEST_F(LabelTest, HugeTextsAreCutAtTheTextureCap) {
+    std::string name;
+    while (name.size() < 20000) name += "Pancake ";
+    struct Case {
+        const char* name;
+        std::string text;
+        float maxWidth;
+    } cases[] = {
+        {"one long line", name, 0},
+        {"wrapped into many lines", name, 300},
+        {"many short lines",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 3000; ++i) lines += "x\n";
+             return lines;
+         }(),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = make(c.text, c.maxWidth);
+        ASSERT_NE(label->getTexture(), nullptr);
+        EXPECT_LE(label->getTexture()->pixelsWide(), eng::Label::kMaxTextureSide);
+        EXPECT_LE(label->getTexture()->pixelsHigh(), eng::Label::kMaxTextureSide);
+        EXPECT_LE(label->getContentSize().width, float(eng::Label::kMaxTextureSide));
+        EXPECT_LE(label->getContentSize().height, float(eng::Label::kMaxTextureSide));
+    }
+    auto cut = make(name);
+    EXPECT_GE(inkColumns(*cut, 0, cut->getTexture()->pixelsHigh()).second,
+              eng::Label::kMaxTextureSide - 100);  // ink right up to the cut
+}
+
 TEST_F(LabelTest, AlignmentPlacesShortLinesLeftCentreOrRight) {
     int h = static_cast<int>(lineHeight());
     auto place = [&](eng::TextHAlignment align) {

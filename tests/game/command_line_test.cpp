@@ -83,4 +83,33 @@ TEST(CommandLineTest, RelativeDataDirIsFixedWhereTheGameStarted) {
         EXPECT_EQ(parse({"--headless", "--data-dir", given}).game.dataDir, expected) << given;
 }
 
+// Numbers are read strictly: an exponent, a sign where none belongs, a value out of range or
+// trailing text is an error, not a guess.
+TEST(CommandLineTest, SizesSeedsAndSecondsAreReadStrictly) {
+    const std::vector<std::vector<std::string>> kBad = {
+        {"--size", "1e3x800"},
+        {"--size", "768x"},
+        {"--size", "768x1024x2"},
+        {"--size", "32x32"},
+        {"--size", "99999999999x1024"},
+        {"--seed", "12abc"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seconds", "inf"},
+        {"--seconds", "1e3"},
+        {"--seconds", "-5"},
+        {"--seconds"},
+    };
+    for (const auto& args : kBad) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_FALSE(parse(args).error.empty());
+    }
+    CommandLine good = parse({"--size", "1080x1920", "--seed", "4294967295", "--seconds", "2.5"});
+    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.game.width, 1080);
+    EXPECT_EQ(good.game.height, 1920);
+    EXPECT_EQ(good.game.seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(good.seconds, 2.5);
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/HostCallService.h"
 #include "engine/Platform.h"
@@ -72,6 +76,42 @@ TEST(HostBridge, MessageConfigurationAndEndArePostedToTheMainThread) {
     h->hostCalls("endGame");
     h->frame();
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+// The host's threads call in while the game runs its frames: every posted call runs once, on
+// the main thread, and the flags end as the last calls left them.
+TEST(HostBridge, EntryPointsCalledFromOtherThreadsWhileFramesRun) {
+    Harness h;
+    h.start();
+    h.enter("onDecoration");  // its banner layer and item locks poll the flags every frame
+    constexpr int kThreads = 4, kRounds = 150;
+    const char* const kCalls[] = {"AvailAd",    "ShowBannerAd",      "myCppFunction",
+                                  "NotAvailAd", "HideBannerAd",      "myInternetMessage",
+                                  "AvailAd",    "initGameViaNative", "HideBannerAd"};
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> hostThreads;
+    for (int t = 0; t < kThreads; ++t) {
+        hostThreads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round)
+                for (const char* call : kCalls) NativeEntryPoints::call(call);
+            --running;
+        });
+    }
+    int frames = 0;
+    while (running > 0 || frames < 10) {
+        h->frame();
+        ++frames;
+    }
+    for (auto& t : hostThreads) t.join();
+    h->frame();
+
+    const size_t calls = size_t(kThreads) * kRounds;
+    EXPECT_EQ(h->trace().eventsOf("msgbox").size(), calls);
+    EXPECT_EQ(size_t(h.hostCount("loadApp")), calls);
+    EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
+    EXPECT_TRUE(isAvail.load());  // every thread ended on AvailAd ... HideBannerAd
+    EXPECT_TRUE(IsBannerShow.load());
+    EXPECT_EQ(h->sceneName(), "Decoration");
 }
 
 TEST(HostBridge, AMissingHostMethodIsANoOpAndMeansOffline) {

@@ -92,7 +92,7 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
         const char* name;
         std::string document;
         int status;
-        std::string icon0;  // "": served; "missing", "garbage" or "huge"
+        std::string icon0;  // "": served; "missing", "garbage", "huge" or "poster-sized"
         Outcome outcome;
         int iconRequests;
     } cases[] = {
@@ -106,6 +106,8 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
         {"first icon missing", good, 200, "missing", Waiting, 1},
         {"first icon not a picture", good, 200, "garbage", Waiting, 1},
         {"first icon over the size cap", good, 200, "huge", Waiting, 1},
+        // A poster may be this big; an icon may not.
+        {"first icon over the icon cap", good, 200, "poster-sized", Waiting, 1},
     };
     for (const auto& c : cases) {
         OnlineGame g;
@@ -114,6 +116,8 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
         if (c.icon0 == "missing") g.server.fail("/i0.png", 404);
         if (c.icon0 == "garbage") g.server.setPicture("/i0.png", "GIF89a not quite");
         if (c.icon0 == "huge") g.server.setPicture("/i0.png", FeedServer::png(2100, 4, 9, 9, 9));
+        if (c.icon0 == "poster-sized")
+            g.server.setPicture("/i0.png", FeedServer::png(600, 600, 9, 9, 9));
         startTitle(g);
 
         RingAlert_MoreGame* list = OnlineGame::moreGames();
@@ -131,6 +135,28 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
         bool written = std::filesystem::exists(g->dataDir() + "/moregame.json");
         EXPECT_EQ(written, c.status == 200) << c.name;
     }
+}
+
+// Names are cut when they are read; an address too long to be one reads as none.
+TEST(MoreGamesFeed, LongNamesAreCutAndOverlongAddressesReadAsEmpty) {
+    std::string longName, accented;
+    while (longName.size() < 20000) longName += "Pancake ";
+    for (int i = 0; i < 60; ++i) accented += "\xc3\xa9";  // é, two bytes each
+    OnlineGame g;
+    serveMoreGames(g.server, 3);
+    g.server.setDocument(FeedServer::kMoreGames,
+                         R"({"moregame":[{"icon":"{BASE}/i0.png","ituneslink":"x","appname":")" +
+                             longName + R"("},{"icon":"{BASE}/i1.png","appname":")" + accented +
+                             R"("},{"icon":"{BASE}/i2.png?)" + std::string(3000, 'q') +
+                             R"(","ituneslink":"https://store.example/)" + std::string(3000, 'q') +
+                             R"("}]})");
+    startTitle(g);
+    ASSERT_NE(OnlineGame::moreGames(), nullptr);
+    EXPECT_EQ(webStrName[0], longName.substr(0, 50));
+    EXPECT_EQ(webStrName[1], accented.substr(0, 100));  // 50 characters, none split
+    EXPECT_EQ(webStrIconURL[2], "");
+    EXPECT_EQ(webStrMoregameURL[2], "");
+    EXPECT_EQ(webStrIconURL[1], g.server.base() + "/i1.png");
 }
 
 int loggedLinesStarting(OnlineGame& g, const std::string& prefix) {

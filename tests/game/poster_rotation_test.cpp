@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -110,6 +111,26 @@ TEST(PosterRotation, FiveStartsShowTheFivePostersAndTheSixthShowsTheFirstFromIts
         EXPECT_EQ(store.getInt("lastPosterWas"), turn);
         EXPECT_EQ(store.getInt("getPosterTurnIndex"), turn == 5 ? 1 : turn + 1);
         EXPECT_EQ(store.getString("webPosterGameLink" + std::to_string(turn)), kLinks[turn - 1]);
+    }
+}
+
+TEST(PosterRotation, AStoredTurnOutsideOneToFiveReadsAsTheFirst) {
+    for (int stored : {0, -3, 6, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        PhoneStorage phone;
+        auto& store = eng::Store::instance();
+        store.open(phone.path);  // a settings file from an earlier run
+        store.setBool("isFirstTime", true);
+        store.setInt("getPosterTurnIndex", stored);
+        OnlineGame g;
+        servePosters(g.server);
+        startAndShowPoster(g, phone);
+        ASSERT_NE(OnlineGame::poster(), nullptr);
+        EXPECT_EQ(OnlineGame::poster()->turn(), 1);
+        EXPECT_TRUE(sameColour(shownPosterColour(), kTurnColours[0]));
+        closePoster(g);
+        EXPECT_EQ(store.getInt("getPosterTurnIndex"), 2);
+        EXPECT_EQ(store.getInt("lastPosterWas"), 1);
     }
 }
 

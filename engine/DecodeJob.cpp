@@ -1,0 +1,36 @@
+#include "engine/DecodeJob.h"
+
+#include "engine/Image.h"
+
+namespace eng {
+
+DecodeJob::DecodeJob(std::vector<unsigned char> encoded) : encoded_(std::move(encoded)) {}
+
+bool DecodeJob::run() {
+    int expected = kQueued;
+    if (!state_.compare_exchange_strong(expected, kRunning, std::memory_order_acq_rel))
+        return false;
+    Image image;
+    std::vector<unsigned char> rgba;
+    if (image.initWithBytes(encoded_.data(), encoded_.size())) {
+        image.premultiply();
+        rgba = image.releaseRgba();
+    }
+    std::vector<unsigned char>().swap(encoded_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        rgba_ = std::move(rgba);
+        state_.store(kDone, std::memory_order_release);
+    }
+    done_.notify_all();
+    return true;
+}
+
+std::vector<unsigned char> DecodeJob::take() {
+    run();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return state_.load(std::memory_order_acquire) == kDone; });
+    return std::move(rgba_);
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#include "engine/DecodeQueue.h"
+
+#include <algorithm>
+
+#include "engine/DecodeJob.h"
+
+namespace eng {
+
+DecodeQueue& DecodeQueue::instance() {
+    static DecodeQueue queue;
+    return queue;
+}
+
+DecodeQueue::~DecodeQueue() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+std::shared_ptr<DecodeJob> DecodeQueue::submit(std::vector<unsigned char> encoded) {
+    auto job = std::make_shared<DecodeJob>(std::move(encoded));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (workers_.empty()) startWorkers();
+        queued_.push_back(job);
+    }
+    wake_.notify_one();
+    return job;
+}
+
+// One core is left to the main thread (and GL's own threads).
+void DecodeQueue::startWorkers() {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    int count = std::clamp(cores - 1, 1, 4);
+    for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void DecodeQueue::work() {
+    for (;;) {
+        std::shared_ptr<DecodeJob> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+            if (stopping_) return;
+            job = std::move(queued_.front());
+            queued_.pop_front();
+        }
+        if (job.use_count() > 1) job->run();  // else its texture has gone
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class DecodeJob;
+
+// Worker threads that decode pictures, oldest request first. The threads start with the first
+// request and end with the queue (at exit); a job still queued then is decoded by whoever asks
+// for its pixels.
+class DecodeQueue {
+  public:
+    static DecodeQueue& instance();
+    ~DecodeQueue();
+
+    std::shared_ptr<DecodeJob> submit(std::vector<unsigned char> encoded);
+    int workerCount() const { return static_cast<int>(workers_.size()); }
+
+  private:
+    DecodeQueue() = default;
+    void startWorkers();
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<DecodeJob>> queued_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+};
+
+}  // namespace eng

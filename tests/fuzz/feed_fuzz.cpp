@@ -1,0 +1,47 @@
+// A document from the publisher's web service, read back from its cache file and taken apart as
+// each of the three feeds does: the more-games list, the five poster turns, the new game.
+#include <fstream>
+
+#include "FuzzInput.h"
+#include "engine/FileUtils.h"
+#include "promo/WebFeed.h"
+
+namespace {
+
+void checkText(const rapidjson::Value& object, const char* member) {
+    std::string value = WebFeed::text(object, member);
+    if (std::string(member) == "appname") {
+        FUZZ_CHECK(value.size() <= WebFeed::kMaxNameCharacters * 4);  // UTF-8: 4 bytes at most
+    } else {
+        FUZZ_CHECK(value.size() <= WebFeed::kMaxAddressBytes);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool writableSet = [] {
+        eng::FileUtils::instance().setWritableDir(fuzzScratchDir());
+        return true;
+    }();
+    (void)writableSet;
+    const std::string& dir = fuzzScratchDir();
+    std::ofstream(dir + "/feed.json", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    auto doc = WebFeed::loadDataWithRapidJson("feed.json");
+    if (!doc) return 0;
+
+    auto games = WebFeed::objectsOf(*doc, "moregame");
+    FUZZ_CHECK(games.size() <= WebFeed::kMaxEntries);
+    for (const auto* game : games)
+        for (const char* member : {"icon", "ituneslink", "appname"}) checkText(*game, member);
+    for (int turn = 1; turn <= 5; ++turn) {
+        auto posters = WebFeed::objectsOf(*doc, ("banner" + std::to_string(turn)).c_str());
+        if (posters.empty()) continue;
+        for (const char* member : {"bannerlandscape", "bannerportrait", "ituneslink"})
+            checkText(*posters.back(), member);
+    }
+    for (const auto* game : WebFeed::objectsOf(*doc, "singlegame"))
+        for (const char* member : {"icon", "ituneslink"}) checkText(*game, member);
+    return 0;
+}

@@ -1,0 +1,101 @@
+// A phone destroys the GL context when the app is paused; the textures live on and the next
+// surface and renderer must show them as they were.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "engine/render/RenderTexture.h"
+#include "render/support/RenderHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Color4B;
+using render_test::describe;
+using render_test::near;
+using render_test::RenderHarness;
+
+constexpr eng::Size kScreen{64, 32};
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+class ContextLossTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pancake-context-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        eng::FileUtils::instance().setResourceDir(dir);
+        std::vector<unsigned char> blue;
+        for (int i = 0; i < 32 * 32; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
+        ASSERT_TRUE(eng::Image::savePNG(dir + "/blue.png", 32, 32, blue.data()));
+    }
+    void TearDown() override {
+        eng::TextureCache::instance().removeAll();
+        eng::FileUtils::instance().setResourceDir("");
+        fs::remove_all(dir);
+    }
+    std::string dir;
+};
+
+// The left half shows a picture file, the right half a render texture: red, with a green square
+// drawn into its lower-left quarter.
+TEST_P(ContextLossTest, TexturesAndRenderTexturesShowTheSameInTheNextContext) {
+    bool pausedFirst = GetParam();
+    std::string why;
+    auto first = RenderHarness::open(kScreen, &why);
+    if (!first) GTEST_SKIP() << "no GL ES 2 context: " << why;
+
+    auto marks = eng::RenderTexture::create(32, 32);
+    marks->clear({1, 0, 0, 1});
+    auto square = eng::Sprite::createWithTexture(render_test::solidTexture(16, 16, kGreen));
+    square->setPosition(8, 8);
+    marks->draw(*square);
+    auto picture = eng::Sprite::create("blue.png");
+    ASSERT_NE(picture, nullptr);
+    auto scene = eng::Scene::create();
+    picture->setPosition(16, 16);
+    marks->setPosition(48, 16);
+    scene->addChild(picture);
+    scene->addChild(marks);
+
+    auto check = [&](const render_test::Pixels& frame, const char* when) {
+        EXPECT_EQ(frame.at(16, 16), kBlue) << when << ": " << describe(frame.at(16, 16));
+        EXPECT_EQ(frame.at(56, 24), kRed) << when << ": " << describe(frame.at(56, 24));
+        EXPECT_EQ(frame.at(36, 4), kGreen) << when << ": " << describe(frame.at(36, 4));
+    };
+    check(first->draw(*scene), "before");
+    EXPECT_EQ(picture->getTexture()->cpuBytes(), 0u) << "the file's pixels stay only in GL";
+    EXPECT_EQ(marks->getTexture()->cpuBytes(), 0u);
+
+    if (pausedFirst) eng::Director::getInstance()->stopAnimation();  // the app pauses
+    first.reset();
+    auto second = RenderHarness::open(kScreen, &why);
+    ASSERT_NE(second, nullptr) << why;
+    eng::Director::getInstance()->startAnimation();
+    check(second->draw(*scene), "after");
+    render_test::Pixels held = render_test::textureRows(32, 32, marks->readPixels());
+    EXPECT_EQ(held.at(20, 20), kRed) << describe(held.at(20, 20));
+    EXPECT_EQ(held.at(4, 4), kGreen) << describe(held.at(4, 4));
+
+    // Drawing goes on over what was kept (bites keep adding to the marks).
+    auto blue = eng::Sprite::createWithTexture(render_test::solidTexture(8, 8, kBlue));
+    blue->setPosition(28, 28);
+    marks->draw(*blue);
+    held = render_test::textureRows(32, 32, marks->readPixels());
+    EXPECT_EQ(held.at(28, 28), kBlue) << describe(held.at(28, 28));
+    EXPECT_EQ(held.at(4, 4), kGreen) << describe(held.at(4, 4));
+    EXPECT_EQ(marks->getTexture()->cpuBytes(), 0u) << "the kept copy goes once GL has it again";
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseOrTeardown, ContextLossTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "PausedFirst" : "RendererGoneWithoutPause";
+});
+
+}  // namespace
