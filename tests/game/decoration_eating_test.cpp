@@ -194,6 +194,16 @@ TEST_F(EatingTest, TheArrowLandsChoicesStillFlyingOrPouring) {
     EXPECT_EQ(latePraise, 0);
 }
 
+// The picture is written on a worker; a phone may end an app soon after it leaves the screen.
+TEST_F(EatingTest, LeavingForTheBackgroundRightAfterTheArrowLeavesThePictureOnDisk) {
+    ASSERT_TRUE(h->tap("nextButton"));
+    h->background();
+    EXPECT_EQ(eng::PictureWriter::instance().pending(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg.tmp"));
+    h->foreground();
+}
+
 TEST_F(EatingTest, TouchesWaitForTheTapToEatHintToGo) {
     ASSERT_TRUE(h->tap("nextButton"));
     h->advance(4.75 - 4 * kFrame);
