@@ -1,5 +1,6 @@
 #include "alerts/RingAlert.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/CompositeActions.h"
@@ -24,16 +25,27 @@
 namespace {
 
 // Where the poster waits, stops and closes, by orientation: screen points are design points
-// (x·sx, y·sy), the close button's place is in the poster's own picture.
+// (x·sx, y·sy).
 struct PosterLayout {
     const char* placeholder;
     float centreX;
     float stops[3];  // rise above the centre, dip below it, settle
+    // The close button's centre on the publisher's picture of this shape, near its top-right
+    // corner; a picture of another size has it at the same place relative to its size.
     eng::Vec2 closeAt;
+    eng::Size picture;
+    int orientation;  // what the saved poster of a turn is keyed by
 };
 
-const PosterLayout kLandscape = {"web_poster1.png", 512, {414, 354, 384}, {885, 655}};
-const PosterLayout kPortrait = {"web_posterPortrait.png", 384, {552, 472, 512}, {655, 885}};
+const PosterLayout kLandscape = {"web_poster1.png", 512,        {414, 354, 384},
+                                 {885, 655},        {960, 720}, 1};
+const PosterLayout kPortrait = {
+    "web_posterPortrait.png", 384, {552, 472, 512}, {655, 885}, {720, 960}, 2};
+
+eng::Vec2 closeButtonOn(eng::Size picture, const PosterLayout& layout) {
+    return {layout.closeAt.x * picture.width / layout.picture.width,
+            layout.closeAt.y * picture.height / layout.picture.height};
+}
 
 const PosterLayout& layoutFor(const WebScreen& screen) {
     return screen.landscape ? kLandscape : kPortrait;
@@ -139,7 +151,8 @@ void RingAlert::addPoster() {
     if (auto close = eng::Button::create("web_close.png")) {
         close->setZoomScale(0.01f);
         close->addClickEventListener([this](eng::Button*) { onwebClose(); });
-        close->setPosition(layoutFor(screen).closeAt);
+        // Placed again on the real picture when it is shown.
+        close->setPosition(closeButtonOn(poster->getContentSize(), layoutFor(screen)));
         close->setName("posterCloseButton");
         closeButton = close.get();
         poster->addChild(close);
@@ -197,7 +210,10 @@ void RingAlert::loadDataWithRapidJson() {
 
     std::string oldLink = store().getString(StoredKeys::posterGameLink(turn_));
     store().setString(StoredKeys::posterGameLink(turn_), webPosterGameLink);
-    if (oldLink == webPosterGameLink && store().getBool(StoredKeys::posterLoadedInCache(turn_))) {
+    bool sameShape =
+        store().getInt(StoredKeys::posterOrientation(turn_)) == layoutFor(screen).orientation;
+    if (oldLink == webPosterGameLink && sameShape &&
+        store().getBool(StoredKeys::posterLoadedInCache(turn_))) {
         if (auto saved = readSavedPoster(turn_)) {
             showPoster(saved, Picture::Saved);
             return;
@@ -230,18 +246,25 @@ std::shared_ptr<eng::Texture> RingAlert::readSavedPoster(int turn) const {
 }
 
 void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, Picture picture) {
+    if (!closeButton || !texture || texture->pixelsWide() <= 0 || texture->pixelsHigh() <= 0) {
+        // A poster that could not be closed must never be shown.
+        closeAtOnce();
+        return;
+    }
+    if (kind_ == kTitlePoster && Popup::anyOpenIn(getParent(), this)) {
+        // Another pop-up is open: the poster waits until it has closed.
+        waitingPicture = std::move(texture);
+        waitingKind = picture;
+        schedule([this](float) { showWaitingPoster(); }, 0, "waitForTop");
+        return;
+    }
     if (kind_ == kTitlePoster) isWebPosterLoaded = 1;
     poster->setTexture(std::move(texture));
     poster->setVisible(true);
-    // A saved picture was drawn at scale smin already: it is shown at its own size, and the
-    // close button, placed in the picture's pixels, moves and grows with it.
-    restingScale = picture == Picture::Saved ? 1 : smin;
+    // A saved picture was drawn at its shown size already; either kind is fitted to the screen.
+    restingScale = fittedScale(picture == Picture::Saved ? 1 : smin);
     poster->setScale(restingScale);
-    if (closeButton) {
-        float k = smin / restingScale;
-        closeButton->setPosition(layoutFor(screen).closeAt * k);
-        closeButton->setScale(k);
-    }
+    placeCloseButton();
 
     if (!backdrop) {
         if (auto dim = eng::Sprite::create("black_screen.png")) {
@@ -264,27 +287,64 @@ void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, Picture pictur
     poster->runAction(eng::Sequence::create(steps));
 }
 
+void RingAlert::showWaitingPoster() {
+    if (Popup::anyOpenIn(getParent(), this)) return;
+    unschedule("waitForTop");
+    auto texture = std::move(waitingPicture);
+    waitingPicture = nullptr;
+    showPoster(std::move(texture), waitingKind);
+}
+
+float RingAlert::fittedScale(float scale) const {
+    eng::Size picture = poster->getContentSize();
+    return std::min(
+        {scale, screen.visible.width / picture.width, screen.visible.height / picture.height});
+}
+
+// Near the picture's top-right corner, drawn at scale smin whatever the picture's scale, and
+// whole on the screen where the poster comes to rest, whatever the picture's size or shape.
+void RingAlert::placeCloseButton() {
+    eng::Size picture = poster->getContentSize();
+    closeButton->setScale(smin / restingScale);
+    eng::Vec2 at = closeButtonOn(picture, layoutFor(screen));
+
+    eng::Vec2 centre = stop(2);
+    eng::Size button = closeButton->getContentSize();
+    float halfW = button.width * smin / 2, halfH = button.height * smin / 2;
+    eng::Vec2 onScreen =
+        centre + (at - eng::Vec2(picture.width, picture.height) / 2) * restingScale;
+    onScreen.x = std::clamp(onScreen.x, halfW, std::max(halfW, screen.visible.width - halfW));
+    onScreen.y = std::clamp(onScreen.y, halfH, std::max(halfH, screen.visible.height - halfH));
+    closeButton->setPosition(eng::Vec2(picture.width, picture.height) / 2 +
+                             (onScreen - centre) / restingScale);
+}
+
 void RingAlert::generatePosterImage() {
     savePending = false;
     auto texture = poster ? poster->getTexture() : nullptr;
     if (!texture) return;
-    int w = static_cast<int>(texture->pixelsWide() * smin);
-    int h = static_cast<int>(texture->pixelsHigh() * smin);
+    // The picture as it is shown: its size times its resting scale.
+    int w = static_cast<int>(texture->pixelsWide() * restingScale);
+    int h = static_cast<int>(texture->pixelsHigh() * restingScale);
     auto copy = eng::Sprite::createWithTexture(texture);
     if (!copy) return;
-    copy->setPosition(texture->pixelsWide() * smin / 2, texture->pixelsHigh() * smin / 2);
-    copy->setScale(smin);
+    copy->setPosition(texture->pixelsWide() * restingScale / 2,
+                      texture->pixelsHigh() * restingScale / 2);
+    copy->setScale(restingScale);
     copy->setName("posterSnapshot");
     addChild(copy);
     std::string file = posterFileName(turn_);
     if (!PosterSnapshot::save(*copy, w, h, file))
         platform().log("generatePosterImage: %s not saved", file.c_str());
+    else
+        store().setInt(StoredKeys::posterOrientation(turn_), layoutFor(screen).orientation);
     copy->setVisible(false);
 }
 
 void RingAlert::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     // AlertIndexEx is left alone: it belongs to a multipurpose alert that may be open above.
     if (touches.empty() || kind_ != kTitlePoster || !poster || !poster->isVisible()) return;
+    if (!Popup::isTopmost(this)) return;
     eng::Vec2 at = convertToNodeSpace(touches[0]->getLocation());
     if (!poster->getBoundingBox().containsPoint(at)) return;
     eng::AudioEngine::instance().playEffect("button.mp3");
@@ -335,5 +395,8 @@ void RingAlert::onwebCloseDelay() {
 void RingAlert::closeAtOnce() {
     AlertIndex = 0;
     RingIndex = 20;
-    removeFromParentAndCleanup(true);
+    if (getParent())
+        removeFromParentAndCleanup(true);
+    else
+        removeOnFirstFrame();
 }

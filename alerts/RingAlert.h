@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "alerts/Popup.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
@@ -21,7 +22,7 @@ class Texture;
 // unchanged), opens the advertised game when touched and moves the turn on when closed; the
 // cached poster (202) shows the file of the poster closed last and only offers its close button.
 // Both hand the scene its touches back through RingIndex = 20.
-class RingAlert : public eng::Layer {
+class RingAlert : public eng::Layer, public Popup {
   public:
     static constexpr int kTitlePoster = 201;
     static constexpr int kCachedPoster = 202;
@@ -34,6 +35,9 @@ class RingAlert : public eng::Layer {
     void onwebCloseDelay();
     void generatePosterImage();
     void TouchStatus(bool enabled);
+    bool isShown() const override { return poster && poster->isVisible(); }
+    // Also while its picture waits for another pop-up to close.
+    bool isOpen() const override { return isShown() || waitingPicture != nullptr; }
 
     // The feed steps.
     void getProfilePictureFromServer(const std::string& url);
@@ -63,6 +67,9 @@ class RingAlert : public eng::Layer {
     // A downloaded picture is saved after its entrance; a saved one is shown as it is.
     enum class Picture { Downloaded, Saved };
     void showPoster(std::shared_ptr<eng::Texture> texture, Picture picture);
+    void showWaitingPoster();
+    float fittedScale(float scale) const;
+    void placeCloseButton();
     void closeAtOnce();
     void removeOnFirstFrame();
     void onTouchesBegan(const std::vector<eng::Touch*>& touches);
@@ -78,5 +85,7 @@ class RingAlert : public eng::Layer {
     eng::Sprite* backdrop = nullptr;
     float restingScale = 1;
     bool savePending = false;
+    std::shared_ptr<eng::Texture> waitingPicture;  // arrived while another pop-up was open
+    Picture waitingKind = Picture::Downloaded;
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
 };

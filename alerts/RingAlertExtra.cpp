@@ -9,12 +9,17 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/AdmobHelper.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "promo/MyAds.h"
 
 namespace {
 enum Kind { kSocialLinks = 4, kExit = 51, kVideoOffer = 52, kLoadingTransition = 199 };
+
+// How long the game waits for the host to close it after "yes" with an ad ready (game time,
+// which stands still while the host's interstitial covers the game).
+constexpr float kHostCloseSeconds = 5;
 
 struct SocialButton {
     const char* picture;
@@ -186,6 +191,10 @@ void RingAlertExtra::updateLines() {
         ScreenManager::onDecoration();
 }
 
+bool RingAlertExtra::isShown() const {
+    return kind_ == kSocialLinks || kind_ == kExit || kind_ == kVideoOffer;
+}
+
 void RingAlertExtra::TouchStatus(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
 }
@@ -201,8 +210,7 @@ void RingAlertExtra::closeRingAlertDelay(int step) {
         removeFromParentAndCleanup(true);
         return;
     }
-    if (step >= 8 && step <= 11)
-        eng::Platform::instance().openURL(Settings::kSocialLinks[step - 8]);
+    if (step >= 8 && step <= 11) GrownUpsGate::openURL(Settings::kSocialLinks[step - 8]);
 }
 
 void RingAlertExtra::someDelayToSet() {
@@ -224,7 +232,7 @@ void RingAlertExtra::closeAfterQuarterSecond() {
 }
 
 void RingAlertExtra::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
-    if (touches.empty() || !panel) return;
+    if (touches.empty() || !panel || !Popup::isTopmost(this)) return;
     eng::Vec2 inPanel = panel->convertToNodeSpace(touches[0]->getLocation());
     // The kind is read again on every touch: the close paths reset it and so end all reactions.
     switch (AlertIndexEx) {
@@ -286,6 +294,10 @@ void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
                 isAvail = false;
                 AdmobHelper::setValueForCheckScreen("closeApp");
                 AdmobHelper::loadAdmob();
+                // The host closes the game after its interstitial; if it has not, the child
+                // gets the question back instead of a dead dialog.
+                scheduleOnce([](float) { AlertIndexEx = kExit; }, kHostCloseSeconds,
+                             "giveDialogBack");
             } else {
                 eng::Director::getInstance()->end();
             }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "alerts/Popup.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -11,7 +12,7 @@
 // The multipurpose pop-up: social links (kind 4), the exit question (51), the video offer (52)
 // and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
 // once, while the layer is built; closing sets RingIndex to 20 for the scene beneath.
-class RingAlertExtra : public eng::Layer {
+class RingAlertExtra : public eng::Layer, public Popup {
   public:
     static std::shared_ptr<RingAlertExtra> create();
     bool init() override;
@@ -23,6 +24,8 @@ class RingAlertExtra : public eng::Layer {
     void updateLines();
 
     int kind() const { return kind_; }
+    // The panels the player sees (not the invisible loading transition).
+    bool isShown() const override;
 
   private:
     void addBackdrop();

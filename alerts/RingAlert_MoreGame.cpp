@@ -67,6 +67,8 @@ constexpr float kRowHeight = 128;
 constexpr eng::Vec2 kScrollViewAt = {0, 18};
 constexpr eng::Vec2 kIconAt = {59, 59.5f};
 constexpr eng::Vec2 kNameAt = {120, 90};
+constexpr float kIconSide = 102;       // the icon's place in a box, whatever the picture's size
+constexpr float kNameRightMargin = 8;  // between a name's end and its box's right edge
 constexpr const char* kNameFont = "Arial_Rounded_MT_Bold.ttf";
 constexpr float kNameFontSize = 18;
 constexpr unsigned char kDimOpacity = 145;
@@ -75,6 +77,12 @@ const char* const kDocumentFile = "moregame.json";
 
 eng::Platform& platform() {
     return eng::Platform::instance();
+}
+
+// The list closed or failed. A poster on screen (1) keeps its state: the title must not take
+// its touches back under it.
+void noteListClosed() {
+    if (isWebPosterLoaded != 1) isWebPosterLoaded = 2;
 }
 
 bool answered(const eng::HttpResponse& r) {
@@ -108,7 +116,7 @@ bool RingAlert_MoreGame::init() {
         unscheduleAllCallbacks();
         AlertIndex_MoreGame = 0;
         RingIndex = 20;
-        isWebPosterLoaded = 2;
+        noteListClosed();
         removeOnFirstFrame();
         platform().messageBox("Please check your internet connection and try again",
                               "No connection to store");
@@ -195,7 +203,7 @@ void RingAlert_MoreGame::onDocument(const eng::HttpResponse& response) {
         connectingOverlay = nullptr;
         AlertIndex_MoreGame = 0;
         RingIndex = 20;
-        isWebPosterLoaded = 2;
+        noteListClosed();
         return;
     }
     platform().log("Http Test, dump data: ");
@@ -305,7 +313,7 @@ void RingAlert_MoreGame::addGameBox(int i, float innerHeight, bool fromMemory) {
 
     auto icon = eng::Sprite::create("web_icon.png");
     if (!icon) icon = eng::Sprite::create();
-    if (fromMemory && webTexture[i]) icon->setTexture(webTexture[i]);
+    if (fromMemory && webTexture[i]) setIcon(*icon, webTexture[i]);
     icon->setPosition(kIconAt);
     icon->setName(nodeName("gameIcon" + std::to_string(i)));
     icons[i] = icon.get();
@@ -315,6 +323,7 @@ void RingAlert_MoreGame::addGameBox(int i, float innerHeight, bool fromMemory) {
         label->setTextColor({0, 0, 0, 255});
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(kNameAt);
+        label->setEllipsisWidth(box->getContentSize().width - kNameAt.x - kNameRightMargin);
         label->setName(nodeName("gameName" + std::to_string(i)));
         names[i] = label.get();
         box->addChild(label);
@@ -343,6 +352,13 @@ void RingAlert_MoreGame::addPanelButtons() {
     }
 }
 
+void RingAlert_MoreGame::setIcon(eng::Sprite& icon, const std::shared_ptr<eng::Texture>& texture) {
+    icon.setTexture(texture);
+    eng::Size size = icon.getContentSize();
+    if (size.width > 0 && size.height > 0)
+        icon.setScale(std::min(kIconSide / size.width, kIconSide / size.height));
+}
+
 void RingAlert_MoreGame::getProfilePictureFromServer(const std::string& url) {
     auto self = weakSelf();
     WebFeed::getProfilePictureFromServer(url, WebFeed::PictureKind::Icon,
@@ -362,7 +378,7 @@ void RingAlert_MoreGame::onIcon(const eng::HttpResponse& response) {
     int shown = shownEntries();
     auto texture = WebFeed::decodePicture(response);
     if (!texture || counter >= shown) return;  // a picture the decoder refuses ends the chain
-    if (icons[counter]) icons[counter]->setTexture(texture);
+    if (icons[counter]) setIcon(*icons[counter], texture);
     webTexture[counter] = texture;
     ++counter;
     if (counter == 1) showList();
@@ -398,6 +414,10 @@ void RingAlert_MoreGame::addTouchListener() {
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 
+bool RingAlert_MoreGame::isShown() const {
+    return !isPreloader() && ((panel && panel->isVisible()) || connectingOverlay);
+}
+
 void RingAlert_MoreGame::TouchStatus(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
 }
@@ -421,7 +441,7 @@ void RingAlert_MoreGame::onwebClose() {
 
 void RingAlert_MoreGame::onwebCloseDelay() {
     RingIndex = 20;
-    isWebPosterLoaded = 2;
+    noteListClosed();
     unscheduleAllCallbacks();
     AlertIndex_MoreGame = 0;
     removeFromParentAndCleanup(true);

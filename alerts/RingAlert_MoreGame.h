@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "alerts/Popup.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
@@ -16,6 +17,7 @@
 
 namespace eng {
 class Button;
+class Texture;
 class Label;
 class ScrollView;
 }  // namespace eng
@@ -25,7 +27,7 @@ class ScrollView;
 // feed has arrived; otherwise it fetches the more-games document and then the icons one after the
 // other, and shows itself when the first icon is in. The title screen also keeps one far off
 // screen at scale 0 as a preloader, so that later lists open from memory at once.
-class RingAlert_MoreGame : public eng::Layer {
+class RingAlert_MoreGame : public eng::Layer, public Popup {
   public:
     static std::shared_ptr<RingAlert_MoreGame> create();
     bool init() override;
@@ -53,6 +55,8 @@ class RingAlert_MoreGame : public eng::Layer {
     eng::ScrollView* getScrollView() const { return scrollView; }
     // The title's hidden preloader (scaled to 0 by the title screen).
     bool isPreloader() const { return getScale() == 0; }
+    // A list the player sees, or its connecting overlay.
+    bool isShown() const override;
 
   private:
     static bool inRange(int i) { return i >= 0 && i < kWebEntries; }
@@ -68,6 +72,8 @@ class RingAlert_MoreGame : public eng::Layer {
     void addGameBox(int i, float innerHeight, bool fromMemory);
     void addPanelButtons();
     void onIcon(const eng::HttpResponse& response);
+    // Any picture is fitted to the icon's place in its box.
+    static void setIcon(eng::Sprite& icon, const std::shared_ptr<eng::Texture>& texture);
     void showList();
     void runEntrance();
     void addTouchListener();

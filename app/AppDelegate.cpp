@@ -2,13 +2,16 @@
 
 #include <vector>
 
+#include "alerts/ParentalGate.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/ui/Font.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
@@ -27,6 +30,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(std::make_shared<eng::GLView>(Settings::kViewName));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    eng::Font::setFallbackFonts(Settings::kLabelFallbackFonts);
+    GrownUpsGate::setAsker([](GrownUpsGate::Leave leave) { ParentalGate::ask(std::move(leave)); });
 
     eng::Size size = director->getVisibleSize();
     if (size.width / size.height > 1) {

@@ -47,6 +47,7 @@ const char* CommandLine::usage() {
            "                      in a window, a temporary folder removed at exit headless\n"
            "  --feed URL          web-service base address; the host reports online\n"
            "  --offline           the host reports no connection\n"
+           "  --parental-gate     a grown-ups' question before store pages, links and sharing\n"
            "  --scenario FILE     run a scenario and exit with its result\n"
            "  --trace FILE        write every observable event as JSON lines\n"
            "  --seed N            seed of the random generator\n"
@@ -75,6 +76,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.noGl = true;
         else if (a == "--offline")
             c.game.offline = true;
+        else if (a == "--parental-gate")
+            c.game.parentalGate = true;
         else if (a == "--size") {
             if ((v = value(i)) && !parseSize(v, c.game.width, c.game.height))
                 c.error = "--size wants WxH, for example 768x1024";

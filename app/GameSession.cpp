@@ -10,6 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SceneTable.h"
+#include "app/TapCheck.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
@@ -93,6 +94,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto& config = RuntimeConfig::instance();
     config.webServiceHost = options_.feed.empty() ? Settings::kWebServiceHost : options_.feed;
     config.online = !options_.feed.empty() && !options_.offline;
+    config.parentalGate = Settings::kParentalGate || options_.parentalGate;
 
     host_ = std::make_shared<DesktopHost>();
     host_->setOnline(config.online);
@@ -182,9 +184,21 @@ void GameSession::tap(eng::Vec2 at) {
     frame();
 }
 
+std::string GameSession::tapProblem(const std::string& name) const {
+    eng::Node* n = find(name);
+    if (!n) return "tap " + name + ": no visible node has this name";
+    return TapCheck::problem(name, *n, n->getWorldBoundingBox().center(),
+                             eng::Director::getInstance()->getVisibleSize());
+}
+
 bool GameSession::tap(const std::string& name) {
+    lastTapProblem_ = tapProblem(name);
+    if (!lastTapProblem_.empty()) {
+        std::fprintf(stderr, "%s\n", lastTapProblem_.c_str());
+        return false;
+    }
     eng::Vec2 at;
-    if (!centreOf(name, at)) return false;
+    centreOf(name, at);
     tap(at);
     return true;
 }

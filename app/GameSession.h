@@ -18,9 +18,10 @@ class Node;
 struct GameOptions {
     int width = 768;
     int height = 1024;
-    std::string dataDir;   // writable directory; empty: a fresh temporary one
-    std::string feed;      // web-service base address; sets the host online
-    bool offline = false;  // the host reports no connection even with a feed
+    std::string dataDir;        // writable directory; empty: a fresh temporary one
+    std::string feed;           // web-service base address; sets the host online
+    bool offline = false;       // the host reports no connection even with a feed
+    bool parentalGate = false;  // the grown-ups' gate, on top of the compiled setting
     uint32_t seed = 1;
     std::string tracePath;    // empty: events are kept in memory only
     std::string resourceDir;  // empty: the built-in resources folder
@@ -56,7 +57,12 @@ class GameSession {
     bool centreOf(const std::string& name, eng::Vec2& out) const;
 
     void tap(eng::Vec2 at);
+    // Taps the node's centre, but only as a finger could: false, with the reason printed and kept
+    // in lastTapProblem(), when no visible node has the name, its centre is off the visible
+    // screen or another node would take the touch first (TapCheck).
     bool tap(const std::string& name);
+    std::string tapProblem(const std::string& name) const;
+    const std::string& lastTapProblem() const { return lastTapProblem_; }
     void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5);
     void down(eng::Vec2 at);
     void move(eng::Vec2 to, double seconds = 0.5);
@@ -94,4 +100,5 @@ class GameSession {
     eng::Vec2 fingerAt_;
     bool fingerDown_ = false;
     std::function<bool(const std::string&)> shoot_;
+    std::string lastTapProblem_;
 };

@@ -138,6 +138,10 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
     if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "drag") {
         size_t i = 1;
         float x, y;
+        if (cmd == "tap" && w.size() == 2 && !StrictNumber::looksNumeric(w[1])) {
+            std::string problem = session_.tapProblem(w[1]);
+            if (!problem.empty()) return fail(problem);
+        }
         if (!point(w, i, x, y)) return false;
         if (cmd == "tap") {
             if (i != w.size()) return fail("tap NAME | tap X Y");

@@ -33,6 +33,14 @@ void EventDispatcher::clear() {
     swallowedTouches_.clear();
 }
 
+bool EventDispatcher::hasEnabledTouchListener(const Node* node) const {
+    return std::any_of(bindings_.begin(), bindings_.end(), [node](const Binding& b) {
+        return b.node == node && b.listener->isEnabled() &&
+               (dynamic_cast<const EventListenerTouchAllAtOnce*>(b.listener.get()) ||
+                dynamic_cast<const EventListenerTouchOneByOne*>(b.listener.get()));
+    });
+}
+
 void EventDispatcher::setRoot(Node* root) {
     if (root != root_) {
         touches_.clear();
@@ -155,6 +163,7 @@ void EventDispatcher::dispatchKey(bool pressed, KeyCode key) {
         if (!isBound(sp) || !l->isEnabled()) continue;
         const auto& h = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (h) h(key);
+        if (l->swallowKeys) break;
     }
 }
 

@@ -30,6 +30,8 @@ class EventDispatcher {
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
     void dispatchKey(bool pressed, KeyCode key);
     void clear();
+    // An enabled touch listener is bound to this node (a scene's, a pop-up's, a control's).
+    bool hasEnabledTouchListener(const Node* node) const;
     size_t listenerCount() const { return bindings_.size(); }
 
   private:

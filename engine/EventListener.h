@@ -49,6 +49,8 @@ class EventListenerKeyboard : public EventListener {
         return std::make_shared<EventListenerKeyboard>();
     }
     std::function<void(KeyCode)> onKeyPressed, onKeyReleased;
+    // The key reaches no listener below this one (a modal pop-up's).
+    bool swallowKeys = false;
 };
 
 }  // namespace eng

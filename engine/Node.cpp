@@ -30,7 +30,7 @@ Node::~Node() {
 
 float Node::getDisplayedOpacity() const {
     float o = opacity_ / 255.0f;
-    for (Node* p = parent_; p; p = p->parent_) o *= p->opacity_ / 255.0f;
+    for (Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) o *= p->opacity_ / 255.0f;
     return o;
 }
 

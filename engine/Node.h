@@ -54,8 +54,16 @@ class Node : public std::enable_shared_from_this<Node> {
     bool isVisible() const { return visible_; }
     virtual void setOpacity(unsigned char o) { opacity_ = o; }
     unsigned char getOpacity() const { return opacity_; }
-    // Opacity as drawn: multiplied down from every ancestor.
+    // Opacity as drawn: the node's own, times its parent's displayed opacity when the parent
+    // cascades. A node's opacity reaches its children only when it asks for it (menus and their
+    // items do), so an invisible hit area can still carry a badge that is seen.
     float getDisplayedOpacity() const;
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // What this node passes down to its children when it is drawn at `drawnOpacity`.
+    float opacityForChildren(float drawnOpacity) const {
+        return cascadeOpacity_ ? drawnOpacity : 1.0f;
+    }
     void setColor(Color4B c) { color_ = c; }
     Color4B getColor() const { return color_; }
 
@@ -167,6 +175,7 @@ class Node : public std::enable_shared_from_this<Node> {
     Size contentSize_;
     bool visible_ = true;
     unsigned char opacity_ = 255;
+    bool cascadeOpacity_ = false;
     Color4B color_;
     int localZ_ = 0;
     float globalZ_ = 0;

@@ -67,6 +67,10 @@ void Platform::setMessageBoxShower(
     messageBoxShower_ = std::move(shower);
 }
 
+bool Platform::isOpenableAddress(const std::string& url) {
+    return hasOpenableScheme(url);
+}
+
 bool Platform::openURL(const std::string& url) {
     if (!hasOpenableScheme(url)) {
         log("openURL: refused \"%s\"", url.c_str());

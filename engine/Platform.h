@@ -27,6 +27,8 @@ class Platform {
     // Only http://, https:// and market:// addresses; false for any other. The desktop starts
     // `xdg-open` with the address as its one argument (no shell), and only when allowed.
     bool openURL(const std::string& url);
+    // http, https or the store's own scheme: the only addresses the game hands on.
+    static bool isOpenableAddress(const std::string& url);
     void setOpenUrlLaunchesBrowser(bool launches);
 
     void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 
 namespace {
 constexpr const char* kVoid = "()V";
@@ -43,12 +44,17 @@ void AdmobHelper::setValueForCheckScreen(const std::string& value) {
 }
 
 void AdmobHelper::showMoreApps(const std::string& address) {
-    callWithText("showMoreApps", address);
+    // Addresses come from the feed: a script or file address never reaches the host.
+    if (!eng::Platform::isOpenableAddress(address)) {
+        eng::Platform::instance().log("showMoreApps: refused \"%s\"", address.c_str());
+        return;
+    }
+    GrownUpsGate::before([address] { callWithText("showMoreApps", address); });
 }
 
 void AdmobHelper::ShareImageJNI() {
     eng::Platform::instance().log("ComeToShar");
-    callVoid("ShareImageJNI");
+    GrownUpsGate::before([] { callVoid("ShareImageJNI"); });
 }
 
 void AdmobHelper::loadApp(const std::string& appId, const std::string& unit1,

@@ -3,6 +3,6 @@
 #include "game/Settings.h"
 
 RuntimeConfig& RuntimeConfig::instance() {
-    static RuntimeConfig config{Settings::kWebServiceHost, false};
+    static RuntimeConfig config{Settings::kWebServiceHost, false, Settings::kParentalGate};
     return config;
 }

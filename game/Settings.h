@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Everything the game is configured with, compiled in. The desktop executable may override the
 // web-service host and connectivity by flags; nothing else changes at run time.
@@ -37,6 +38,13 @@ inline const std::string kPublisherSearchPage =
     "https://play.google.com/store/search?q=pub:Ambervale+LLC";
 
 // The publisher's social pages and privacy policy, in the order of the social alert's buttons.
+// The grown-ups' gate before store pages, the web, sharing and social links (off: as designed).
+inline constexpr bool kParentalGate = false;
+
+// Fonts that draw what the label font lacks in names from the feed: CJK, then emoji.
+inline const std::vector<std::string> kLabelFallbackFonts = {"fonts/WenQuanYiMicroHei.ttf",
+                                                             "fonts/SymbolaEmoji.ttf"};
+
 inline const std::string kSocialLinks[4] = {
     "https://www.facebook.com/ambervalegames",
     "https://twitter.com/ambervalegames",

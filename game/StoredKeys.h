@@ -16,6 +16,10 @@ inline std::string posterLoadedInCache(int turn) {
 inline std::string posterGameLink(int turn) {
     return "webPosterGameLink" + std::to_string(turn);
 }
+// The orientation (1 landscape, 2 portrait) the saved "webPoster%d.png" of a turn was drawn for.
+inline std::string posterOrientation(int turn) {
+    return "webPosterOrientation" + std::to_string(turn);
+}
 inline std::string playVideo(int index) {
     return "V4VC_PlayVideo" + std::to_string(index);
 }

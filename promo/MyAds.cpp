@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/AdmobHelper.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/Settings.h"
 
 std::shared_ptr<MyAds> MyAds::create() {
@@ -78,6 +79,7 @@ bool MyAds::init() {
 
     block->setVisible(false);
     setInHouseOpacity(0);
+    showOnly(BannerNo);
 
     auto listener = eng::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
@@ -118,8 +120,13 @@ void MyAds::rotate() {
     ++WhichGame;
     static constexpr int kBannerForStep[4] = {1, 2, 3, 1};
     BannerNo = kBannerForStep[WhichGame];
-    for (auto* b : banners) b->setVisible(false);
-    banners[BannerNo - 1]->setVisible(true);
+    showOnly(BannerNo);
+}
+
+// The banner on show is always the one whose link a tap opens.
+void MyAds::showOnly(int bannerNo) {
+    int shown = std::clamp(bannerNo, 1, 3) - 1;
+    for (int i = 0; i < 3; ++i) banners[i]->setVisible(i == shown);
 }
 
 void MyAds::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
@@ -132,7 +139,7 @@ void MyAds::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     static constexpr const char* kOpenLog[3] = {"Open Link 1", "Open Link 2", "Open Link3"};
     int i = std::clamp(BannerNo, 1, 3) - 1;
     platform.log("%s", kOpenLog[i]);
-    platform.openURL(Settings::kBannerGameLinks[i]);
+    GrownUpsGate::openURL(Settings::kBannerGameLinks[i]);
 }
 
 void MyAds::onTouchesMoved(const std::vector<eng::Touch*>& touches) {

@@ -24,6 +24,7 @@ class MyAds : public eng::Layer {
     eng::Vec2 blockPosition() const;
     void setInHouseOpacity(unsigned char opacity);
     void rotate();
+    void showOnly(int bannerNo);
     void onTouchesBegan(const std::vector<eng::Touch*>& touches);
     void onTouchesMoved(const std::vector<eng::Touch*>& touches);
     void onTouchesEnded(const std::vector<eng::Touch*>& touches);

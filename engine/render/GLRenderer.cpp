@@ -173,6 +173,7 @@ void GLRenderer::visit(Node& node, const Affine& parentToWorld, float parentOpac
     if (!node.isVisible()) return;
     Affine toWorld = parentToWorld * node.getNodeToParentTransform();
     float opacity = parentOpacity * static_cast<float>(node.getOpacity()) / 255.0f;
+    float inherited = node.opacityForChildren(opacity);
     float outerZ = pass().globalZ;
     if (node.drawsOwnChildren()) {
         pass().globalZ = node.getGlobalZOrder();
@@ -181,11 +182,11 @@ void GLRenderer::visit(Node& node, const Affine& parentToWorld, float parentOpac
         std::vector<Node*> children = node.sortedChildren();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-            visit(*children[i], toWorld, opacity);
+            visit(*children[i], toWorld, inherited);
         }
         pass().globalZ = node.getGlobalZOrder();
         node.draw(*this, toWorld, opacity);
-        for (; i < children.size(); ++i) visit(*children[i], toWorld, opacity);
+        for (; i < children.size(); ++i) visit(*children[i], toWorld, inherited);
     }
     pass().globalZ = outerZ;
 }
@@ -193,7 +194,8 @@ void GLRenderer::visit(Node& node, const Affine& parentToWorld, float parentOpac
 void GLRenderer::drawChildren(Node& node, const Affine& toWorld, float opacity) {
     if (passes_.empty()) return;
     float ownZ = pass().globalZ;
-    for (Node* child : node.sortedChildren()) visit(*child, toWorld, opacity);
+    float inherited = node.opacityForChildren(opacity);
+    for (Node* child : node.sortedChildren()) visit(*child, toWorld, inherited);
     pass().globalZ = ownZ;
 }
 

@@ -27,6 +27,15 @@ std::map<std::string, std::weak_ptr<Font>>& loadedFonts() {
     return fonts;
 }
 
+struct FallbackList {
+    std::vector<std::string> files;
+    unsigned generation = 1;
+};
+FallbackList& fallbackList() {
+    static FallbackList list;
+    return list;
+}
+
 int ceilPixels(FT_Pos v) {
     return static_cast<int>((v + 63) >> 6);
 }
@@ -53,6 +62,37 @@ std::shared_ptr<Font> Font::load(const std::string& fontFile) {
     font->face_ = face;
     fonts[path] = font;
     return font;
+}
+
+void Font::setFallbackFonts(std::vector<std::string> fontFiles) {
+    fallbackList().files = std::move(fontFiles);
+    ++fallbackList().generation;
+}
+
+const std::vector<std::shared_ptr<Font>>& Font::fallbacks() const {
+    const FallbackList& list = fallbackList();
+    if (fallbackGeneration_ == list.generation) return fallbacks_;
+    fallbackGeneration_ = list.generation;
+    fallbacks_.clear();
+    for (const auto& file : list.files) {
+        auto font = load(file);
+        if (font && font.get() != this) fallbacks_.push_back(std::move(font));
+    }
+    return fallbacks_;
+}
+
+Font::Source Font::sourceOf(char32_t c) const {
+    if (unsigned own = glyphIndex(c); own != 0 || c < 0x80) return {face_, own};
+    for (const auto& fallback : fallbacks()) {
+        unsigned index = fallback->glyphIndex(c);
+        if (index == 0 || !fallback->setSize(size_)) continue;
+        return {fallback->face_, index};
+    }
+    return {face_, 0};
+}
+
+bool Font::hasGlyph(char32_t c) const {
+    return sourceOf(c).index != 0;
 }
 
 Font::~Font() {
@@ -82,12 +122,14 @@ unsigned Font::glyphIndex(char32_t c) const {
 }
 
 float Font::advance(char32_t c) const {
-    if (FT_Load_Glyph(face_, glyphIndex(c), FT_LOAD_DEFAULT) != 0) return 0;
-    return static_cast<float>(face_->glyph->advance.x) / 64.0f;
+    Source source = sourceOf(c);
+    if (FT_Load_Glyph(source.face, source.index, FT_LOAD_DEFAULT) != 0) return 0;
+    return static_cast<float>(source.face->glyph->advance.x) / 64.0f;
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
     if (!FT_HAS_KERNING(face_)) return 0;
+    if (glyphIndex(left) == 0 || glyphIndex(right) == 0) return 0;  // drawn by another face
     FT_Vector k{0, 0};
     if (FT_Get_Kerning(face_, glyphIndex(left), glyphIndex(right), FT_KERNING_DEFAULT, &k) != 0)
         return 0;
@@ -95,8 +137,9 @@ float Font::kerning(char32_t left, char32_t right) const {
 }
 
 bool Font::renderGlyph(char32_t c, Glyph& out) const {
-    if (FT_Load_Glyph(face_, glyphIndex(c), FT_LOAD_RENDER) != 0) return false;
-    const FT_GlyphSlot slot = face_->glyph;
+    Source source = sourceOf(c);
+    if (FT_Load_Glyph(source.face, source.index, FT_LOAD_RENDER) != 0) return false;
+    const FT_GlyphSlot slot = source.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
     out.width = static_cast<int>(bitmap.width);

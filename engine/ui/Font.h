@@ -25,6 +25,11 @@ class Font {
     // A resource name (FileUtils::fullPathForFilename) or a path. Null, logged, when the file is
     // missing or is not a font.
     static std::shared_ptr<Font> load(const std::string& fontFile);
+    // Fonts asked in turn for a character a face lacks (CJK, emoji in names from the web), loaded
+    // when first needed. Metrics and kerning stay the face's own.
+    static void setFallbackFonts(std::vector<std::string> fontFiles);
+    // This face or one of the fallbacks has the character.
+    bool hasGlyph(char32_t c) const;
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -39,10 +44,20 @@ class Font {
   private:
     Font() = default;
     unsigned glyphIndex(char32_t c) const;
+    struct Source {
+        FT_FaceRec_* face;
+        unsigned index;
+    };
+    // The face that draws the character at this font's size: its own, a fallback's, or its own
+    // missing-glyph box.
+    Source sourceOf(char32_t c) const;
+    const std::vector<std::shared_ptr<Font>>& fallbacks() const;
 
     std::vector<unsigned char> data_;  // the face reads from it for its whole life
     FT_FaceRec_* face_ = nullptr;
     float size_ = 0;
+    mutable std::vector<std::shared_ptr<Font>> fallbacks_;
+    mutable unsigned fallbackGeneration_ = 0;  // the fallback list these were loaded from
 };
 
 }  // namespace eng

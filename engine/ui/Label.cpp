@@ -120,6 +120,13 @@ void Label::setMaxLineWidth(float width) {
     render();
 }
 
+void Label::setEllipsisWidth(float width) {
+    width = std::max(0.0f, width);
+    if (width == ellipsisWidth_) return;
+    ellipsisWidth_ = width;
+    render();
+}
+
 // ---- layout -------------------------------------------------------------------------------
 
 float Label::measure(const std::u32string& text) const {
@@ -174,7 +181,19 @@ std::vector<Label::Line> Label::layoutLines() const {
         if (end == std::u32string::npos) break;
         start = end + 1;
     }
+    if (ellipsisWidth_ > 0)
+        for (Line& line : lines) cutWithEllipsis(line);
     return lines;
+}
+
+void Label::cutWithEllipsis(Line& line) const {
+    if (line.width <= ellipsisWidth_) return;
+    const std::u32string dots = font_->hasGlyph(U'\u2026') ? U"\u2026" : U"...";
+    std::u32string text = line.text;
+    while (!text.empty() && (measure(text + dots) > ellipsisWidth_ || isSpace(text.back())))
+        text.pop_back();
+    line.text = text + dots;
+    line.width = measure(line.text);
 }
 
 // ---- rendering ----------------------------------------------------------------------------

@@ -44,6 +44,9 @@ class Label : public Node {
     // 0: no wrapping.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return maxLineWidth_; }
+    // Lines wider than this are cut and end in an ellipsis (0: never cut).
+    void setEllipsisWidth(float width);
+    float getEllipsisWidth() const { return ellipsisWidth_; }
     // False (the old font kept) when the font cannot be loaded or does not take the size.
     bool setFont(const std::string& fontFile, float fontSize);
     const std::string& getFontFile() const { return fontFile_; }
@@ -64,6 +67,7 @@ class Label : public Node {
     std::vector<Line> layoutLines() const;
     float measure(const std::u32string& text) const;
     void wrapParagraph(const std::u32string& paragraph, std::vector<Line>& out) const;
+    void cutWithEllipsis(Line& line) const;
     void render();
     void paintLine(const Line& line, int baseline, int boxWidth, std::vector<unsigned char>& alpha,
                    int texWidth, int texHeight) const;
@@ -75,6 +79,7 @@ class Label : public Node {
     Color4B textColor_;
     TextHAlignment alignment_ = TextHAlignment::Left;
     float maxLineWidth_ = 0;
+    float ellipsisWidth_ = 0;
     int lineCount_ = 0;
     std::shared_ptr<Texture> texture_;
 };

@@ -25,7 +25,9 @@ std::shared_ptr<Menu> Menu::createWithArray(const std::vector<std::shared_ptr<Me
     return menu;
 }
 
-Menu::Menu() = default;
+Menu::Menu() {
+    setCascadeOpacityEnabled(true);
+}
 
 bool Menu::init() {
     setAnchorPoint({0, 0});

@@ -4,6 +4,7 @@ namespace eng {
 
 MenuItem::MenuItem() {
     setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
 }
 
 void MenuItem::setEnabled(bool on) {

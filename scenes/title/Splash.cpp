@@ -1,5 +1,6 @@
 #include "scenes/title/Splash.h"
 
+#include "alerts/Popup.h"
 #include "alerts/RingAlert.h"
 #include "alerts/RingAlertExtra.h"
 #include "alerts/RingAlert_MoreGame.h"
@@ -328,6 +329,7 @@ void Splash::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     eng::Platform::instance().log("began: X= %f  and  Y=%f", touchPoint.x, touchPoint.y);
     if (playButton->getBoundingBox().containsPoint(touchPoint)) {
         isSplash = false;
+        playTapped = true;
         if (getChildByTag(102)) removeChildByTag(102);
         TouchStatus(false);
         playButtonSound();
@@ -387,6 +389,13 @@ void Splash::onSocial() {
     TouchStatus(false);
     AlertIndexEx = 4;
     if (auto alert = RingAlertExtra::create()) addChild(alert, 105);
+}
+
+void Splash::TouchStatus(bool enabled) {
+    // A late answer (a preloader icon, a closing feed) must not wake the title under a pop-up or
+    // during its exit: a second play tap would time the scene change again.
+    if (enabled && (playTapped || Popup::anyOpenIn(this))) enabled = false;
+    GameScene::TouchStatus(enabled);
 }
 
 bool Splash::acceptsBackKey() const {

@@ -25,6 +25,8 @@ class Splash : public GameScene {
     void ForMoreAlert();
     void requestNewGameIconWeb();
     void checkSchedule() override;
+    // Touches come back only while no pop-up is open over the title and play has not been tapped.
+    void TouchStatus(bool enabled) override;
     void Next_Wait(int step) override;
     void onMoreGame() override;
     void onRateUs();
@@ -69,4 +71,5 @@ class Splash : public GameScene {
     int counter = 0;
     double percentage = 0;
     bool playEnabled = false;
+    bool playTapped = false;
 };

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -63,11 +64,20 @@ const std::set<int> kBlendFactors{0,     1,     0x300, 0x301, 0x302, 0x303,
                                   0x304, 0x305, 0x306, 0x307, 0x308};
 
 // Characters the game draws with each font; other fonts must at least have the digits.
-const std::map<std::string, std::string> kFontCharacters{
-    {"fonts/DIGITAL-7.TTF", "0123456789"},
+const std::map<std::string, std::u32string> kFontCharacters{
+    {"fonts/DIGITAL-7.TTF", U"0123456789"},
     {"Arial_Rounded_MT_Bold.ttf",
-     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 !&-:'"},
+     U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 !&-:'"},
+    // The label fallbacks: names in Chinese, Japanese and Korean, and emoji.
+    {"fonts/WenQuanYiMicroHei.ttf", U"中文游戏日本語のゲームひらがなカタカナ한국어게임"},
+    {"fonts/SymbolaEmoji.ttf", U"😀😍🍎🍓🥞🎮🚗❤★☺✨"},
 };
+
+std::string codePoint(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
 
 // Animations a skeleton must have, with the time its screen gives it.
 struct AnimationNeed {
@@ -235,13 +245,13 @@ Problems AssetChecks::font(const ManifestEntry& entry) const {
         problems.push_back(entry.name + " does not open with FreeType");
     } else {
         const auto wanted = kFontCharacters.find(entry.name);
-        const std::string characters =
-            wanted == kFontCharacters.end() ? "0123456789" : wanted->second;
+        const std::u32string characters =
+            wanted == kFontCharacters.end() ? U"0123456789" : wanted->second;
         FT_Set_Pixel_Sizes(face, 0, 30);
-        for (const char c : characters) {
-            const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(c));
+        for (const char32_t c : characters) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, c);
             if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0)
-                problems.push_back(entry.name + " cannot draw '" + std::string(1, c) + "'");
+                problems.push_back(entry.name + " cannot draw " + codePoint(c));
         }
         FT_Done_Face(face);
     }

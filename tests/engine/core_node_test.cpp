@@ -191,17 +191,21 @@ TEST_F(CoreNode, EnterAndExitFollowTheRunningTree) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent exit", "child exit"}));
 }
 
-TEST_F(CoreNode, DisplayedOpacityMultipliesDownTheTree) {
+TEST_F(CoreNode, DisplayedOpacityReachesChildrenOnlyThroughParentsThatCascade) {
     struct Case {
         unsigned char root, middle, leaf;
+        bool rootCascades, middleCascades;
         float displayed;
     };
+    constexpr float half = 128 / 255.0f;
     const Case cases[] = {
-        {255, 255, 255, 1.0f},
-        {255, 128, 255, 128 / 255.0f},
-        {128, 128, 128, (128 / 255.0f) * (128 / 255.0f) * (128 / 255.0f)},
-        {0, 255, 255, 0.0f},
-        {255, 255, 0, 0.0f},
+        {255, 255, 255, false, false, 1.0f},
+        {0, 0, 255, false, false, 1.0f},  // an invisible hit area's badge is still seen
+        {255, 128, 255, false, true, half},
+        {128, 128, 128, true, true, half * half * half},
+        {128, 128, 128, true, false, half},  // the chain stops at the middle node
+        {0, 255, 255, true, true, 0.0f},
+        {255, 255, 0, true, true, 0.0f},
     };
     auto root = Node::create(), middle = Node::create(), leaf = Node::create();
     root->addChild(middle);
@@ -210,8 +214,11 @@ TEST_F(CoreNode, DisplayedOpacityMultipliesDownTheTree) {
         root->setOpacity(c.root);
         middle->setOpacity(c.middle);
         leaf->setOpacity(c.leaf);
+        root->setCascadeOpacityEnabled(c.rootCascades);
+        middle->setCascadeOpacityEnabled(c.middleCascades);
         EXPECT_NEAR(leaf->getDisplayedOpacity(), c.displayed, 1e-6)
-            << int(c.root) << " " << int(c.middle) << " " << int(c.leaf);
+            << int(c.root) << " " << int(c.middle) << " " << int(c.leaf) << " " << c.rootCascades
+            << c.middleCascades;
         EXPECT_EQ(leaf->getOpacity(), c.leaf) << "its own opacity is left alone";
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ProgressTimer.h"
@@ -401,6 +402,61 @@ TEST_F(LabelTest, Utf8TextIsDecodedAndBrokenBytesDoNotStopIt) {
     EXPECT_NEAR(accented->getContentSize().width, plain->getContentSize().width, 1);
     auto broken = make("a\xFF\xC3z");
     EXPECT_GT(broken->getContentSize().width, make("az")->getContentSize().width);
+}
+
+// The texture's alpha channel, to tell two renderings apart.
+std::vector<unsigned char> alphaOf(const eng::Label& label) {
+    std::vector<unsigned char> alpha;
+    const auto& px = label.getTexture()->pixels();
+    for (size_t i = 3; i < px.size(); i += 4) alpha.push_back(px[i]);
+    return alpha;
+}
+
+TEST_F(LabelTest, CharactersTheFontLacksAreDrawnByTheFallbackFonts) {
+    struct Case {
+        const char* name;
+        const char* text;
+        char32_t sample;
+    } cases[] = {
+        {"Chinese", "\u6E38\u620F", U'\u6E38'},
+        {"Japanese", "\u30B2\u30FC\u30E0", U'\u30B2'},
+        {"Korean", "\uAC8C\uC784", U'\uAC8C'},
+        {"emoji", "\U0001F600\U0001F95E", U'\U0001F600'},
+    };
+    auto font = eng::Font::load(kArial);
+    ASSERT_NE(font, nullptr);
+    for (const auto& c : cases) {
+        eng::Font::setFallbackFonts({});
+        EXPECT_FALSE(font->hasGlyph(c.sample)) << c.name << ": the rounded font has no such glyph";
+        auto boxes = make(c.text);
+        eng::Font::setFallbackFonts({"fonts/WenQuanYiMicroHei.ttf", "fonts/SymbolaEmoji.ttf"});
+        EXPECT_TRUE(font->hasGlyph(c.sample)) << c.name;
+        auto drawn = make(c.text);
+        ASSERT_TRUE(drawn->getTexture()) << c.name;
+        EXPECT_NE(alphaOf(*drawn),
+                  boxes->getTexture() ? alphaOf(*boxes) : std::vector<unsigned char>{})
+            << c.name << ": real glyphs, not the missing-glyph boxes";
+        EXPECT_GT(drawn->getContentSize().width, 10) << c.name;
+    }
+    eng::Font::setFallbackFonts({});
+}
+
+TEST_F(LabelTest, ALineWiderThanTheEllipsisWidthIsCutAndEndsInDots) {
+    auto whole = make("Super Pancake Adventure Deluxe Edition");
+    float wide = whole->getContentSize().width;
+    auto cut = make("Super Pancake Adventure Deluxe Edition");
+    cut->setEllipsisWidth(wide / 2);
+    EXPECT_LE(cut->getContentSize().width, wide / 2);
+    EXPECT_GT(cut->getContentSize().width, wide / 4);
+    EXPECT_EQ(cut->getString(), "Super Pancake Adventure Deluxe Edition")
+        << "the text itself stays";
+    auto dots = make("...");
+    auto [first, last] = inkColumns(*cut, 0, cut->getTexture()->pixelsHigh());
+    EXPECT_GT(last - first, dots->getContentSize().width) << "letters before the dots";
+    auto shortName = make("Pie");
+    float before = shortName->getContentSize().width;
+    shortName->setEllipsisWidth(wide / 2);
+    EXPECT_FLOAT_EQ(shortName->getContentSize().width, before) << "a short name is left alone";
 }
 
 TEST_F(LabelTest, DrawsOneQuadOfItsContentSize) {

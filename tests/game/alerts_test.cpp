@@ -2,6 +2,8 @@
 
 #include "alerts/RingAlertExtra.h"
 #include "engine/Director.h"
+#include "engine/HostCallService.h"
+#include "engine/Platform.h"
 #include "engine/Sprite.h"
 #include "game/GameState.h"
 #include "game/Settings.h"
@@ -95,6 +97,33 @@ TEST(ExitAlert, TitleVariantLeavesThroughTheHostsInterstitialWhenOneIsReady) {
     EXPECT_FALSE(eng::Director::getInstance()->isEnded());
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
     h->advance(2.1);  // the stand-in interstitial ends, then the application
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+// A host that knows none of the game's methods: it never shows the interstitial nor ends the game.
+class SilentHost : public eng::HostCallService {
+  public:
+    bool callStatic(const std::string&, const std::string&, const std::string&,
+                    const std::vector<eng::HostValue>&, eng::HostValue*) override {
+        return false;
+    }
+};
+
+TEST(ExitAlert, TitleVariantGivesTheQuestionBackWhenTheHostDoesNotCloseTheGame) {
+    Harness h;
+    h.start();
+    openAlert(51);
+    eng::Platform::instance().setHostCallService(std::make_shared<SilentHost>());
+    isAvail = true;
+    ASSERT_TRUE(h->tap("secondButton"));
+    h->advance(1);
+    ASSERT_TRUE(h->tap("closeButton"));  // still waiting for the host: no answer yet
+    h->advance(0.5);
+    ASSERT_NE(h->find("ringAlertExtra"), nullptr);
+    h->advance(4);
+    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_FALSE(eng::Director::getInstance()->isEnded());
+    ASSERT_TRUE(h->tap("secondButton"));  // no ad is ready this time: the game ends
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());
 }
 

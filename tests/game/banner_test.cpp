@@ -35,10 +35,11 @@ TEST(InHouseBanner, NetworkBannerOnlineThenInHouseWhenTheHostHasNone) {
     h->advance(0.5);
     EXPECT_GE(h.hostCount("showAd"), 4);
     EXPECT_NE(node(h, "bannerBlock"), nullptr);
-    EXPECT_EQ(node(h, "banner3")->getOpacity(), 0);
+    ASSERT_NE(node(h, "banner1"), nullptr);  // BannerNo 1 is the one on show
+    EXPECT_EQ(node(h, "banner1")->getOpacity(), 0);
     h->hostCalls("HideBannerAd");
     h->advance(0.1);
-    EXPECT_EQ(node(h, "banner3")->getOpacity(), 255);
+    EXPECT_EQ(node(h, "banner1")->getOpacity(), 255);
     EXPECT_EQ(node(h, "bannerBadge")->getOpacity(), 255);
     EXPECT_EQ(BannerSec, 1);
 }
@@ -153,6 +154,34 @@ TEST(InHouseBanner, ATapOnTheShownBannerOpensItsGame) {
     bool logged = false;
     for (auto& e : h->trace().eventsOf("log")) logged |= e.field("text") == "Open Link 1";
     EXPECT_TRUE(logged);
+}
+
+TEST(InHouseBanner, ShowsOnlyTheGameItsTapOpensFromTheStart) {
+    // Before the first rotation too: one banner is seen, the one whose link a tap opens.
+    for (int current : {1, 2, 3}) {
+        Harness h;
+        h.start();
+        BannerNo = current;
+        h.enter("onDecoration");
+        h->advance(0.2);
+        ASSERT_LT(BannerSec, MyAds::kUpdatesPerBanner) << "no rotation yet";
+        for (int b = 1; b <= 3; ++b)
+            EXPECT_EQ(node(h, "banner" + std::to_string(b)) != nullptr, b == current)
+                << "banner " << b << " while " << current << " is current";
+        ASSERT_TRUE(h->tap("bannerHitArea"));
+        EXPECT_EQ(h.urlsOpened().back(), Settings::kBannerGameLinks[current - 1]);
+    }
+}
+
+TEST(InHouseBanner, TheGetItBadgeIsDrawnOverTheInvisibleHitArea) {
+    Harness h;
+    h.start();
+    h.enter("onDecoration");
+    h->advance(0.2);
+    eng::Node* badge = node(h, "bannerBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->getParent()->getOpacity(), 0) << "the hit area stays unseen";
+    EXPECT_FLOAT_EQ(badge->getDisplayedOpacity(), 1.0f);
 }
 
 }  // namespace

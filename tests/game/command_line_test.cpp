@@ -113,3 +113,13 @@ TEST(CommandLineTest, SizesSeedsAndSecondsAreReadStrictly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineTest, TheGrownUpsGateIsOffUnlessAsked) {
+    EXPECT_FALSE(parse({"--headless"}).game.parentalGate);
+    EXPECT_TRUE(parse({"--headless", "--parental-gate"}).game.parentalGate);
+    EXPECT_TRUE(parse({"--parental-gate"}).error.empty());
+}
+
+}  // namespace

@@ -218,7 +218,7 @@ TEST_F(DecorationTest, FlightsCarryThePictureAndComeBackHidden) {
     EXPECT_GT(flying->getPositionY(), 442);
     // A candy tap during the flight is dropped without a sound.
     int clicks = played("button.mp3");
-    choose(206);
+    choose(203);
     EXPECT_EQ(played("button.mp3"), clicks);
     h->advance(0.5);
     EXPECT_EQ(sprite("candyLayer")->getFileName(), "screen3_candy_4.png");

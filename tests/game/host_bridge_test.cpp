@@ -38,6 +38,36 @@ TEST(HostBridge, RewardWithTheInitialIndexUnlocksVideoOne) {
     EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
 }
 
+TEST(HostBridge, OnlyWebAndStoreAddressesAreHandedOn) {
+    Harness h;
+    h.start();
+    struct Case {
+        const char* address;
+        bool handedOn;
+    } cases[] = {
+        {"https://store.example/game", true},
+        {"HTTP://store.example/game", true},
+        {"market://details?id=com.example.game", true},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {"file:///data/data/com.example/shared_prefs.xml", false},
+        {"intent://scan#Intent;scheme=zxing;end", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {" https://store.example/leading-space", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        int hostBefore = h.hostCount("showMoreApps");
+        size_t urlsBefore = h.urlsOpened().size();
+        AdmobHelper::showMoreApps(c.address);
+        eng::Platform::instance().openURL(c.address);
+        EXPECT_EQ(h.hostCount("showMoreApps") - hostBefore, c.handedOn ? 1 : 0) << c.address;
+        // The desktop host opens what it is handed with the same service.
+        EXPECT_EQ(h.urlsOpened().size() - urlsBefore, c.handedOn ? 2u : 0u) << c.address;
+    }
+}
+
 TEST(HostBridge, FlagEntryPointsWriteTheirFlags) {
     Harness h;
     h.start();

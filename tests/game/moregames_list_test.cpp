@@ -134,7 +134,10 @@ TEST(MoreGamesList, ABoxOpensItsGameAndTheListStaysUntilClosed) {
     EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 1);
     EXPECT_EQ(OnlineGame::visibleList(), list);
     // The last row lies mostly below the window until the list is scrolled: no touch there.
-    ASSERT_TRUE(h->tap("gameBox15"));
+    eng::Rect box = h->find("gameBox15")->getWorldBoundingBox();
+    EXPECT_FALSE(h->tap("gameBox15")) << "its centre is below the screen";
+    ASSERT_LT(box.minY(), 2);
+    h->tap(eng::Vec2(box.center().x, 2));  // on the box and the screen, below the list's window
     EXPECT_EQ(h.urlsOpened().size(), 1u);
 
     ASSERT_TRUE(h->tap("moreGamesCloseButton"));  // clicks on its second frame
@@ -166,6 +169,54 @@ TEST(MoreGamesList, OpenedOfflineItSaysSoAndGoes) {
     EXPECT_EQ(OnlineGame::visibleList(), nullptr);
     EXPECT_EQ(RingIndex, 0);  // handed back to the title
     EXPECT_TRUE(h->trace().eventsOf("http").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MoreGamesList, BigIconsLongNamesAndForeignScriptsStayInsideTheirBoxes) {
+    struct Entry {
+        const char* name;
+        int iconW, iconH;
+    } entries[] = {
+        {"Pancake", 512, 512},
+        {"Super Pancake Adventure Deluxe Edition For The Whole Family", 300, 200},
+        {"\xE7\xBE\x8E\xE5\x91\xB3\xE7\x9A\x84\xE7\x85\x8E\xE9\xA5\xBC", 40, 40},         // Chinese
+        {"\xED\x8C\xAC\xEC\xBC\x80\xEC\x9D\xB4\xED\x81\xAC \xF0\x9F\xA5\x9E", 102, 102},  // Korean
+    };
+    for (const auto& [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}}) {
+        GameOptions o;
+        o.width = w;
+        o.height = h;
+        Harness harness(o);
+        harness.start();
+        for (int i = 0; i < 16; ++i) {
+            const Entry& e = entries[i % 4];
+            webStrName[i] = e.name;
+            eng::Image image;
+            std::string png = FeedServer::png(e.iconW, e.iconH, 200, 90, 90);
+            image.initWithBytes(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+            webTexture[i] = eng::Texture::create(std::move(image));
+        }
+        isLoadedAllImageFromServer = 1;
+        RingAlert_MoreGame* list = openList();
+        ASSERT_NE(list, nullptr);
+        harness->advance(0.8);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " entry " +
+                         std::to_string(i));
+            eng::Rect box = list->gameBox(i)->getWorldBoundingBox();
+            eng::Rect icon = list->gameIcon(i)->getWorldBoundingBox();
+            float smin = list->getPanel()->getScale();
+            EXPECT_NEAR(std::max(icon.size.width, icon.size.height), 102 * smin, 0.5f);
+            EXPECT_TRUE(box.containsPoint(icon.origin) &&
+                        box.containsPoint({icon.maxX(), icon.maxY()}));
+            eng::Rect name = list->gameName(i)->getWorldBoundingBox();
+            EXPECT_LE(name.maxX(), box.maxX()) << "the name ends inside its box";
+            EXPECT_GT(name.size.width, 20 * smin) << "the name is drawn";
+        }
+    }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(PosterAlert, TheAwakeTitleWaitsBeneathItAndATouchOpensTheTurnsLink) {
     EXPECT_EQ(isWebPosterLoaded, 1);
     EXPECT_FALSE(OnlineGame::titleTakesTouches());
     g->advance(1);
-    g->tap(g->designPoint(384, 512));
+    g->tap(g->designPoint(370, 490));  // on the small picture, beside its close button
     EXPECT_EQ(g.lastUrl(), kLinks[0]);
     EXPECT_EQ(AlertIndexEx, 4);  // the poster's touches leave it alone
     EXPECT_EQ(g.harness->soundCount("effect", "play", "button.mp3"), 1);

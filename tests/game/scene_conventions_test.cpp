@@ -82,8 +82,8 @@ TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
     auto& audio = eng::AudioEngine::instance();
     {
         Harness h;
-        h.start(14.1);  // the title's buttons wake up 4 s after its 10 s of loading
-        h->tap("soundButton");
+        h.start(14.6);  // the title's buttons wake up and land 4 s after its 10 s of loading
+        ASSERT_TRUE(h->tap("soundButton"));
         EXPECT_FALSE(eng::Store::instance().getBool("isSound"));
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
         EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1);

@@ -134,8 +134,8 @@ TEST(TitleBackKey, OpensTheTitleExitAlertOnceAwake) {
 
 TEST(TitleMoreGames, OfflineOrWithoutACompleteListOpensTheStoreSearchPage) {
     Harness h;
-    h.start(14.1);
-    h->tap("moreGamesButton");
+    h.start(14.6);  // the button has bounced onto the screen
+    ASSERT_TRUE(h->tap("moreGamesButton"));
     ASSERT_EQ(h.urlsOpened().size(), 1u);
     EXPECT_EQ(h.urlsOpened()[0], Settings::kPublisherSearchPage);
     h->tap("rateButton");

@@ -101,6 +101,7 @@ TEST_F(RendererTest, TransformsAndOpacityComposeDownTheTree) {
     parent->setPosition(100, 60);
     parent->setScale(0.5f);
     parent->setOpacity(128);
+    parent->setCascadeOpacityEnabled(true);
     scene->addChild(parent);
     auto child = addSprite(*parent, solidTexture(40, 40, kWhite), {0, 0});
     child->setOpacity(128);
@@ -110,6 +111,19 @@ TEST_F(RendererTest, TransformsAndOpacityComposeDownTheTree) {
                                          {89, 60, kBlack},
                                          {110, 60, kBlack},
                                          {100, 70, kBlack}});
+}
+
+TEST_F(RendererTest, AParentThatDoesNotCascadeLeavesItsChildrensOpacityAlone) {
+    // An invisible hit area (opacity 0) with a badge on it: the badge is drawn at its own opacity.
+    auto hitArea = addSprite(*scene, solidTexture(40, 40, kRed), {60, 60});
+    hitArea->setOpacity(0);
+    addSprite(*hitArea, solidTexture(10, 10, kWhite), {20, 20});
+    auto halfPanel = addSprite(*scene, solidTexture(40, 40, kRed), {140, 60});
+    halfPanel->setOpacity(128);
+    addSprite(*halfPanel, solidTexture(10, 10, kWhite), {20, 20});
+    expectPixels(
+        harness->draw(*scene),
+        {{60, 60, kWhite}, {45, 45, kBlack}, {140, 60, kWhite}, {125, 45, {128, 0, 0, 255}}});
 }
 
 TEST_F(RendererTest, DrawingOrderFollowsLocalZAndVisibility) {

@@ -25,7 +25,8 @@ void RecordingRenderer::pushClip(const eng::Rect& world) {
 // Asked by a node that draws its own children: remember it, then draw them.
 void RecordingRenderer::drawChildren(eng::Node& node, const eng::Affine& toWorld, float opacity) {
     childrenDrawn.push_back(&node);
-    for (eng::Node* child : node.sortedChildren()) visit(*child, toWorld, opacity);
+    float inherited = node.opacityForChildren(opacity);
+    for (eng::Node* child : node.sortedChildren()) visit(*child, toWorld, inherited);
 }
 
 void RecordingRenderer::drawSubtreeToTexture(eng::Node& node, const eng::Affine& toTarget,
@@ -41,5 +42,6 @@ void RecordingRenderer::visit(eng::Node& node, const eng::Affine& parentToWorld,
     float opacity = parentOpacity * node.getOpacity() / 255.0f;
     node.draw(*this, toWorld, opacity);
     if (node.drawsOwnChildren()) return;
-    for (eng::Node* child : node.sortedChildren()) visit(*child, toWorld, opacity);
+    float inherited = node.opacityForChildren(opacity);
+    for (eng::Node* child : node.sortedChildren()) visit(*child, toWorld, inherited);
 }
