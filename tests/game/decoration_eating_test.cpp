@@ -422,6 +422,8 @@ TEST_F(EatingTest, TheCameraLeadsToThePhotoScreenWithTheDishPicture) {
     EXPECT_TRUE(director->isInTransition());
     h->advance(0.6);
     EXPECT_EQ(h->sceneName(), "LastScreen");
+    // The photo shows the picture drawn at the arrow; its file is written on a worker.
+    eng::PictureWriter::instance().waitIdle();
     EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
 }
 
