@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
+#include "engine/MainQueue.h"
 #include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -30,6 +31,7 @@
 #include "game/Settings.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/HostOverlay.h"
+#include "scenes/common/GameScene.h"
 
 #ifndef PANCAKE_RESOURCES
 #define PANCAKE_RESOURCES "resources"
@@ -73,7 +75,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto* director = eng::Director::getInstance();
     director->reset();
     SceneTable::install();
-    resetGameState();
+    if (options_.freshProcessState) resetGameState();
     eng::TextureCache::instance().removeAll();
 
     dataDir_ = options_.dataDir;
@@ -101,7 +103,10 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto& platform = eng::Platform::instance();
     platform.seedRandom(options_.seed);
     eng::ParticleSystemQuad::seedRandom(options_.seed);
-    platform.setHostCallService(host_);
+    if (options_.hostCalls)
+        platform.setHostCallService(options_.hostCalls);
+    else
+        platform.setHostCallService(host_);
 
     if (options_.view)
         director->setOpenGLView(options_.view);
@@ -129,6 +134,8 @@ GameSession::~GameSession() {
     eng::Director::getInstance()->reset();
     eng::HttpClient::instance().waitIdle(2);
     eng::Director::getInstance()->reset();
+    // What this run left undone goes with it; work posted before a run starts is kept for it.
+    eng::MainQueue::instance().clear();
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
     eng::TextureCache::instance().removeAll();
@@ -161,6 +168,12 @@ double GameSession::clock() const {
 }
 
 eng::Vec2 GameSession::designPoint(float x, float y) const {
+    // Each screen places its props in its own way (the cooking levels on a table scaled by
+    // smin): a point means the same spot of the screen's picture on any screen shape.
+    auto* scene = eng::Director::getInstance()->getCurrentScene();
+    if (scene && !scene->getChildren().empty())
+        if (auto* screen = dynamic_cast<const GameScene*>(scene->getChildren().front().get()))
+            return screen->designPoint({x, y});
     eng::Size s = eng::Director::getInstance()->getVisibleSize();
     return {x * s.width / 768.0f, y * s.height / 1024.0f};
 }
@@ -176,11 +189,11 @@ bool GameSession::centreOf(const std::string& name, eng::Vec2& out) const {
     return true;
 }
 
-void GameSession::tap(eng::Vec2 at) {
+void GameSession::tap(eng::Vec2 at, int finger) {
     auto* d = eng::Director::getInstance();
-    d->queueTouch(eng::TouchPhase::Began, 0, at);
+    d->queueTouch(eng::TouchPhase::Began, finger, at);
     frame();
-    d->queueTouch(eng::TouchPhase::Ended, 0, at);
+    d->queueTouch(eng::TouchPhase::Ended, finger, at);
     frame();
 }
 
@@ -203,35 +216,36 @@ bool GameSession::tap(const std::string& name) {
     return true;
 }
 
-void GameSession::down(eng::Vec2 at) {
-    eng::Director::getInstance()->queueTouch(eng::TouchPhase::Began, 0, at);
-    fingerAt_ = at;
-    fingerDown_ = true;
+void GameSession::down(eng::Vec2 at, int finger) {
+    eng::Director::getInstance()->queueTouch(eng::TouchPhase::Began, finger, at);
+    fingers_[finger] = at;
     frame();
 }
 
-void GameSession::move(eng::Vec2 to, double seconds) {
-    if (!fingerDown_) return;
+void GameSession::move(eng::Vec2 to, double seconds, int finger) {
+    auto held = fingers_.find(finger);
+    if (held == fingers_.end()) return;
     long frames = std::max(1L, std::lround(seconds / kFrame));
-    eng::Vec2 from = fingerAt_;
+    eng::Vec2 from = held->second;
     for (long i = 1; i <= frames; ++i) {
-        fingerAt_ = from + (to - from) * (float(i) / frames);
-        eng::Director::getInstance()->queueTouch(eng::TouchPhase::Moved, 0, fingerAt_);
+        held->second = from + (to - from) * (float(i) / frames);
+        eng::Director::getInstance()->queueTouch(eng::TouchPhase::Moved, finger, held->second);
         frame();
     }
 }
 
-void GameSession::up() {
-    if (!fingerDown_) return;
-    eng::Director::getInstance()->queueTouch(eng::TouchPhase::Ended, 0, fingerAt_);
-    fingerDown_ = false;
+void GameSession::up(int finger) {
+    auto held = fingers_.find(finger);
+    if (held == fingers_.end()) return;
+    eng::Director::getInstance()->queueTouch(eng::TouchPhase::Ended, finger, held->second);
+    fingers_.erase(held);
     frame();
 }
 
-void GameSession::drag(eng::Vec2 from, eng::Vec2 to, double seconds) {
-    down(from);
-    move(to, seconds);
-    up();
+void GameSession::drag(eng::Vec2 from, eng::Vec2 to, double seconds, int finger) {
+    down(from, finger);
+    move(to, seconds, finger);
+    up(finger);
 }
 
 void GameSession::key() {

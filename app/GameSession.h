@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ class AppDelegate;
 class DesktopHost;
 namespace eng {
 class GLView;
+class HostCallService;
 class Node;
 }  // namespace eng
 
@@ -28,6 +30,13 @@ struct GameOptions {
     bool silentAudio = true;
     // The surface to draw on; empty: a plain view of width x height (nothing is drawn).
     std::shared_ptr<eng::GLView> view;
+    // The host's static methods; empty: the desktop stand-in. A run inside a Java VM passes the
+    // JNI call service here.
+    std::shared_ptr<eng::HostCallService> hostCalls;
+    // Puts the shared game state back to its initial values first, so that tests can boot many
+    // games in one process. A host that keeps its process between runs, as a phone does, passes
+    // false: what it wrote before the run (an ad became available) then stays.
+    bool freshProcessState = true;
 };
 
 // One run of the game on the engine, driven frame by frame: the desktop window, the headless
@@ -49,24 +58,27 @@ class GameSession {
     void advance(double seconds);
     double clock() const;
 
-    // Design coordinates (x·sx, y·sy) to screen pixels.
+    // Design coordinates to screen pixels, placed as the screen on show places its props
+    // (x·sx, y·sy, or on the cooking levels' table).
     eng::Vec2 designPoint(float x, float y) const;
     // The first visible node with this name in the scene on screen (or a pop-up inside it).
     eng::Node* find(const std::string& name) const;
     // Centre of the node's world bounding box; false when no visible node has the name.
     bool centreOf(const std::string& name, eng::Vec2& out) const;
 
-    void tap(eng::Vec2 at);
+    // Touches by finger id (0 the first finger): each finger that is down keeps its own place,
+    // so a second finger can go down, move and lift while the first one holds.
+    void tap(eng::Vec2 at, int finger = 0);
     // Taps the node's centre, but only as a finger could: false, with the reason printed and kept
     // in lastTapProblem(), when no visible node has the name, its centre is off the visible
     // screen or another node would take the touch first (TapCheck).
     bool tap(const std::string& name);
     std::string tapProblem(const std::string& name) const;
     const std::string& lastTapProblem() const { return lastTapProblem_; }
-    void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5);
-    void down(eng::Vec2 at);
-    void move(eng::Vec2 to, double seconds = 0.5);
-    void up();
+    void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5, int finger = 0);
+    void down(eng::Vec2 at, int finger = 0);
+    void move(eng::Vec2 to, double seconds = 0.5, int finger = 0);
+    void up(int finger = 0);
     void key();
     bool hostCalls(const std::string& entryPoint);
     void background();
@@ -97,8 +109,7 @@ class GameSession {
     std::shared_ptr<DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
     Trace trace_;
-    eng::Vec2 fingerAt_;
-    bool fingerDown_ = false;
+    std::map<int, eng::Vec2> fingers_;  // the fingers down, by id
     std::function<bool(const std::string&)> shoot_;
     std::string lastTapProblem_;
 };

@@ -1,18 +1,24 @@
 #include "app/ScenarioRunner.h"
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "app/GameSession.h"
 #include "app/StrictNumber.h"
+#include "engine/Director.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Store.h"
+#include "game/AdmobHelper.h"
+#include "game/GameState.h"
 
 namespace {
 // Design points and seconds a scenario may name: far beyond any screen or play-through.
 constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxSeconds = 3600;
+constexpr int kMaxRepeats = 1000000;
 
 bool parseSeconds(const std::string& text, double& seconds) {
     return StrictNumber::parseDecimal(text, 0, kMaxSeconds, seconds);
@@ -145,28 +151,35 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
         if (!point(w, i, x, y)) return false;
         if (cmd == "tap") {
             if (i != w.size()) return fail("tap NAME | tap X Y");
-            session_.tap(eng::Vec2(x, y));
+            session_.tap(eng::Vec2(x, y), finger_);
             return true;
         }
         if (cmd == "down") {
-            session_.down({x, y});
+            session_.down({x, y}, finger_);
             return true;
         }
         if (cmd == "move") {
             double seconds = 0.5;
             if (!optionalSeconds(w, i, seconds)) return false;
-            session_.move({x, y}, seconds);
+            session_.move({x, y}, seconds, finger_);
             return true;
         }
         float x2, y2;
         if (!point(w, i, x2, y2)) return false;
         double seconds = 0.5;
         if (!optionalSeconds(w, i, seconds)) return false;
-        session_.drag({x, y}, {x2, y2}, seconds);
+        session_.drag({x, y}, {x2, y2}, seconds, finger_);
         return true;
     }
     if (cmd == "up") {
-        session_.up();
+        session_.up(finger_);
+        return true;
+    }
+    if (cmd == "finger") {
+        int finger = 0;
+        if (w.size() != 2 || !StrictNumber::parseInt(w[1], finger) || finger < 0 || finger > 9)
+            return fail("finger N (0 to 9)");
+        finger_ = finger;
         return true;
     }
     if (cmd == "key") {
@@ -203,7 +216,49 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
         return session_.dump(w[1]) || fail("dump: cannot write " + w[1]);
     }
     if (cmd == "expect") return expect(w);
+    if (cmd == "call") return callHost(w);
+    if (cmd == "repeat") {
+        int count = 0;
+        if (w.size() < 3 || !StrictNumber::parseInt(w[1], count) || count < 0 ||
+            count > kMaxRepeats || w[2] == "repeat")
+            return fail("repeat COUNT (0.." + std::to_string(kMaxRepeats) + ") COMMAND...");
+        std::vector<std::string> command(w.begin() + 2, w.end());
+        for (int n = count; n > 0; --n)
+            if (!runLine(command)) return false;
+        return true;
+    }
     return fail("unknown command " + cmd);
+}
+
+// The game's calls into the host, by operation name, with text arguments.
+bool ScenarioRunner::callHost(const std::vector<std::string>& w) {
+    using Args = std::vector<std::string>;
+    struct Operation {
+        size_t arity;
+        std::function<void(const Args&)> run;
+    };
+    static const std::map<std::string, Operation> operations = {
+        {"hideAd", {0, [](const Args&) { AdmobHelper::hideAd(); }}},
+        {"showAd", {0, [](const Args&) { AdmobHelper::showAd(); }}},
+        {"isAvailAd", {0, [](const Args&) { AdmobHelper::isAvailAd(); }}},
+        {"loadAdmob", {0, [](const Args&) { AdmobHelper::loadAdmob(); }}},
+        {"loadChartBoost", {0, [](const Args&) { AdmobHelper::loadChartBoost(); }}},
+        {"loadAdcolony_Reward", {0, [](const Args&) { AdmobHelper::loadAdcolony_Reward(); }}},
+        {"ShareImageJNI", {0, [](const Args&) { AdmobHelper::ShareImageJNI(); }}},
+        {"setValueForCheckScreen",
+         {1, [](const Args& a) { AdmobHelper::setValueForCheckScreen(a[0]); }}},
+        {"showMoreApps", {1, [](const Args& a) { AdmobHelper::showMoreApps(a[0]); }}},
+        {"loadApp",
+         {6, [](const Args& a) { AdmobHelper::loadApp(a[0], a[1], a[2], a[3], a[4], a[5]); }}},
+        {"isInternetConnected", {0, [](const Args&) { AdmobHelper::isInternetConnected(); }}},
+    };
+    auto op = w.size() >= 2 ? operations.find(w[1]) : operations.end();
+    if (op == operations.end()) return fail("call OPERATION [TEXT...]: unknown operation");
+    Args args(w.begin() + 2, w.end());
+    if (args.size() != op->second.arity)
+        return fail("call " + w[1] + " takes " + std::to_string(op->second.arity) + " texts");
+    op->second.run(args);
+    return true;
 }
 
 bool ScenarioRunner::expect(const std::vector<std::string>& w) {
@@ -230,5 +285,17 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w) {
         return session_.find(w[2]) != nullptr || fail("expected visible " + w[2]);
     if (w.size() == 3 && w[1] == "hidden")
         return session_.find(w[2]) == nullptr || fail("expected hidden " + w[2]);
-    return fail("expect scene NAME | stored KEY VALUE | visible NAME | hidden NAME");
+    auto truth = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (w.size() == 4 && w[1] == "flag" && (w[2] == "isAvail" || w[2] == "IsBannerShow")) {
+        bool value = w[2] == "isAvail" ? isAvail.load() : IsBannerShow.load();
+        return truth(value) == w[3] || fail("expected flag " + w[2] + " = " + w[3]);
+    }
+    if (w.size() == 3 && w[1] == "connected")
+        return truth(AdmobHelper::isInternetConnected()) == w[2] ||
+               fail("expected connected " + w[2]);
+    if (w.size() == 2 && w[1] == "ended")
+        return eng::Director::getInstance()->isEnded() || fail("expected the game loop to end");
+    return fail(
+        "expect scene NAME | stored KEY VALUE | visible NAME | hidden NAME | flag isAvail|"
+        "IsBannerShow VALUE | connected VALUE | ended");
 }

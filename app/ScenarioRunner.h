@@ -7,6 +7,7 @@ class GameSession;
 
 // Runs a scenario file against a game session: one command a line, '#' starts a comment.
 // Coordinates are design points; a NAME is a node name (the centre of its world bounding box).
+// `finger N` picks the finger (0 the first) that the following tap, down, move, up and drag use.
 class ScenarioRunner {
   public:
     explicit ScenarioRunner(GameSession& session) : session_(session) {}
@@ -28,8 +29,10 @@ class ScenarioRunner {
     bool ensureStarted();
     bool fail(const std::string& message);
     bool expect(const std::vector<std::string>& words);
+    bool callHost(const std::vector<std::string>& words);
 
     GameSession& session_;
     std::string error_;
     std::string where_;
+    int finger_ = 0;
 };

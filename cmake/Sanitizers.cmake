@@ -23,8 +23,8 @@ endif()
 
 # Their settings and suppressions travel with every program (tests/sanitizers/).
 if(PANCAKE_SANITIZE)
-  add_library(sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
+  add_library(sanitizer_defaults OBJECT ${PROJECT_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
   target_compile_definitions(sanitizer_defaults PRIVATE
-    PANCAKE_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+    PANCAKE_SANITIZER_DIR="${PROJECT_SOURCE_DIR}/tests/sanitizers")
   link_libraries(sanitizer_defaults ${CMAKE_DL_LIBS})
 endif()

@@ -167,7 +167,6 @@ void Director::reset() {
     EventDispatcher::instance().clear();
     EventDispatcher::instance().setRoot(nullptr);
     EventDispatcher::instance().setEnabled(true);
-    MainQueue::instance().clear();
     totalTime_ = 0;
     frames_ = 0;
     animating_ = true;

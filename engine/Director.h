@@ -74,7 +74,9 @@ class Director {
     FrameDrawer* getFrameDrawer() const { return drawer_; }
     void drawFrame();
 
-    // Drops every scene, action, schedule, listener and queued input; the clock restarts. Tests.
+    // Drops every scene, action, schedule, listener and queued input; the clock restarts. Work
+    // posted to the main queue is kept: it belongs to whoever posted it (a host call that comes
+    // before the first frame must still take effect).
     void reset();
 
   private:

@@ -115,6 +115,11 @@ void EventDispatcher::deliverToControls(TouchPhase phase, Touch* touch,
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
+    // A touch that begins while input is off never reaches anyone, not even with its end.
+    if (phase == TouchPhase::Began && !enabled_) {
+        touches_.erase(id);
+        return;
+    }
     if (phase == TouchPhase::Began) {
         touches_[id] = std::make_shared<Touch>(id, location);
         claims_[id].clear();

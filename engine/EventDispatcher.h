@@ -24,6 +24,8 @@ class EventDispatcher {
     void removeEventListenersForTarget(const Node* node);
     // A new root (scene change) drops the touches in progress: they belong to the old scene.
     void setRoot(Node* root);
+    // Off: nothing is delivered (a full-screen view of the host covers the game); touches begun
+    // meanwhile stay unheard after it comes back on.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Observer.h"
+#include "engine/ResourceSource.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -46,6 +47,10 @@ const std::string& FileUtils::resourceDir() const {
     return resourceDir_;
 }
 
+void FileUtils::setResourceSource(std::shared_ptr<ResourceSource> source) {
+    source_ = std::move(source);
+}
+
 void FileUtils::setWritableDir(std::string dir) {
     writableDir_.clear();
     if (dir.empty()) return;
@@ -66,6 +71,11 @@ std::string FileUtils::getWritablePath() const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (isAbsolute(name)) return name;
+    if (source_) {
+        if (source_->exists(name)) return name;
+        std::string inWritable = getWritablePath() + name;
+        return isRegularFile(inWritable) ? inWritable : name;
+    }
     std::string inResources = joined(resourceDir_, name);
     if (isRegularFile(inResources)) return inResources;
     std::string inWritable = getWritablePath() + name;
@@ -74,11 +84,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
+    if (source_ && !isAbsolute(path)) return source_->exists(path);
     return isRegularFile(isAbsolute(path) ? path : joined(resourceDir_, path));
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getData(const std::string& path) const {
     std::string full = fullPathForFilename(path);
+    if (source_ && !isAbsolute(full)) return source_->read(full);
     if (!isRegularFile(full)) return std::nullopt;
     std::FILE* file = std::fopen(full.c_str(), "rb");
     if (!file) return std::nullopt;

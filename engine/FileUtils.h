@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+class ResourceSource;
 
 // The two folders the game sees: the read-only resources and the writable directory (stored
 // settings, downloaded documents, saved pictures).
@@ -15,6 +18,9 @@ class FileUtils {
 
     void setResourceDir(std::string dir);
     const std::string& resourceDir() const;
+    // When set, the resources come from the source instead of the resource folder (files in the
+    // writable directory are still found); null goes back to the folder.
+    void setResourceSource(std::shared_ptr<ResourceSource> source);
     // Kept as an absolute path (a relative one is taken from the current directory now); the
     // folder and its parents are created when they do not exist, and the temporary files of
     // writes that never finished are removed.
@@ -24,6 +30,7 @@ class FileUtils {
 
     // An absolute path (every path in the writable directory is one) stays as it is; otherwise
     // resourceDir/name if it exists, else writable/name if it exists, else resourceDir/name.
+    // With a resource source, a name the source has stays relative.
     std::string fullPathForFilename(const std::string& name) const;
     // Absolute or resource-relative.
     bool isFileExist(const std::string& path) const;
@@ -39,6 +46,7 @@ class FileUtils {
   private:
     std::string resourceDir_;
     std::string writableDir_;
+    std::shared_ptr<ResourceSource> source_;
 };
 
 }  // namespace eng

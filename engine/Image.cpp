@@ -61,9 +61,11 @@ std::vector<unsigned char> Image::releaseRgba() {
 
 bool Image::initWithFile(const std::string& fullPath, ImageLimits limits) {
     reset();
+    // A file on disk that is too large is not even read; a resource from the app's package is
+    // measured once it is read.
     std::error_code ec;
     auto size = std::filesystem::file_size(fullPath, ec);
-    if (ec || size > limits.maxBytes) return false;
+    if (!ec && size > limits.maxBytes) return false;
     auto bytes = FileUtils::instance().getData(fullPath);
     if (!bytes) return false;
     return initWithBytes(bytes->data(), bytes->size(), limits);

@@ -106,12 +106,20 @@ void Platform::log(const char* fmt, ...) {
     std::string text = formatted(fmt, args);
     va_end(args);
     bool toStderr;
+    std::function<void(const std::string&)> sink;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         toStderr = logToStderr_;
+        sink = logSink_;
     }
     if (toStderr) std::fprintf(stderr, "%s\n", text.c_str());
+    if (sink) sink(text);
     Observer::emit("log", {{"text", text}});
+}
+
+void Platform::setLogSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    logSink_ = std::move(sink);
 }
 
 void Platform::setLogToStderr(bool toStderr) {

@@ -33,6 +33,8 @@ class Platform {
 
     void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void setLogToStderr(bool toStderr);
+    // Where log lines go besides stderr (a phone's system log); empty: nowhere.
+    void setLogSink(std::function<void(const std::string&)> sink);
 
     uint32_t random32();
     void seedRandom(uint32_t seed);
@@ -50,6 +52,7 @@ class Platform {
     std::mutex mutex_;
     bool launchesBrowser_ = false;
     bool logToStderr_ = false;
+    std::function<void(const std::string&)> logSink_;
     std::function<void(const std::string&, const std::string&)> messageBoxShower_;
     std::mt19937 random_;
     std::shared_ptr<HostCallService> host_;

@@ -36,6 +36,8 @@ void AdmobHelper::loadChartBoost() {
     callVoid("loadChartboost");
 }
 void AdmobHelper::loadAdcolony_Reward() {
+    // The reward belongs to the item whose video this is, whatever is tapped before it comes.
+    rewardedVideoItemIndex = requestVideoItemIndex;
     callVoid("loadAdcolony_Reward");
 }
 

@@ -5,6 +5,7 @@
 std::string AppActivityClassName = Settings::kHostActivityClass;
 std::string InternetClassName = Settings::kInternetClass;
 int requestVideoItemIndex = 1;
+int rewardedVideoItemIndex = 0;
 bool isSplash = true;
 int isWebPosterLoaded = 3;
 int isPlayGoogleAccountIndex = 1;
@@ -47,6 +48,7 @@ void resetGameState() {
     AppActivityClassName = Settings::kHostActivityClass;
     InternetClassName = Settings::kInternetClass;
     requestVideoItemIndex = 1;
+    rewardedVideoItemIndex = 0;
     isSplash = true;
     isWebPosterLoaded = 3;
     isPlayGoogleAccountIndex = 1;

@@ -14,6 +14,8 @@ class MyAds;
 extern std::string AppActivityClassName;
 extern std::string InternetClassName;
 extern int requestVideoItemIndex;
+// The video index of the rewarded video asked of the host last (0: none since its reward).
+extern int rewardedVideoItemIndex;
 extern bool isSplash;
 extern int isWebPosterLoaded;
 extern int isPlayGoogleAccountIndex;

@@ -20,32 +20,40 @@ void onMainThread(std::function<void()> work) {
 
 extern "C" {
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(void*, void*) {
-    onMainThread(
-        [] { eng::Store::instance().setBool(StoredKeys::playVideo(requestVideoItemIndex), true); });
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(JNIEnv*,
+                                                                                     jclass) {
+    onMainThread([] {
+        int video = rewardedVideoItemIndex > 0 ? rewardedVideoItemIndex : requestVideoItemIndex;
+        rewardedVideoItemIndex = 0;
+        eng::Store::instance().setBool(StoredKeys::playVideo(video), true);
+    });
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternetMessage)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternetMessage)(JNIEnv*,
+                                                                                         jclass) {
     onMainThread([] { eng::Platform::instance().messageBox("", "No Ad to show"); });
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(JNIEnv*, jclass) {
     isAvail = true;
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, NotAvailAd)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, NotAvailAd)(JNIEnv*, jclass) {
     isAvail = false;
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, ShowBannerAd)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, ShowBannerAd)(JNIEnv*,
+                                                                                    jclass) {
     IsBannerShow = false;
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, HideBannerAd)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, HideBannerAd)(JNIEnv*,
+                                                                                    jclass) {
     IsBannerShow = true;
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, initGameViaNative)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, initGameViaNative)(JNIEnv*,
+                                                                                         jclass) {
     onMainThread([] {
         AdmobHelper::loadApp(Settings::kAdAppId, Settings::kAdUnitIds[0], Settings::kAdUnitIds[1],
                              Settings::kAdUnitIds[2], Settings::kSecondNetworkAppId,
@@ -53,7 +61,8 @@ void PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, initGameViaNative)(void*, vo
     });
 }
 
-void PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGame)(void*, void*) {
+JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGame)(JNIEnv*,
+                                                                                   jclass) {
     onMainThread([] { eng::Director::getInstance()->end(); });
 }
 }
@@ -83,21 +92,4 @@ bool NativeEntryPoints::call(const std::string& method) {
         }
     }
     return false;
-}
-
-std::string NativeEntryPoints::exportedName(const std::string& classPath,
-                                            const std::string& method) {
-    auto mangle = [](const std::string& s) {
-        std::string out;
-        for (char c : s) {
-            if (c == '/')
-                out += '_';
-            else if (c == '_')
-                out += "_1";
-            else
-                out += c;
-        }
-        return out;
-    };
-    return "Java_" + mangle(classPath) + "_" + mangle(method);
 }

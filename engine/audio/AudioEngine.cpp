@@ -122,7 +122,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     musicPaused_ = false;
     musicOn_ = !path.empty();
     if (musicOn_ && ensureDevice()) {
-        music_ = Mix_LoadMUS(path.c_str());
+        music_ = loadMusic(path);
         if (music_) {
             Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume_ * MIX_MAX_VOLUME)));
             Mix_PlayMusic(music_, loop ? -1 : 1);
@@ -179,12 +179,27 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
                              {"volume", static_cast<double>(musicVolume_)}});
 }
 
+// Music is decoded while it plays, so its bytes live as long as it does. Read through the file
+// access, so that sounds packed in the app come the same way as pictures.
+Mix_Music* AudioEngine::loadMusic(const std::string& path) {
+    auto bytes = FileUtils::instance().getData(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    musicData_ = std::move(*bytes);
+    Mix_Music* music =
+        Mix_LoadMUS_RW(SDL_RWFromConstMem(musicData_.data(), int(musicData_.size())), 1);
+    if (!music) musicData_.clear();
+    return music;
+}
+
 // ---------------------------------------------------------------- effects
 
 Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // Decoded whole: the bytes are not needed afterwards.
+    auto bytes = FileUtils::instance().getData(path);
+    Mix_Chunk* chunk =
+        bytes ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1) : nullptr;
     if (!chunk) {
         Platform::instance().log("AudioEngine: cannot load %s (%s)", path.c_str(), Mix_GetError());
         return nullptr;

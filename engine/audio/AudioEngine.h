@@ -73,6 +73,7 @@ class AudioEngine {
     void closeDevice();
     void forgetFinishedEffects();
     int freeChannel();
+    Mix_Music* loadMusic(const std::string& path);
     Mix_Chunk* chunkFor(const std::string& path);
     int channelVolume(float gain) const;
     void stopEffectSound(Effect& effect);
@@ -84,6 +85,7 @@ class AudioEngine {
     int channels_ = 0;
 
     Mix_Music* music_ = nullptr;
+    std::vector<unsigned char> musicData_;  // what music_ decodes from
     std::string musicFile_;
     bool musicOn_ = false;  // started and not stopped (still looping or not yet ended)
     bool musicPaused_ = false;

@@ -5,11 +5,13 @@
 #include <map>
 
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Observer.h"
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"
 #include "game/NativeEntryPoints.h"
+#include "game/Settings.h"
 
 namespace {
 const std::string kVoid = "()V";
@@ -48,11 +50,13 @@ void later(const std::string& key, float seconds, std::function<void()> work) {
 }
 }  // namespace
 
-bool DesktopHost::callStatic(const std::string&, const std::string& method,
+bool DesktopHost::callStatic(const std::string& classPath, const std::string& method,
                              const std::string& signature, const std::vector<eng::HostValue>& args,
                              eng::HostValue* result) {
+    // Like a phone's host, it has its methods on the host activity's class only.
     auto known = knownMethods().find(method);
-    if (known == knownMethods().end() || known->second != signature) {
+    if (classPath != Settings::kHostActivityClass || known == knownMethods().end() ||
+        known->second != signature) {
         record(method, {"<missing>"});
         return false;
     }
@@ -93,10 +97,14 @@ void DesktopHost::answerAdAvailability() {
           [available] { NativeEntryPoints::call(available ? "AvailAd" : "NotAvailAd"); });
 }
 
+// The video covers the whole screen, as a phone's full-screen video does: no touch and no key
+// reaches the game until it ends.
 void DesktopHost::playRewardedVideo() {
     videoShown_ = true;
+    eng::EventDispatcher::instance().setEnabled(false);
     later("host.video", kVideoSeconds, [this] {
         videoShown_ = false;
+        eng::EventDispatcher::instance().setEnabled(true);
         NativeEntryPoints::call("myCppFunction");
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
+#include "engine/Touch.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
@@ -41,6 +42,14 @@ bool GameScene::init() {
     smin = sx > sy ? sy : sx;
     smean = (sx + sy) / 2;
     return true;
+}
+
+eng::Vec2 GameScene::designPoint(eng::Vec2 design) const {
+    return {design.x * sx, design.y * sy};
+}
+
+eng::Vec2 GameScene::tablePoint(eng::Vec2 design) const {
+    return {visibleSize.width / 2 + (design.x - 384) * smin, design.y * smin};
 }
 
 const DelaySoundTable& GameScene::delaySounds() const {
@@ -206,6 +215,7 @@ void GameScene::onMoreGame() {
     bounce(moreGamesButton, 1.05f, 0.2f);
     playButtonSound();
     if (AdmobHelper::isInternetConnected() && isLoadMoreGames) {
+        letGoBeforePopUp();
         TouchStatus(false);
         AlertIndex_MoreGame = 200;
         if (auto list = RingAlert_MoreGame::create()) addChild(list, 101, 1001);
@@ -220,6 +230,8 @@ void GameScene::onRateUs() {
 }
 
 void GameScene::TouchStatus(bool enabled) {
+    // The lift of a finger that is down now will not be heard: it leads no longer.
+    if (!enabled) leadFinger_ = kNoFinger;
     if (touchListener) touchListener->setEnabled(enabled);
     if (menu) menu->setEnabled(enabled);
 }
@@ -305,10 +317,35 @@ std::shared_ptr<MyAds> GameScene::addBanner(const BannerRow& row) {
 
 void GameScene::addTouchListener() {
     touchListener = eng::EventListenerTouchAllAtOnce::create();
-    touchListener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
-    touchListener->onTouchesMoved = [this](const auto& t) { onTouchesMoved(t); };
-    touchListener->onTouchesEnded = [this](const auto& t) { onTouchesEnded(t); };
+    touchListener->onTouchesBegan = [this](const auto& t) {
+        if (auto lead = leadFinger(eng::TouchPhase::Began, t); !lead.empty()) onTouchesBegan(lead);
+    };
+    touchListener->onTouchesMoved = [this](const auto& t) {
+        if (auto lead = leadFinger(eng::TouchPhase::Moved, t); !lead.empty()) onTouchesMoved(lead);
+    };
+    touchListener->onTouchesEnded = [this](const auto& t) {
+        if (auto lead = leadFinger(eng::TouchPhase::Ended, t); !lead.empty()) onTouchesEnded(lead);
+    };
+    touchListener->onTouchesCancelled = [this](const auto&) { leadFinger_ = kNoFinger; };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+// The scene plays with one finger at a time, the first one down: until it lifts, a second
+// finger neither takes another tool nor moves the one held. A finger already down when the
+// touches come back on (a step ran under it) becomes the lead with its first move.
+std::vector<eng::Touch*> GameScene::leadFinger(eng::TouchPhase phase,
+                                               const std::vector<eng::Touch*>& touches) {
+    std::vector<eng::Touch*> lead;
+    for (eng::Touch* t : touches) {
+        if (!t) continue;
+        if (leadFinger_ == kNoFinger && phase != eng::TouchPhase::Ended) leadFinger_ = t->getId();
+        if (t->getId() == leadFinger_ || (leadFinger_ == kNoFinger && lead.empty())) {
+            lead.push_back(t);
+            break;
+        }
+    }
+    if (phase == eng::TouchPhase::Ended && !lead.empty()) leadFinger_ = kNoFinger;
+    return lead;
 }
 
 bool GameScene::acceptsBackKey() const {
@@ -326,6 +363,7 @@ void GameScene::addBackKeyListener() {
 void GameScene::openExitAlert() {
     playButtonSound();
     beforeExitAlert();
+    letGoBeforePopUp();
     TouchStatus(false);
     AlertIndexEx = 51;
     if (auto alert = RingAlertExtra::create()) addChild(alert, 101);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -52,6 +53,17 @@ class GameScene : public eng::Layer {
     void DelaySound(int n);
     virtual void Next_Wait(int step) { (void)step; }
 
+    // A design point (768 x 1024 design area) on this screen, placed the way the screen places
+    // its props: by default (x·sx, y·sy). Scenarios and tests write their points through it.
+    virtual eng::Vec2 designPoint(eng::Vec2 design) const;
+    // The cooking levels' table: the design area scaled by smin alone and centred across the
+    // screen, so every prop, target, limit and hint keeps its place against the others on any
+    // screen shape. On a portrait screen (sx <= sy) this is (x·sx, y·smin).
+    eng::Vec2 tablePoint(eng::Vec2 design) const;
+    // Off the table to the side, where tools wait and leave to: (x·sx, y·smin), always beyond
+    // the table's edge when the table point is.
+    eng::Vec2 offTablePoint(eng::Vec2 design) const { return {design.x * sx, design.y * smin}; }
+
     float sx = 1, sy = 1, smin = 1, smean = 1;
     eng::Size visibleSize;
     eng::Vec2 origin;
@@ -67,6 +79,9 @@ class GameScene : public eng::Layer {
     // The back key opens the exit alert only when this holds (default: the menu is enabled).
     virtual bool acceptsBackKey() const;
     virtual void beforeExitAlert() {}
+    // A pop-up is about to take the touches: a finger on a tool will never be lifted for this
+    // layer, so the scene lets go of what it holds now.
+    virtual void letGoBeforePopUp() {}
     virtual void onNextLevel() {}
 
     virtual void onTouchesBegan(const std::vector<eng::Touch*>&) {}
@@ -77,6 +92,9 @@ class GameScene : public eng::Layer {
     // The host's banner call, the interstitial to prepare, AdManage, then the banner layer.
     std::shared_ptr<MyAds> addBanner(const BannerRow& row);
     void addTouchListener();
+    // The touches of the finger the scene follows (at most one), out of those of an event.
+    std::vector<eng::Touch*> leadFinger(eng::TouchPhase phase,
+                                        const std::vector<eng::Touch*>& touches);
     void addBackKeyListener();
     void scheduleCheck(float interval = 0);
     // An image menu item with one picture for both states, scaled by smin.
@@ -90,6 +108,8 @@ class GameScene : public eng::Layer {
     void showNextButton();
 
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+    static constexpr int kNoFinger = -1;
+    int leadFinger_ = kNoFinger;  // the finger the scene follows, or none
     eng::Menu* menu = nullptr;
     eng::MenuItemImage* menuToggle = nullptr;
     eng::MenuItemImage* soundButton = nullptr;

@@ -1,5 +1,7 @@
 #include "scenes/cooking/Pancake_Level1.h"
 
+#include <algorithm>
+
 #include "alerts/RingAlertExtra.h"
 #include "alerts/RingAlert_MoreGame.h"
 #include "engine/Animation.h"
@@ -133,7 +135,11 @@ const std::vector<ParticleKind>& Pancake_Level1::particleKinds() const {
 }
 
 Vec2 Pancake_Level1::design(float x, float ySmin) const {
-    return {x * sx, ySmin * smin};
+    return tablePoint({x, ySmin});
+}
+
+Vec2 Pancake_Level1::away(Vec2 p) const {
+    return offTablePoint(p);
 }
 
 std::shared_ptr<eng::Action> Pancake_Level1::call(void (Pancake_Level1::*step)()) {
@@ -159,17 +165,18 @@ bool Pancake_Level1::init() {
 void Pancake_Level1::addBackdrop() {
     background = addSprite(this, "bg.png", "background", {384 * sx, 512 * sy});
     background->setScale(sx, sy);
-    table = addSprite(this, "table.png", "table", {384 * sx, 301 * smin});
-    table->setScale(smin);
+    table = addSprite(this, "table.png", "table", design(384, 301));
+    // As wide as the screen, like the background; what stands on it scales by smin.
+    table->setScale(std::max(sx, smin), smin);
 }
 
 void Pancake_Level1::addHintHands() {
     for (size_t i = 0; i < hintHands.size(); ++i) {
         auto hand = spriteOrBlank("Indication_Hand.png");
         if (i < 6)
-            hand->setScale(0.7f * sx, 0.7f * sy);
+            hand->setScale(0.7f * smin);
         else
-            hand->setScale(sx, sy);
+            hand->setScale(smin);
         hand->setName("hintHand" + std::to_string(i));
         hintHands[i] = hand.get();
         addChild(hand, 16);
@@ -243,7 +250,7 @@ eng::Node* Pancake_Level1::addPourParticles(eng::Sprite* tool, const char* plist
 
 void Pancake_Level1::addFlourContainer() {
     PourTool& t = pourTools[0];
-    t.container = addSprite(this, "screen1_flour_back.png", "flourContainer", design(1361, 346), 7);
+    t.container = addSprite(this, "screen1_flour_back.png", "flourContainer", away({1361, 346}), 7);
     t.container->setScale(smin);
     t.heap = addSprite(t.container, "screen1_flour.png", "flourHeap", {94, 175});
     t.particles = addPourParticles(t.container, "pourFlour.plist", "flourPour", {24, 178}, 60);
@@ -253,7 +260,7 @@ void Pancake_Level1::addFlourContainer() {
 
 void Pancake_Level1::addMilkContainer() {
     PourTool& t = pourTools[1];
-    t.container = addSprite(this, "screen1_milk_shadow.png", "milkContainer", design(1361, 346), 7);
+    t.container = addSprite(this, "screen1_milk_shadow.png", "milkContainer", away({1361, 346}), 7);
     t.container->setScale(smin);
     t.particles = addPourParticles(t.container, "milk (2).plist", "milkPour", {0, 177}, 60);
     t.lowerLayer = bowlLayers[1];
@@ -262,7 +269,7 @@ void Pancake_Level1::addMilkContainer() {
 
 void Pancake_Level1::addSugarBowl() {
     PourTool& t = pourTools[2];
-    t.container = addSprite(this, "screen1_sugar_bowl_back.png", "sugarBowl", design(1170, 642), 7);
+    t.container = addSprite(this, "screen1_sugar_bowl_back.png", "sugarBowl", away({1170, 642}), 7);
     t.container->setScale(smin);
     t.particles = addPourParticles(t.container, "pourFlour.plist", "sugarPour", {17, 84}, 50);
     t.particles->setScale(0.6f);
@@ -275,7 +282,7 @@ void Pancake_Level1::addSugarBowl() {
 void Pancake_Level1::addBakingPowderContainer() {
     PourTool& t = pourTools[3];
     t.container = addSprite(this, "screen1_baking_powder_shadow.png", "bakingPowderContainer",
-                            design(1361, 346), 7);
+                            away({1361, 346}), 7);
     t.container->setScale(smin);
     t.particles =
         addPourParticles(t.container, "sw_salt_d1.plist", "bakingPowderPour", {61, 217}, 85);
@@ -283,7 +290,7 @@ void Pancake_Level1::addBakingPowderContainer() {
 }
 
 void Pancake_Level1::addEggPlate() {
-    eggPlate = addSprite(this, "screen1_plate.png", "eggPlate", design(1170, 642), 7);
+    eggPlate = addSprite(this, "screen1_plate.png", "eggPlate", away({1170, 642}), 7);
     eggPlate->setScale(smin);
     constexpr Vec2 kPlateEggs[3] = {{}, {74, 83}, {182, 77}};
     for (int i = 1; i <= 2; ++i) {
@@ -294,7 +301,7 @@ void Pancake_Level1::addEggPlate() {
 }
 
 void Pancake_Level1::addMixer() {
-    mixer = addSprite(this, "screen1_mixture.png", "mixer", design(1184, 637), 4);
+    mixer = addSprite(this, "screen1_mixture.png", "mixer", away({1184, 637}), 4);
     mixer->setScale(smin);
 }
 
@@ -312,7 +319,7 @@ void Pancake_Level1::ToolEntry() {
         tool->setTag(kReadyTag);
     } else if (toolStep == 6) {
         dropArea->setPosition(design(kDropArea.x, kDropArea.y));
-        eggPlate->runAction(MoveTo::create(0.5f, design(kToolGone.x, kToolGone.y)));
+        eggPlate->runAction(MoveTo::create(0.5f, away(kToolGone)));
         mixer->runAction(Sequence::create(
             {DelayTime::create(0.5f), MoveTo::create(0.7f, design(kMixerAbove.x, kMixerAbove.y)),
              MoveTo::create(0.7f, design(kMixerRest.x, kMixerRest.y)),
@@ -442,8 +449,8 @@ bool Pancake_Level1::meetsDropArea(const eng::Node* node) const {
 }
 
 bool Pancake_Level1::insideStirArea(Vec2 p) const {
-    return p.x >= kStirLeft * sx && p.x <= kStirRight * sx && p.y >= kStirBottom * smin &&
-           p.y <= kStirTop * smin;
+    Vec2 low = design(kStirLeft, kStirBottom), high = design(kStirRight, kStirTop);
+    return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
 }
 
 Pancake_Level1::PourTool* Pancake_Level1::toolInPlay() {
@@ -496,7 +503,7 @@ void Pancake_Level1::StartPour(int index) {
     };
     if (p.restoresRestPicture) steps.push_back(CallFunc::create([this] { DelayTask(1); }));
     steps.push_back(DelayTime::create(kPauseBeforeLeaving));
-    steps.push_back(MoveTo::create(kLeaveSeconds, design(kToolGone.x, kToolGone.y)));
+    steps.push_back(MoveTo::create(kLeaveSeconds, away(kToolGone)));
     steps.push_back(call(&Pancake_Level1::ToolEntry));
     t.container->runAction(Sequence::create(steps));
 
@@ -590,7 +597,7 @@ void Pancake_Level1::FinishStirring() {
     toolHeld = 0;
     waveGrid->stopAllActions();
     batter->stopAllActions();
-    mixer->runAction(MoveTo::create(0.5f, design(kMixerGone.x, kMixerGone.y)));
+    mixer->runAction(MoveTo::create(0.5f, away(kMixerGone)));
 
     auto rise = [this] {
         return Spawn::create({ScaleTo::create(1.5f, 1.2f * smin),
@@ -607,12 +614,17 @@ void Pancake_Level1::FinishStirring() {
     bowlFront->runAction(Sequence::create({DelayTime::create(0.5f), rise()}));
 }
 
-void Pancake_Level1::ReturnHeldTool() {
+void Pancake_Level1::letGoBeforePopUp() {
+    // The pop-up's own click is still heard: only the tool goes back.
+    if (toolHeld == 1) ReturnHeldTool(false);
+}
+
+void Pancake_Level1::ReturnHeldTool(bool stopSounds) {
     using namespace eng;
     toolHeld = 0;
     TouchStatus(false);
     hintHand()->setVisible(false);
-    DelaySound(kStopAllSounds);
+    if (stopSounds) DelaySound(kStopAllSounds);
     auto back = [this] { return MoveTo::create(0.5f, design(kToolRest.x, kToolRest.y)); };
     auto task1 = [this] { return CallFunc::create([this] { DelayTask(1); }); };
     auto hint = [this] { return call(&Pancake_Level1::HandIndication); };
@@ -633,7 +645,7 @@ void Pancake_Level1::ReturnHeldTool() {
         case 5:
             carriedEgg->runAction(
                 Sequence::create({MoveTo::create(0.5f, design(kEggBack.x, kEggBack.y)),
-                                  MoveTo::create(0, design(3830, 4870)), hint()}));
+                                  MoveTo::create(0, away({3830, 4870})), hint()}));
             plateEggs[pickedEgg]->runAction(
                 Sequence::create({DelayTime::create(0.5f), Show::create(), hint()}));
             break;

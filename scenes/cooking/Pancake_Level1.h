@@ -27,6 +27,7 @@ class Pancake_Level1 : public GameScene {
     // The level's own sound tasks: unlike the shared table, some of them loop.
     void DelaySound(int soundTask);
     void Next_Wait(int step) override;
+    eng::Vec2 designPoint(eng::Vec2 p) const override { return tablePoint(p); }
 
     static const MenuBarLayout kMenuBar;
     static const BannerRow kBanner;
@@ -49,6 +50,7 @@ class Pancake_Level1 : public GameScene {
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    void letGoBeforePopUp() override;
 
   private:
     // The four tools that pour, in the order they come (index 0 = tool step 1).
@@ -81,11 +83,13 @@ class Pancake_Level1 : public GameScene {
     void StirCheck();
     void StirAdvance();
     void FinishStirring();
-    void ReturnHeldTool();
+    void ReturnHeldTool(bool stopSounds = true);
     bool meetsDropArea(const eng::Node* node) const;
     bool popUpOpen() const;
     bool insideStirArea(eng::Vec2 p) const;
+    // A point on the table, and a point off it to the side (where tools wait and leave to).
     eng::Vec2 design(float x, float ySmin) const;
+    eng::Vec2 away(eng::Vec2 p) const;
     PourTool* toolInPlay();
     eng::Sprite* hintHand() const { return hintHands[1]; }
     std::shared_ptr<eng::Action> call(void (Pancake_Level1::*step)());

@@ -1,5 +1,6 @@
 #include "scenes/cooking/Pancake_Level2.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -137,7 +138,9 @@ eng::Sprite* Pancake_Level2::addPicture(eng::Node* parent, const char* picture, 
 void Pancake_Level2::addBackdrop() {
     background = addPicture(this, "bg.png", "background", {384 * sx, 512 * sy});
     background->setScale(sx, sy);
-    addPicture(this, "table.png", "table", onTable(kTable))->setScale(smin);
+    // The table spans the screen's width as the background does (wider than the design area on
+    // a landscape screen); what stands on it scales by smin.
+    addPicture(this, "table.png", "table", onTable(kTable))->setScale(std::max(sx, smin), smin);
     if (auto dust = eng::ParticleSystemQuad::create("backDustyParticles.plist")) {
         dust->setPosition(384, 512);
         dust->setGlobalZOrder(1);
@@ -157,7 +160,7 @@ void Pancake_Level2::addBackdrop() {
 
 void Pancake_Level2::addSprites() {
     panArea = addPicture(this, "detect_hotizontal.png", "panArea", onTable(kPanArea), 11);
-    panArea->setScale(sx, sy);
+    panArea->setScale(smin);
     touchProbe = addPicture(this, "detectSpr_img.png", "touchProbe", kProbeStart, 11);
     touchProbe->setScale(smin);
     for (auto* hidden : {panArea, touchProbe}) {
@@ -199,7 +202,7 @@ void Pancake_Level2::addPan() {
     panButter = addPicture(panBack, "screen2_pan_butter_ani_1.png", "panButter", kPanButter);
     panButter->setVisible(false);
     panButter->setScale(0.75f);
-    panSpatula = addPicture(panBack, "screen2_zaro.png", "panSpatula", kPanSpatulaAway);
+    panSpatula = addPicture(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
     panSpatula->setTag(0);
     auto grid = eng::NodeGrid::create();
     grid->setName("pancakeGrid");
@@ -211,25 +214,26 @@ void Pancake_Level2::addPan() {
 }
 
 void Pancake_Level2::addTools() {
-    butterPlate = addPicture(this, "screen1_plate.png", "butterPlate", onTable(kButterPlateStart));
+    butterPlate =
+        addPicture(this, "screen1_plate.png", "butterPlate", offTablePoint(kButterPlateStart));
     butterPlate->setScale(smin);
     butter = addPicture(butterPlate, "screen2_plate_butter.png", "butter",
                         centreOf(butterPlate) + eng::Vec2(0, kButterRaise));
 
-    batterBowl = addPicture(this, "screen1_bowl_back.png", "batterBowl", onTable(kBowlStart));
+    batterBowl = addPicture(this, "screen1_bowl_back.png", "batterBowl", offTablePoint(kBowlStart));
     batterBowl->setScale(0.7f * smin);
     batter = addPicture(batterBowl, "screen1_bowl_mixed_ani_6.png", "batter", kBatter);
     batter->setAnchorPoint({0.5f, 0});
     addPicture(batterBowl, "screen1_bowl_frant.png", "bowlFront", centreOf(batterBowl));
 
-    spoon = addPicture(this, "screen2_spoon.png", "spoon", onTable(kSpoonStart), 11);
+    spoon = addPicture(this, "screen2_spoon.png", "spoon", offTablePoint(kSpoonStart), 11);
     spoon->setScale(smin);
     spoon->setTag(0);
     spoonBatter = addPicture(spoon, "screen2_spoon_mix_ani.png", "spoonBatter", kSpoonBatter);
     spoonBatter->setOpacity(0);
 
     servingPlate =
-        addPicture(this, "screen2_plate.png", "servingPlate", onTable(kServingPlateStart));
+        addPicture(this, "screen2_plate.png", "servingPlate", offTablePoint(kServingPlateStart));
     servingPlate->setScale(smin);
     for (size_t i = 0; i < platePancakes.size(); ++i) {
         std::string name = "platePancake" + std::to_string(i + 1);
@@ -238,8 +242,8 @@ void Pancake_Level2::addTools() {
         platePancakes[i]->setVisible(false);
     }
 
-    carryingSpatula =
-        addPicture(this, "screen2_zaro.png", "carryingSpatula", onTable(kCarryingSpatulaStart));
+    carryingSpatula = addPicture(this, "screen2_zaro.png", "carryingSpatula",
+                                 offTablePoint(kCarryingSpatulaStart));
     carryingSpatula->setScale(smin);
     carryingSpatula->setTag(0);
     carriedPancake =
@@ -247,7 +251,14 @@ void Pancake_Level2::addTools() {
 }
 
 eng::Vec2 Pancake_Level2::butterHint() const {
-    return {kHintButter.x * sx - 40 * smin, kHintButter.y * smin};
+    return onTable(kHintButter) - eng::Vec2(40 * smin, 0);
+}
+
+// Beside the pan, as far beyond the screen's right edge as beyond the table's: on a landscape
+// screen the table ends before the screen does.
+eng::Vec2 Pancake_Level2::panSpatulaAway() const {
+    float margin = visibleSize.width - onTable({768, 0}).x;
+    return kPanSpatulaAway + eng::Vec2(margin / smin, 0);
 }
 
 eng::Vec2 Pancake_Level2::awayRight(const eng::Node* node) const {
@@ -352,7 +363,16 @@ void Pancake_Level2::DelayTask(int task) {
 }
 
 void Pancake_Level2::hintAt(eng::Vec2 p) {
-    ArrowMove(hintHands[kHintHand], p, 180, 2);
+    ArrowMove(hintHands[kHintHand], onScreen(p), 180, 2);
+}
+
+// A hint over a tool let go near an edge must still be seen: the hand stays inside the screen.
+eng::Vec2 Pancake_Level2::onScreen(eng::Vec2 p) const {
+    const eng::Sprite* hand = hintHands[kHintHand];
+    float halfW = 0.5f * hand->getContentSize().width * hand->getScaleX();
+    float halfH = 0.5f * hand->getContentSize().height * hand->getScaleY();
+    return {std::clamp(p.x, halfW, std::max(halfW, visibleSize.width - halfW)),
+            std::clamp(p.y, halfH, std::max(halfH, visibleSize.height - halfH))};
 }
 
 void Pancake_Level2::hideHint() {
@@ -467,6 +487,16 @@ void Pancake_Level2::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
 void Pancake_Level2::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
     touchPoint = touchPointOf(touches);
+    letGo();
+}
+
+void Pancake_Level2::letGoBeforePopUp() {
+    letGo();
+}
+
+// The held tool goes back as on any release; the carrying spatula stays where it is and the
+// next drag carries it on.
+void Pancake_Level2::letGo() {
     switch (heldTool) {
         case kButter:
             releaseButter();
@@ -590,6 +620,7 @@ void Pancake_Level2::movePanSpatula(eng::Vec2 at) {
 }
 
 void Pancake_Level2::moveCarryingSpatula(eng::Vec2 at) {
+    carryLetGo = false;
     carryingSpatula->setPosition(at);
     touchProbe->setPosition(at);
     if (hintHands[kHintHand]->getNumberOfRunningActionsByTag(kPlaceHintTag) == 0 &&
@@ -637,7 +668,7 @@ void Pancake_Level2::butterSequence() {
                               giveTouchesBack();
                           })}));
     butterPlate->runAction(Sequence::create(
-        {DelayTime::create(1), MoveTo::create(kSlide, onTable({kAwayX, kButterPlateAt.y}))}));
+        {DelayTime::create(1), MoveTo::create(kSlide, offTablePoint({kAwayX, kButterPlateAt.y}))}));
     heldTool = kNoTool;
     cookStep = 3;
 }
@@ -708,12 +739,18 @@ void Pancake_Level2::liftSequence() {
     hideHint();
     panPancake->setVisible(false);
     panSpatula->setVisible(false);
-    panSpatula->setPosition(kPanSpatulaAway);
+    panSpatula->setPosition(panSpatulaAway());
+    // The pancake leaves the pan on the spatula under the finger, even if the finger lets go
+    // before it moves again.
+    carryingSpatula->setPosition(touchPoint);
+    carryLetGo = false;
     carryingSpatula->setVisible(true);
     carriedPancake->setVisible(true);
     servingPlate->runAction(
-        eng::Sequence::create({eng::MoveTo::create(0.25f, onTable(kServingPlateAt)),
-                               call([this] { hintAt(onTable(kHintServingPlate)); })}));
+        eng::Sequence::create({eng::MoveTo::create(0.25f, onTable(kServingPlateAt)), call([this] {
+                                   // Let go meanwhile: the hint stays over the spatula.
+                                   if (!carryLetGo) hintAt(onTable(kHintServingPlate));
+                               })}));
     panSpatula->setTag(2);
     heldTool = kCarryingSpatula;
     cookStep = 6;
@@ -780,6 +817,7 @@ void Pancake_Level2::releasePanSpatula() {
 }
 
 void Pancake_Level2::releaseCarryingSpatula() {
+    carryLetGo = true;
     hideHint();
     hintHands[kHintHand]->stopActionByTag(kPlaceHintTag);
     hintAt(carryingSpatula->getPosition() + eng::Vec2(0, kHintOverTool * smin));

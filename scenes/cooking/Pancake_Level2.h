@@ -24,6 +24,7 @@ class Pancake_Level2 : public GameScene {
     // Hides the shared version: the stove's sound tasks loop some effects.
     void DelaySound(int n);
     void Next_Wait(int step) override;
+    eng::Vec2 designPoint(eng::Vec2 design) const override { return tablePoint(design); }
 
     static const MenuBarLayout kMenuBar;
     static const BannerRow kBanner;
@@ -35,6 +36,7 @@ class Pancake_Level2 : public GameScene {
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    void letGoBeforePopUp() override;
 
   private:
     void addBackdrop();
@@ -43,8 +45,9 @@ class Pancake_Level2 : public GameScene {
     void addTools();
     eng::Sprite* addPicture(eng::Node* parent, const char* picture, const char* name, eng::Vec2 at,
                             int z = 0);
-    eng::Vec2 onTable(eng::Vec2 design) const { return {design.x * sx, design.y * smin}; }
+    eng::Vec2 onTable(eng::Vec2 design) const { return tablePoint(design); }
     eng::Vec2 awayRight(const eng::Node* node) const;
+    eng::Vec2 panSpatulaAway() const;  // in the pan's coordinates
     eng::Vec2 butterHint() const;
 
     // Stove buttons.
@@ -70,12 +73,14 @@ class Pancake_Level2 : public GameScene {
     void showPlaceHint();
 
     // Let go of a tool anywhere but at its target.
+    void letGo();
     void releaseButter();
     void releaseSpoon();
     void releasePanSpatula();
     void releaseCarryingSpatula();
 
     void hintAt(eng::Vec2 p);
+    eng::Vec2 onScreen(eng::Vec2 p) const;
     void hideHint();
     // Touches come back at the end of a step unless a pop-up opened meanwhile: its close
     // hands them back.
@@ -90,6 +95,7 @@ class Pancake_Level2 : public GameScene {
     int heldTool = -1;
     eng::Vec2 toolHome;
     int pancakesDone = 0;
+    bool carryLetGo = false;  // the carrying spatula was let go and waits for the next drag
     eng::Vec2 touchPoint;
     std::array<eng::Sprite*, 7> hintHands{};
 

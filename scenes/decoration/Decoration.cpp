@@ -95,6 +95,7 @@ constexpr int kEating = 2;
 constexpr int kDrinkingTouch = 5;
 constexpr int kFruitHeld = 10, kFruitLetGo = 9;
 constexpr int kMinimumBites = 10;
+constexpr float kDrinkHintRaise = 75;  // times smin: the hand's tip rests on the glass
 constexpr float kJuiceStopsBelowCentre = 150, kJuiceCountsBelowCentre = 50;
 constexpr float kDrinkingMusicVolume = 0.4f;
 
@@ -377,6 +378,12 @@ std::shared_ptr<eng::Action> Decoration::switchTouches(bool enabled) {
     return eng::CallFunc::create([this, enabled] { TouchStatus(enabled); });
 }
 
+// Where a flying item lands: its design point kept against the plate it lands on, whose size
+// scales by smin, so that it lands on the layer on any screen shape.
+eng::Vec2 Decoration::landing(eng::Vec2 lands, eng::Vec2 plateDesign) const {
+    return design(plateDesign) + (lands - plateDesign) * smin;
+}
+
 std::shared_ptr<eng::Action> Decoration::flyBack() {
     return eng::Place::create(design(Design::kFlightStart));
 }
@@ -479,6 +486,7 @@ void Decoration::hideAllLists() {
 
 void Decoration::showList(int category) {
     itemList->setInnerContainerSize({kInnerAreaWidth, selectionGrid->getContentSize().height});
+    itemList->jumpToLeft();  // every list opens at its first item, wherever the last one was left
     const ItemCategory& row = of(category);
     for (int item = 1; item <= kItems; ++item) {
         auto* thumb = thumbnails[category][item];
@@ -584,8 +592,8 @@ void Decoration::showCandy() {
     setLayerPicture(flyingCandy, kCandy);
     flyingCandy->setVisible(true);
     flyingCandy->runAction(Sequence::create(
-        {MoveTo::create(kFlight, design(Design::kCandyLands)), Hide::create(), task(6),
-         Spawn::create({particleOn(1, candyLayer), praise()}), flyBack()}));
+        {MoveTo::create(kFlight, landing(Design::kCandyLands, Design::kPlate)), Hide::create(),
+         task(6), Spawn::create({particleOn(1, candyLayer), praise()}), flyBack()}));
     if (!candyLayer->isVisible())
         candyLayer->runAction(Sequence::create({DelayTime::create(kLayerAppears), Show::create()}));
 }
@@ -599,8 +607,9 @@ void Decoration::showFruit() {
         return;
     }
     flyingFruit->runAction(Sequence::create(
-        {Show::create(), MoveTo::create(kFlight, design(Design::kFruitLands)), Hide::create(),
-         task(7), Spawn::create({particleOn(1, fruitLayer), praise()}), flyBack()}));
+        {Show::create(), MoveTo::create(kFlight, landing(Design::kFruitLands, Design::kPlate)),
+         Hide::create(), task(7), Spawn::create({particleOn(1, fruitLayer), praise()}),
+         flyBack()}));
     fruitLayer->runAction(Sequence::create({DelayTime::create(kLayerAppears), Show::create()}));
 }
 
@@ -608,8 +617,10 @@ void Decoration::showSnacks() {
     using namespace eng;
     setLayerPicture(flyingSnacks, kSnacks);
     auto flight = Sequence::create(
-        {Show::create(), MoveTo::create(kFlight, design(Design::kSnacksLands)), Hide::create(),
-         task(8), Spawn::create({particleOn(1, snacksLayer), praise()}), flyBack()});
+        {Show::create(),
+         MoveTo::create(kFlight, landing(Design::kSnacksLands, Design::kSnacksPlateOn)),
+         Hide::create(), task(8), Spawn::create({particleOn(1, snacksLayer), praise()}),
+         flyBack()});
     if (snacksPlate->isVisible()) {
         flyingSnacks->runAction(flight);
         return;
@@ -869,6 +880,9 @@ float Decoration::juiceCountsAt() const {
 }
 
 void Decoration::startDrinking() {
+    sipStarted = true;
+    if (drinkHint) drinkHint->removeFromParent();
+    drinkHint = nullptr;
     drinkTouch = kDrinkingTouch;
     audio().stopAllEffects();
     isDrinking = true;
@@ -901,7 +915,21 @@ void Decoration::takeBite() {
     }
     biteEraser->setPosition(touchPoint);
     drawTextureRendering();
+    if (biteCount == kMinimumBites && !sipStarted) showDrinkHint();
     finishCheck();
+}
+
+// Enough bites and no sip yet: the hint hand points at the glass, bobbing as the tap-to-eat hint
+// did, until the first sip (a child who only bites might think the game is stuck).
+void Decoration::showDrinkHint() {
+    using namespace eng;
+    Vec2 onGlass = glassFront->getPosition() + Vec2(0, kDrinkHintRaise * smin);
+    drinkHint = addSprite(this, "Indication_Hand.png", "drinkHint", onGlass, smin, 13);
+    drinkHint->setRotation(180);  // pointing down at the juice
+    Vec2 bob(0, 30 * smin);
+    drinkHint->runAction(RepeatForever::create(Sequence::create(
+        {MoveTo::create(kHintBob, onGlass - bob), MoveTo::create(kHintBob, onGlass + bob),
+         MoveTo::create(kHintBob, onGlass)})));
 }
 
 void Decoration::finishCheck() {

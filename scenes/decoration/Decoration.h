@@ -113,6 +113,7 @@ class Decoration : public GameScene {
     void startDrinking();
     void takeBite();
     void drinkingStep();
+    void showDrinkHint();
     void finishCheck();
     float juiceFloor() const;
     float juiceCountsAt() const;
@@ -125,6 +126,7 @@ class Decoration : public GameScene {
     std::shared_ptr<eng::Action> flyBack();
 
     eng::Vec2 design(eng::Vec2 p) const { return {p.x * sx, p.y * sy}; }
+    eng::Vec2 landing(eng::Vec2 lands, eng::Vec2 plateDesign) const;
     static eng::Vec2 centreOf(const eng::Node* node);
 
     // Elements.
@@ -153,6 +155,7 @@ class Decoration : public GameScene {
     eng::RenderTexture* upperTexture = nullptr;
     eng::RenderTexture* lowerTexture = nullptr;
     eng::Sprite* tapToEatHint = nullptr;
+    eng::Sprite* drinkHint = nullptr;  // shown from the tenth bite until the first sip
 
     // Progress.
     PerCategory<bool> listBuilt{};
@@ -165,6 +168,7 @@ class Decoration : public GameScene {
     int biteCount = 0;
     int drinkCount = 0;
     bool isDrinking = false;
+    bool sipStarted = false;
     int drinkTouch = -1;
     unsigned slurpSound = 0;  // id of the looping drinking sound, 0 before the first sip
     bool finishShown = false;

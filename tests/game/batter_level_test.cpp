@@ -452,8 +452,9 @@ TEST_F(BatterLevel, StirringAdvancesOncePerThreeSecondsAndOnlyWhileTheFingerMove
     h->up();
 }
 
-// On a landscape screen sx (4/3) is larger than smin (3/4): the stir area's left and right
-// edges follow sx, its bottom and top smin.
+// On a landscape screen sx (4/3) is larger than smin (3/4): the table, the bowl and the stir area
+// over it are the design area scaled by smin and centred, so the area stays over the bowl; its
+// edges count as inside.
 class BatterLevelWide : public BatterLevel {
   protected:
     BatterLevelWide() : BatterLevel(sized(1024, 768)) {}
@@ -466,25 +467,28 @@ class BatterLevelWide : public BatterLevel {
     }
 };
 
-TEST_F(BatterLevelWide, TheStirAreaSpansItsWidthInSx) {
+TEST_F(BatterLevelWide, TheStirAreaStaysOverTheBowlWithItsEdgesInside) {
     for (const char* tool :
          {"flourContainer", "milkContainer", "sugarBowl", "bakingPowderContainer"})
         pourOnBowl(tool, 8.5);
     pourOnBowl("plateEgg1", 3.5);
     pourOnBowl("plateEgg2", 5.5);
-    const float sx = 1024 / 768.0f, smin = 768 / 1024.0f;
+    const float smin = 768 / 1024.0f;
+    // The table's design x = 384 is the screen's middle, 512.
+    auto onTable = [smin](float x, float y) { return eng::Vec2(512 + (x - 384) * smin, y * smin); };
     struct Case {
         eng::Vec2 at;
         bool follows;
         const char* where;
     } cases[] = {
-        {{137 * sx, 450 * smin}, true, "on the left edge"},
-        {{137 * sx - 2, 450 * smin}, false, "just left of it"},
-        {{387 * sx, 450 * smin}, true, "on the right edge"},
-        {{387 * sx + 2, 450 * smin}, false, "just right of it"},
-        {{300 * sx, 400 * smin}, true, "on the bottom edge"},
-        {{300 * sx, 400 * smin - 2}, false, "just below it"},
+        {onTable(137, 450), true, "on the left edge"},
+        {onTable(137, 450) - eng::Vec2(2, 0), false, "just left of it"},
+        {onTable(387, 450), true, "on the right edge"},
+        {onTable(387, 450) + eng::Vec2(2, 0), false, "just right of it"},
+        {onTable(300, 400), true, "on the bottom edge"},
+        {onTable(300, 400) - eng::Vec2(0, 2), false, "just below it"},
     };
+    EXPECT_TRUE(sprite("bowlBack")->getBoundingBox().containsPoint(onTable(262, 469)));
     h->down(centre("mixer"));
     for (const auto& c : cases) {
         eng::Vec2 before = sprite("mixer")->getPosition();
@@ -552,6 +556,44 @@ TEST_F(BatterLevelStart, AnExitAlertOpenedMeanwhileKeepsTheLevelStillUntilItClos
     h->move(kAway, 0.2);
     expectAt("flourContainer", kAway, "on the finger");
     h->up();
+}
+
+// The back key while a tool is on the finger: the alert takes the touches, the tool goes home at
+// once, and once the alert has closed no drag anywhere moves it.
+TEST_F(BatterLevelStart, AToolHeldWhenTheExitAlertOpensGoesBackToItsPlace) {
+    struct Held {
+        const char* tool;       // taken
+        const char* moved;      // what follows the finger
+        eng::Vec2 home;         // where it goes back to
+        eng::Vec2 via = kAway;  // where the finger takes it (the mixer stays over the bowl)
+    };
+    auto heldThenAlert = [this](const Held& c) {
+        SCOPED_TRACE(c.tool);
+        h->down(centre(c.tool));
+        h->move(c.via, 0.2);
+        expectAt(c.moved, c.via, "on the finger");
+        int clicks = buttonSounds(), stops = stopsAll().size();
+        h->key();
+        ASSERT_EQ(alertsOpen(), 1);
+        EXPECT_EQ(buttonSounds(), clicks + 1);
+        EXPECT_EQ(stopsAll().size(), stops) << "the alert's click is cut off";
+        h->advance(1);
+        expectAt(c.moved, c.home, "gone back under the alert");
+        h->move({300, 700}, 0.2);
+        h->up();
+        ASSERT_TRUE(h->tap("closeButton"));
+        h->advance(0.35);
+        ASSERT_EQ(alertsOpen(), 0);
+        h->drag({100, 800}, kAway, 0.3);
+        expectAt(c.moved, c.home, "after a later drag");
+    };
+    h->advance(0.5);
+    heldThenAlert({"flourContainer", "flourContainer", kToolRest});
+    pourAll();
+    heldThenAlert({"plateEgg1", "carriedEgg", {3830, 4870}});
+    EXPECT_TRUE(h.isShown("plateEgg1"));
+    crackBothEggs();
+    heldThenAlert({"mixer", "mixer", {260, 464}, {330, 470}});
 }
 
 // The game's own resources but for the next button's picture.

@@ -169,6 +169,25 @@ TEST_F(DecorationTest, TheListScrollsToItsTwelfthThumbnail) {
     EXPECT_EQ(sprite("syrupLayer")->getFileName(), "screen3_syrup_12.png");
 }
 
+// A list left scrolled to its end: the next list opened, and the same one opened again, start at
+// their first thumbnail, which a tap reaches at once.
+TEST_F(DecorationTest, EachListOpensAtItsStartWhereverTheLastOneWasLeft) {
+    open(1);
+    for (int i = 0; i < 3; ++i) h->drag({640, 710}, {190, 710}, 0.3);
+    h->advance(0.5);
+    ASSERT_NE(h->find("item112"), nullptr);
+    for (int category : {2, 2, 1}) {
+        SCOPED_TRACE(category);
+        open(category);
+        int first = category * 100 + 1 + 1;  // the first item without a lock
+        ASSERT_TRUE(h->tap("item" + std::to_string(first)));
+        h->advance(1.2);
+        EXPECT_EQ(decoration()->chosenItemOf(category), 2);
+        for (int i = 0; i < 3; ++i) h->drag({640, 710}, {190, 710}, 0.3);
+        h->advance(0.5);
+    }
+}
+
 // The first choice of each category, and when it has landed on the plate.
 TEST_F(DecorationTest, FirstChoicesLandOnThePlateAtTheirMoment) {
     struct Case {
@@ -362,6 +381,35 @@ TEST_F(DecorationTest, ALockedItemAsksForAVideoAndTheRewardUnlocksIt) {
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
     EXPECT_EQ(decoration()->chosenItemOf(1), 1);
     EXPECT_EQ(sprite("syrupLayer")->getFileName(), "screen3_syrup_1.png");
+}
+
+// The desktop's stand-in video covers the screen as a phone's does: another locked item tapped
+// while it plays opens nothing, and the reward goes to the item whose video was asked for, even
+// when another offer has been opened before the reward comes.
+TEST_F(DecorationTest, WhileTheVideoPlaysNothingIsTouchedAndTheRewardGoesToItsItem) {
+    auto& store = eng::Store::instance();
+    open(1);
+    choose(101);
+    ASSERT_TRUE(h->tap("videoButton"));
+    h->advance(0.5);  // the offer has closed; the video plays on
+    ASSERT_TRUE(h->host().videoShown());
+    ASSERT_EQ(h->find("ringAlertExtra"), nullptr);
+    h->tap(node("item103")->getWorldBoundingBox().center());
+    h->key();
+    EXPECT_EQ(h->find("ringAlertExtra"), nullptr) << "a touch or key got through the video";
+    EXPECT_EQ(requestVideoItemIndex, 1);
+    h->advance(0.6);
+    EXPECT_FALSE(h->host().videoShown());
+    EXPECT_TRUE(store.getBool("V4VC_PlayVideo1"));
+    EXPECT_FALSE(store.getBool("V4VC_PlayVideo2"));
+
+    choose(103);  // touches are back once the video has ended
+    ASSERT_NE(h->find("ringAlertExtra"), nullptr);
+    ASSERT_TRUE(h->tap("videoButton"));
+    requestVideoItemIndex = 4;  // another item's offer, before the reward arrives
+    h->advance(1.2);
+    EXPECT_TRUE(store.getBool("V4VC_PlayVideo2"));
+    EXPECT_FALSE(store.getBool("V4VC_PlayVideo4"));
 }
 
 TEST_F(DecorationTest, ClosingTheVideoOfferLeavesEachLockedItemLocked) {

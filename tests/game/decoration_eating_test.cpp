@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -425,6 +426,42 @@ TEST_F(EatingTest, TheCameraLeadsToThePhotoScreenWithTheDishPicture) {
     // The photo shows the picture drawn at the arrow; its file is written on a worker.
     eng::PictureWriter::instance().waitIdle();
     EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
+}
+
+// Ten bites and no sip: the hint hand points at the glass until the first sip; a child who has
+// already sipped sees no hand.
+TEST_F(EatingTest, TenBitesWithoutASipBringTheHintHandToTheGlassUntilTheFirstSip) {
+    startEating();
+    bites(9);
+    EXPECT_EQ(h->find("drinkHint"), nullptr);
+    bites(1);
+    eng::Node* hand = h->find("drinkHint");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(node("glassFront")->getBoundingBox().intersectsRect(hand->getBoundingBox()));
+    float low = hand->getPositionY(), high = low;
+    for (int i = 0; i < 180; ++i) {  // three of its bobs
+        frames(1);
+        low = std::min(low, hand->getPositionY());
+        high = std::max(high, hand->getPositionY());
+    }
+    EXPECT_NEAR(high - low, 60, 0.5);  // 30 down and 30 up, as the tap-to-eat hint bobs
+    h->advance(4);
+    ASSERT_NE(h->find("drinkHint"), nullptr) << "it must wait for the sip";
+    h->down(kOnGlass);
+    EXPECT_EQ(h->find("drinkHint"), nullptr);
+    h->advance(1);
+    h->up();
+    bites(1);
+    EXPECT_EQ(h->find("drinkHint"), nullptr);
+}
+
+TEST_F(EatingTest, NoHintHandForAChildWhoHasSippedBeforeTheTenthBite) {
+    startEating();
+    h->down(kOnGlass);
+    h->advance(0.3);  // too short to count as the drink
+    h->up();
+    bites(10);
+    EXPECT_EQ(h->find("drinkHint"), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/NativeEntryPoints.h"
 #include "game/Settings.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "platform/jni/JniNames.h"
 #include "support/Harness.h"
 
 namespace {
@@ -172,14 +173,71 @@ TEST(HostBridge, ConnectivityFollowsTheHost) {
 }
 
 TEST(HostBridge, ExportedNamesFollowTheNativeMethodRule) {
-    EXPECT_EQ(NativeEntryPoints::exportedName(Settings::kHostActivityClass, "myCppFunction"),
-              "Java_com_ambervale_pancakemaker_AppActivity_myCppFunction");
-    EXPECT_EQ(NativeEntryPoints::exportedName("a/b_c/D", "end_Game"), "Java_a_b_1c_D_end_1Game");
+    struct Case {
+        const char* classPath;
+        const char* method;
+        const char* symbol;
+    } cases[] = {
+        {"com/ambervale/pancakemaker/AppActivity", "myCppFunction",
+         "Java_com_ambervale_pancakemaker_AppActivity_myCppFunction"},
+        {"a/b_c/D", "end_Game", "Java_a_b_1c_D_end_1Game"},
+        {"a/B", "semi;colon[bracket", "Java_a_B_semi_2colon_3bracket"},
+        {"caf\xc3\xa9/Menu", "\xe6\x97\xa5", "Java_caf_000e9_Menu__065e5"},
+        {"a/B", "pancake\xf0\x9f\xa5\x9e", "Java_a_B_pancake_0d83e_0dd5e"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::JniNames::nativeMethodSymbol(c.classPath, c.method), c.symbol)
+            << c.method;
+    // The compiled-in symbols agree with the class paths in the settings.
     for (const auto& e : NativeEntryPoints::all()) {
         const std::string& cls = std::string(e.method) == "endGame"
                                      ? Settings::kFeedbackActivityClass
                                      : Settings::kHostActivityClass;
-        EXPECT_EQ(e.exportedName, NativeEntryPoints::exportedName(cls, e.method));
+        EXPECT_EQ(e.exportedName, platform::JniNames::nativeMethodSymbol(cls, e.method));
+    }
+}
+
+TEST(HostBridge, HostCallsBeforeTheFirstFrameTakeEffect) {
+    // A host may call in as soon as the library is loaded, before the game is up.
+    NativeEntryPoints::call("initGameViaNative");
+    Harness h;
+    NativeEntryPoints::call("myCppFunction");
+    ASSERT_TRUE(h->start());
+    EXPECT_EQ(h.hostCount("loadApp"), 0);
+    h->frame();
+    EXPECT_EQ(h.hostCount("loadApp"), 1);
+    // The start-up clears the video keys; the reward that came before it still counts.
+    EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
+}
+
+TEST(HostBridge, HostFlagsWrittenBeforeARunStayWhenTheProcessIsKept) {
+    { Harness first; }
+    NativeEntryPoints::call("AvailAd");
+    NativeEntryPoints::call("HideBannerAd");
+    GameOptions kept;
+    kept.freshProcessState = false;
+    Harness h(kept);
+    h.start();
+    EXPECT_TRUE(isAvail);
+    EXPECT_TRUE(IsBannerShow);
+}
+
+TEST(DesktopHost, AnswersOnTheHostActivityClassOnly) {
+    GameOptions o;
+    o.feed = "http://127.0.0.1:9";
+    Harness h(o);
+    h.start();
+    ASSERT_TRUE(AdmobHelper::isInternetConnected());
+    h->host().clearCalls();
+    AppActivityClassName = "com/ambervale/pancakemaker/OtherActivity";
+    InternetClassName = AppActivityClassName;
+    AdmobHelper::showAd();
+    AdmobHelper::loadApp("a", "b", "c", "d", "e", "f");
+    EXPECT_FALSE(h->host().networkBannerShown());
+    EXPECT_FALSE(AdmobHelper::isInternetConnected());
+    for (const auto& c : h->host().calls()) {
+        ASSERT_EQ(c.args.size(), 1u) << c.method;
+        EXPECT_EQ(c.args[0], "<missing>") << c.method;
     }
 }
 

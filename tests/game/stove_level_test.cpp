@@ -29,17 +29,20 @@ class StovePlayer {
   public:
     explicit StovePlayer(int width = 768, int height = 1024) : StovePlayer(sized(width, height)) {}
     explicit StovePlayer(GameOptions options) : h(options) {
+        w = options.width;
         sx = options.width / 768.0f;
-        smin = std::min(sx, options.height / 1024.0f);
+        sy = options.height / 1024.0f;
+        smin = std::min(sx, sy);
         h.start();
         h.enter("onPancake_Level2");
     }
 
     Harness h;
-    float sx = 1, smin = 1;
+    float w = 768, sx = 1, sy = 1, smin = 1;
 
-    // A point on the table: the props stand at (x·sx, y·smin).
-    eng::Vec2 at(float x, float y) const { return {x * sx, y * smin}; }
+    // A point on the table, where the props stand: (x·sx, y·smin) on a portrait screen, the
+    // design area scaled by smin and centred on a landscape one.
+    eng::Vec2 at(float x, float y) const { return {w / 2 + (x - 384) * smin, y * smin}; }
 
     // Any node of the running scene, shown or not.
     eng::Node* node(const std::string& name) const {
@@ -157,9 +160,9 @@ TEST_P(StoveLevelOnScreen, PlayedByTouchFromSwitchOnToTheDecoration) {
     }
     p.h->advance(0.7);
     eng::Vec2 plate = p.node("butterPlate")->getPosition();
-    EXPECT_NEAR(plate.x, 623 * p.sx, 0.01);
+    EXPECT_NEAR(plate.x, p.at(623, 0).x, 0.01);
     EXPECT_NEAR(plate.y, 351 * p.smin, 0.01);
-    EXPECT_TRUE(p.hintNear({623 * p.sx - 40 * p.smin, 491 * p.smin}));
+    EXPECT_TRUE(p.hintNear(p.at(623, 491) - eng::Vec2(40 * p.smin, 0)));
 
     p.dropButter();
     EXPECT_TRUE(p.shown("panButter"));
@@ -170,8 +173,8 @@ TEST_P(StoveLevelOnScreen, PlayedByTouchFromSwitchOnToTheDecoration) {
         shownHeat.push_back(p.display());
     }
     p.h->advance(1.2);
-    EXPECT_NEAR(p.node("spoon")->getPositionX(), 668 * p.sx, 0.01);
-    EXPECT_NEAR(p.node("batterBowl")->getPositionX(), 613 * p.sx, 0.01);
+    EXPECT_NEAR(p.node("spoon")->getPositionX(), p.at(668, 0).x, 0.01);
+    EXPECT_NEAR(p.node("batterBowl")->getPositionX(), p.at(613, 0).x, 0.01);
 
     for (int i = 0; i < 4; ++i) {
         p.cookPancake();
@@ -203,7 +206,7 @@ TEST_P(StoveLevelOnScreen, PlayedByTouchFromSwitchOnToTheDecoration) {
     ASSERT_TRUE(p.shown("nextButton"));
     eng::Vec2 shownOff = p.node("servingPlate")->getPosition();
     EXPECT_NEAR(shownOff.x, 384 * p.sx, 0.01);
-    EXPECT_NEAR(shownOff.y, 650 * p.h->designPoint(0, 1).y, 0.01);
+    EXPECT_NEAR(shownOff.y, 650 * p.sy, 0.01);  // the middle of the screen: (x·sx, y·sy)
 
     int stops = p.h.soundCount("effect", "stop-all");
     p.tap("nextButton");
@@ -218,7 +221,8 @@ TEST_P(StoveLevelOnScreen, PlayedByTouchFromSwitchOnToTheDecoration) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoveLevelOnScreen,
                          ::testing::Values(std::pair{768, 1024}, std::pair{1080, 1920},
-                                           std::pair{1600, 2000}));
+                                           std::pair{1600, 2000}, std::pair{2048, 1536},
+                                           std::pair{1024, 768}));
 
 TEST(StoveStart, EverythingWaitsOffTheTableAndTheFirstHintComesAtOnce) {
     Harness h;
@@ -248,6 +252,19 @@ TEST(StoveStart, EverythingWaitsOffTheTableAndTheFirstHintComesAtOnce) {
     EXPECT_EQ(h->find("platePancake1"), nullptr);
     EXPECT_EQ(node("panPancake")->getScale(), 0);
     EXPECT_NE(h->find("hintHand"), nullptr);
+}
+
+// On any screen shape the tools that wait for their turn stay out of sight.
+TEST(StoveStart, WaitingToolsAreOutOfSightOnEveryScreenShape) {
+    for (auto [w, h] : {std::pair{768, 1024}, std::pair{1024, 768}, std::pair{2048, 1536},
+                        std::pair{1080, 1920}}) {
+        StovePlayer p(w, h);
+        eng::Rect screen({0, 0}, eng::Director::getInstance()->getVisibleSize());
+        for (const char* tool : {"butterPlate", "batterBowl", "spoon", "servingPlate",
+                                 "carryingSpatula", "panSpatula"})
+            EXPECT_FALSE(p.node(tool)->getWorldBoundingBox().intersectsRect(screen))
+                << tool << " in sight at " << w << "x" << h;
+    }
 }
 
 // ---- Stove buttons --------------------------------------------------------------------------
@@ -483,6 +500,36 @@ TEST(StoveCarry, TheSpatulaLetGoOnTheWayStaysAndTheNextDragAnywhereCarriesItOn) 
     p.h->up();
 }
 
+// Lifted, then let go at once: the pancake stays in sight on the spatula at the pan, the hint
+// over it, on any screen shape, and the next drag carries it on.
+TEST(StoveCarry, LiftedAndLetGoAtOnceThePancakeWaitsOnTheSpatulaAtThePan) {
+    for (auto [w, h] : {std::pair{768, 1024}, std::pair{2048, 1536}, std::pair{480, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        StovePlayer p(w, h);
+        p.toBatter();
+        p.scoop();
+        p.pour();
+        p.flip();
+        p.h->down(p.centre("panSpatula"));
+        p.h->move(p.at(408, 481), kFrame);  // one move, and the lift is its last
+        p.h->up();
+        ASSERT_TRUE(p.shown("carriedPancake"));
+        eng::Rect screen({0, 0}, eng::Director::getInstance()->getVisibleSize());
+        eng::Rect spatula = p.node("carryingSpatula")->getBoundingBox();
+        EXPECT_TRUE(spatula.containsPoint(p.at(408, 481))) << "not under the finger";
+        eng::Node* hand = p.h->find("hintHand");
+        ASSERT_NE(hand, nullptr);
+        EXPECT_TRUE(screen.containsPoint(hand->getBoundingBox().center()));
+        p.h->advance(1);
+        EXPECT_TRUE(p.hintNear(spatula.center() + eng::Vec2(0, 100 * p.smin)));
+
+        p.h->down(p.at(100, 800));
+        p.h->move(p.at(740, 400), 0.6);
+        p.h->up();
+        EXPECT_TRUE(p.shown("platePancake1"));
+    }
+}
+
 TEST(StoveFourPancakes, TheBatterSinksForThreeScoopsAndEachFryingEndsOnThePlate) {
     StovePlayer p;
     p.toBatter();
@@ -601,6 +648,47 @@ TEST(StovePopUps, AToolCaughtWhileItSlidesInKeepsTouchesOffThroughItsStep) {
     EXPECT_TRUE(p.hintNear(p.at(510, 630)));
     p.h->key();
     EXPECT_EQ(alertsOpen(), 1);
+}
+
+TEST(StovePopUps, AToolHeldWhenTheExitAlertOpensGoesBackAndNoLaterDragMovesIt) {
+    struct Case {
+        const char* tool;
+        void (*prepare)(StovePlayer&);
+    } cases[] = {
+        {"butter", [](StovePlayer& p) { p.toButter(); }},
+        {"spoon", [](StovePlayer& p) { p.toBatter(); }},
+        {"panSpatula",
+         [](StovePlayer& p) {
+             p.toBatter();
+             p.scoop();
+             p.pour();
+         }},
+    };
+    for (const auto& c : cases) {
+        StovePlayer p;
+        c.prepare(p);
+        eng::Vec2 home = p.node(c.tool)->getPosition();
+        p.h->down(p.centre(c.tool));
+        p.h->move(p.at(480, 580), kFrame);
+        ASSERT_NE(p.node(c.tool)->getPosition(), home) << c.tool << " is not held";
+        p.h->key();
+        ASSERT_EQ(alertsOpen(), 1) << c.tool;
+        p.h->advance(1);
+        EXPECT_EQ(p.node(c.tool)->getPosition(), home) << c.tool;
+        EXPECT_EQ(p.plays("tool_back_to_place.mp3"), 1) << c.tool;
+        EXPECT_EQ(p.plays("button.mp3"), 1) << c.tool << ": the alert's click is heard";
+        p.h->move(p.at(300, 700), 0.2);  // the finger still on the glass, under the alert
+        p.h->up();
+        p.h->tap("closeButton");
+        p.h->advance(0.3);
+        ASSERT_EQ(alertsOpen(), 0) << c.tool;
+        p.h->down(p.at(100, 800));
+        p.h->move(p.at(300, 700), 0.3);
+        p.h->up();
+        EXPECT_EQ(p.node(c.tool)->getPosition(), home) << c.tool << " follows a later drag";
+        p.h->key();
+        EXPECT_EQ(alertsOpen(), 1) << c.tool << ": the scene stays asleep";
+    }
 }
 
 TEST(StovePopUps, TheButterPlateCaughtWhileItSlidesInStopsThereAndTouchesWaitForTheMelt) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace platform {
+
+class JniExceptions {
+  public:
+    // Clears a pending exception. True when there was one; `description` (may be null) gets its
+    // text ("java.lang.IllegalStateException: ...").
+    static bool clear(JNIEnv* env, std::string* description = nullptr);
+};
+
+}  // namespace platform
