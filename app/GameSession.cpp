@@ -133,13 +133,14 @@ GameSession::~GameSession() {
     app_.reset();
     eng::Director::getInstance()->reset();
     eng::HttpClient::instance().waitIdle(2);
+    // Nothing lands in a folder being removed, and no report of it reaches the next run.
+    eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->reset();
     // What this run left undone goes with it; work posted before a run starts is kept for it.
     eng::MainQueue::instance().clear();
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
     eng::TextureCache::instance().removeAll();
-    eng::PictureWriter::instance().waitIdle();  // nothing lands in a folder being removed
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
