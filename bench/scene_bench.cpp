@@ -29,6 +29,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/window/SdlGLSurface.h"
@@ -203,8 +204,11 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
                     s.uploads, s.glBytes / kMiB, s.cpuBytes / kMiB, s.rssKiB / 1024.0,
                     floors.quadMs > 0 ? med / floors.quadMs : 0);
     }
-    std::printf("worst scene-change frame %.2f ms; peak RSS %.1f MiB\n", worstChangeAll,
-                peakRssKiB() / 1024.0);
+    auto& cache = eng::TextureCache::instance();
+    std::printf(
+        "worst scene-change frame %.2f ms; peak RSS %.1f MiB; pictures read %ld (%ld read "
+        "again)\n",
+        worstChangeAll, peakRssKiB() / 1024.0, cache.fileLoads(), cache.repeatedFileLoads());
 }
 
 // One size, one scenario, in this process. Exit code 2 when the scenario stops early.

@@ -44,6 +44,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& file, bool* fromR
     *fromResources = !resources.empty() && path.starts_with(resources) &&
                      (resources.ends_with('/') || path[resources.size()] == '/');
     ++fileLoads_;
+    if (!loadedOnce_.insert(file).second) ++repeatedFileLoads_;
     if (!*fromResources) {
         Image image;
         return image.initWithFile(path) ? Texture::create(std::move(image)) : nullptr;

@@ -42,8 +42,10 @@ class TextureCache {
     // least one); the renderer uploads them ahead of need.
     std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes);
 
-    // Files read and decoded so far, and the CPU memory of the cached textures.
+    // Files read and decoded so far (and how many of them had been read before), and the CPU
+    // memory of the cached textures.
     long fileLoads() const { return fileLoads_; }
+    long repeatedFileLoads() const { return repeatedFileLoads_; }
     size_t cpuBytes() const;
 
   private:
@@ -59,7 +61,8 @@ class TextureCache {
     std::vector<std::weak_ptr<Texture>> awaitingUpload_;
     uint64_t useClock_ = 0;
     size_t unusedBudget_ = kDefaultUnusedBudget;
-    long fileLoads_ = 0;
+    long fileLoads_ = 0, repeatedFileLoads_ = 0;
+    std::set<std::string> loadedOnce_;
 };
 
 }  // namespace eng
