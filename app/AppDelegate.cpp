@@ -5,6 +5,7 @@
 #include "alerts/ParentalGate.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/audio/AudioEngine.h"
@@ -59,6 +60,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A process in the background may be ended at any time: a picture being written lands first.
+    eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->stopAnimation();
     // A second report while already away must not forget that the music was playing: it is
     // paused by then and would start again from its beginning.

@@ -16,6 +16,7 @@
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
 #include "engine/MainQueue.h"
+#include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -132,6 +133,8 @@ GameSession::~GameSession() {
     app_.reset();
     eng::Director::getInstance()->reset();
     eng::HttpClient::instance().waitIdle(2);
+    // Nothing lands in a folder being removed, and no report of it reaches the next run.
+    eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->reset();
     // What this run left undone goes with it; work posted before a run starts is kept for it.
     eng::MainQueue::instance().clear();

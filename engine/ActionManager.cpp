@@ -48,6 +48,24 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
         if (r.target == target) markRemoved(r);
 }
 
+void ActionManager::finishAllActionsFromTarget(const Node* target) {
+    std::vector<std::shared_ptr<Action>> own;
+    for (const auto& r : running_)
+        if (!r.removed && r.target == target) own.push_back(r.action);
+    for (const auto& action : own) {
+        // A call-back of an earlier one may have stopped it.
+        auto it = std::find_if(running_.begin(), running_.end(),
+                               [&](const Running& r) { return r.action == action; });
+        if (it == running_.end() || it->removed) continue;
+        // What is left of an action is at most its whole length; a step that long ends it. An
+        // endless one gets a moment only, so it cannot loop for ever here.
+        action->step(action->getDuration() + 1.0);
+        if (!action->isDone()) continue;
+        for (auto& r : running_)
+            if (r.action == action) r.removed = true;
+    }
+}
+
 int ActionManager::numberOfRunningActions(const Node* target) const {
     return static_cast<int>(std::count_if(running_.begin(), running_.end(), [&](const Running& r) {
         return !r.removed && r.target == target;

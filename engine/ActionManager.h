@@ -18,6 +18,9 @@ class ActionManager {
     void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
+    // Jumps the target's running actions to their ends at once, call-backs included, in the
+    // order they were started. Endless ones (repeat forever) keep running.
+    void finishAllActionsFromTarget(const Node* target);
     int numberOfRunningActions(const Node* target) const;
     int numberOfRunningActionsByTag(const Node* target, int tag) const;
     void update(double dt);

@@ -180,19 +180,23 @@ bool Image::savePNG(const std::string& path, int w, int h, const unsigned char* 
 
 bool Image::saveJPEG(const std::string& path, int w, int h, const unsigned char* rgba,
                      int quality) {
-    if (!rgba || w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> encoded = encodeJPEG(w, h, rgba, quality);
+    return !encoded.empty() &&
+           FileUtils::instance().writeData(path, encoded.data(), encoded.size());
+}
+
+std::vector<unsigned char> Image::encodeJPEG(int w, int h, const unsigned char* rgba, int quality) {
+    if (!rgba || w <= 0 || h <= 0) return {};
     TurboHandle tj(tjInitCompress());
-    if (!tj.handle) return false;
+    if (!tj.handle) return {};
     unsigned char* encoded = nullptr;
     unsigned long size = 0;
+    std::vector<unsigned char> bytes;
     if (tjCompress2(tj.handle, rgba, w, 0, h, TJPF_RGBA, &encoded, &size, TJSAMP_420, quality,
-                    TJFLAG_ACCURATEDCT) != 0) {
-        tjFree(encoded);
-        return false;
-    }
-    bool written = FileUtils::instance().writeData(path, encoded, size);
+                    TJFLAG_ACCURATEDCT) == 0)
+        bytes.assign(encoded, encoded + size);
     tjFree(encoded);
-    return written;
+    return bytes;
 }
 
 }  // namespace eng

@@ -42,6 +42,10 @@ class Image {
     static bool savePNG(const std::string& path, int w, int h, const unsigned char* rgba);
     static bool saveJPEG(const std::string& path, int w, int h, const unsigned char* rgba,
                          int quality = 90);
+    // The JPEG file's bytes in memory (no alpha); empty when it cannot be encoded. Safe on any
+    // thread.
+    static std::vector<unsigned char> encodeJPEG(int w, int h, const unsigned char* rgba,
+                                                 int quality = 90);
 
   private:
     bool decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits);

@@ -187,6 +187,9 @@ Action* Node::runAction(std::shared_ptr<Action> action) {
 void Node::stopAllActions() {
     ActionManager::instance().removeAllActionsFromTarget(this);
 }
+void Node::finishAllActions() {
+    ActionManager::instance().finishAllActionsFromTarget(this);
+}
 void Node::stopAction(Action* action) {
     ActionManager::instance().removeAction(action);
 }

@@ -126,6 +126,8 @@ class Node : public std::enable_shared_from_this<Node> {
     // Actions.
     Action* runAction(std::shared_ptr<Action> action);
     void stopAllActions();
+    // Every running action jumps to its end now (see ActionManager::finishAllActionsFromTarget).
+    void finishAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     int getNumberOfRunningActions() const;

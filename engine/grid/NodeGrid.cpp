@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 namespace eng {
@@ -29,6 +32,51 @@ Rect subtreeBox(const Node& node, const Affine& toSpace, bool& any) {
         any = true;
     }
     return box;
+}
+
+// FNV-1a over the bytes of each value fed in.
+class KeyBuilder {
+  public:
+    template <class T>
+    void add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+    }
+    void add(const Rect& r) {
+        for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height}) add(v);
+    }
+    uint64_t value() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+// False when the node's look depends on more than its transform, colour and picture.
+bool addLook(const Node& node, KeyBuilder& key) {
+    if (!node.isVisible()) return true;
+    const std::type_info& kind = typeid(node);
+    if (kind != typeid(Node) && kind != typeid(Sprite)) return false;
+    key.add(&node);
+    Affine t = node.getNodeToParentTransform();
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) key.add(v);
+    key.add(node.getOpacity());
+    key.add(node.getColor());
+    key.add(node.getGlobalZOrder());
+    if (kind == typeid(Sprite)) {
+        const auto& sprite = static_cast<const Sprite&>(node);
+        const Texture* picture = sprite.getTexture().get();
+        if (picture && picture->dirty) return false;  // its pixels changed in place
+        key.add(picture);
+        key.add(sprite.getTextureRect());
+        key.add(sprite.isFlippedX());
+        key.add(sprite.isFlippedY());
+        key.add(sprite.getBlendFunc());
+        key.add(sprite.getColorMask());
+    }
+    for (const Node* child : node.sortedChildren())
+        if (!addLook(*child, key)) return false;
+    return true;
 }
 
 }  // namespace
@@ -122,12 +170,25 @@ Vec2 NodeGrid::getProjectedVertex(int col, int row) const {
     return project(getOriginalVertex(col, row), getVertexZ(col, row), getGridRect());
 }
 
+std::optional<uint64_t> NodeGrid::pictureKey(const Rect& area) const {
+    KeyBuilder key;
+    key.add(area);
+    for (const Node* child : sortedChildren())
+        if (!addLook(*child, key)) return std::nullopt;
+    return key.value();
+}
+
 bool NodeGrid::drawChildrenToTarget(Renderer& renderer, const Rect& area, float pixelsPerUnit) {
     int w = std::max(1, static_cast<int>(std::ceil(area.size.width * pixelsPerUnit)));
     int h = std::max(1, static_cast<int>(std::ceil(area.size.height * pixelsPerUnit)));
-    if (!target_ || target_->pixelsWide() != w || target_->pixelsHigh() != h)
+    if (!target_ || target_->pixelsWide() != w || target_->pixelsHigh() != h) {
         target_ = Texture::createRenderTarget(w, h);
+        drawnKey_.reset();
+    }
     if (!target_) return false;
+    // A texture that lost its GL name (a lost context) has lost its picture as well.
+    std::optional<uint64_t> key = pictureKey(area);
+    if (key && key == drawnKey_ && target_->glName != 0) return drawnSomething_;
     float sx = w / area.size.width, sy = h / area.size.height;
     Affine toTarget{sx, 0, 0, sy, -area.minX() * sx, -area.minY() * sy};
     bool first = true;
@@ -136,7 +197,10 @@ bool NodeGrid::drawChildrenToTarget(Renderer& renderer, const Rect& area, float 
         renderer.drawSubtreeToTexture(*child, toTarget, target_, first, Color4F{0, 0, 0, 0});
         first = false;
     }
-    return !first;
+    drawnSomething_ = !first;
+    // Taken again now that new pictures are uploaded and no longer marked as changed.
+    drawnKey_ = key ? key : pictureKey(area);
+    return drawnSomething_;
 }
 
 void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {

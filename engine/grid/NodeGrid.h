@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Node.h"
@@ -12,7 +14,8 @@ class Texture;
 // A node whose children can be shown warped: while a grid effect runs on it (Waves3D), the
 // children are drawn into an offscreen picture, which is then drawn as a mesh of grid cells
 // whose corners the effect lifts towards the viewer (z) and a simple perspective spreads out.
-// Without an effect the children draw as usual.
+// Without an effect the children draw as usual. The offscreen picture is drawn again only when
+// what the children show changes (a picture, a move, a flip...), not for every step of the waves.
 class NodeGrid : public Node {
   public:
     static std::shared_ptr<NodeGrid> create();
@@ -53,6 +56,9 @@ class NodeGrid : public Node {
   private:
     Rect childrenBox() const;
     bool drawChildrenToTarget(Renderer& renderer, const Rect& area, float pixelsPerUnit);
+    // Sums up everything the children's picture depends on; none when a child is of a kind whose
+    // look cannot be told from outside (particles, labels...): that picture is always drawn.
+    std::optional<uint64_t> pictureKey(const Rect& area) const;
     Vec2 project(Vec2 point, float z, const Rect& area) const;
 
     Rect gridRect_;
@@ -62,6 +68,8 @@ class NodeGrid : public Node {
     std::weak_ptr<const void> owner_;
     std::vector<float> z_;
     std::shared_ptr<Texture> target_;
+    std::optional<uint64_t> drawnKey_;  // of the picture in target_
+    bool drawnSomething_ = false;
 };
 
 }  // namespace eng

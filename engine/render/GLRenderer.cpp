@@ -88,12 +88,10 @@ void GLRenderer::drawFrame(Scene* running) {
     frame_ = {};
     long uploadsBefore = textures_->uploads();
     uploadDecodedPictures();
+    frameTargets_.clear();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    pass().pendingClear = clearColor_;
     if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
         drawTransition(*transition);
     } else if (running) {
@@ -104,6 +102,7 @@ void GLRenderer::drawFrame(Scene* running) {
     passes_.pop_back();
     frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
     lastFrame_ = frame_;
+    lastFrameTargets_ = frameTargets_;
 }
 
 // Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
@@ -209,16 +208,10 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
-    if (clear) {
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
     flush();
     passes_.pop_back();
-    if (!passes_.empty()) bindPass(pass());
 }
 
 void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F color) {
@@ -324,6 +317,8 @@ std::optional<GLRenderer::ScissorBox> GLRenderer::currentScissor() const {
 
 // ---- drawing ------------------------------------------------------------------------------
 
+// A pass binds its framebuffer only when it draws (flush), so a texture pass begun in the middle
+// of the screen's recording does not break into the screen's drawing.
 void GLRenderer::beginPass(unsigned framebuffer, int w, int h, bool flipY) {
     passes_.emplace_back();
     Pass& p = passes_.back();
@@ -331,10 +326,11 @@ void GLRenderer::beginPass(unsigned framebuffer, int w, int h, bool flipY) {
     p.width = w;
     p.height = h;
     p.flipY = flipY;
-    bindPass(p);
 }
 
 void GLRenderer::bindPass(const Pass& p) {
+    if (frameTargets_.empty() || frameTargets_.back() != p.framebuffer)
+        frameTargets_.push_back(p.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
     glViewport(0, 0, p.width, p.height);
 }
@@ -375,6 +371,15 @@ std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Comman
 
 void GLRenderer::flush() {
     Pass& p = pass();
+    if (p.commands.empty() && !p.pendingClear) return;
+    bindPass(p);
+    if (p.pendingClear) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(p.pendingClear->r, p.pendingClear->g, p.pendingClear->b, p.pendingClear->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        p.pendingClear.reset();
+    }
     if (p.commands.empty()) return;
     std::vector<const Command*> sorted;
     sorted.reserve(p.commands.size());

@@ -52,6 +52,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // Reads render textures back to the CPU before the context may be lost (the app pauses);
     // the next renderer uploads what was kept.
     void keepRenderTargets();
+    // The framebuffers the last drawFrame drew into, in order, a run of draws into one counted
+    // once: texture passes come first, then the screen, which is cleared only when its own
+    // drawing starts (a tiled GPU then never has to put a half-drawn screen aside).
+    const std::vector<unsigned>& lastFrameTargets() const { return lastFrameTargets_; }
 
     void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads, size_t count,
                      BlendFunc blend, ColorMask mask) override;
@@ -104,6 +108,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
         std::vector<uint16_t> indices;
         std::vector<Rect> clips;
         float globalZ = 0;
+        std::optional<Color4F> pendingClear;  // done when the pass first draws
     };
 
     GLRenderer() = default;
@@ -139,6 +144,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
 
     FrameStats frame_;
     FrameStats lastFrame_;
+    std::vector<unsigned> frameTargets_, lastFrameTargets_;
 };
 
 }  // namespace eng

@@ -62,7 +62,10 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 void RenderTexture::visit(Node& node) {
     auto* renderer = GLRenderer::active();
     if (!renderer) return;
-    renderer->drawSubtreeToTexture(node, Affine{}, texture_, false, {});
+    Affine toPixels;
+    toPixels.tx = -sourceOrigin_.x;
+    toPixels.ty = -sourceOrigin_.y;
+    renderer->drawSubtreeToTexture(node, toPixels, texture_, false, {});
 }
 
 void RenderTexture::draw(Node& node) {

@@ -32,8 +32,12 @@ class RenderTexture : public Node {
     void beginWithClear(float r, float g, float b, float a);
     void end() {}
     // Draws `node` with its children into the texture, its parent's space taken as the
-    // texture's pixels (origin bottom-left). Hidden nodes draw nothing.
+    // texture's pixels (origin bottom-left) moved by the source origin. Hidden nodes draw nothing.
     void visit(Node& node);
+    // The point of the drawn nodes' parent space that lands on the texture's bottom-left pixel
+    // ((0, 0) by default): a texture smaller than the screen then holds a part of it.
+    void setSourceOrigin(Vec2 origin) { sourceOrigin_ = origin; }
+    Vec2 getSourceOrigin() const { return sourceOrigin_; }
     void draw(Node& node);
     using Node::draw;
 
@@ -53,6 +57,7 @@ class RenderTexture : public Node {
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<Sprite> sprite_;
     bool premultipliedContent_ = true;
+    Vec2 sourceOrigin_;
 };
 
 }  // namespace eng

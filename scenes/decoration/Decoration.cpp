@@ -1,5 +1,8 @@
 #include "scenes/decoration/Decoration.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "alerts/RingAlertExtra.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
@@ -18,6 +21,7 @@
 #include "game/ScreenManager.h"
 #include "game/StoredKeys.h"
 #include "promo/MyAds.h"
+#include "scenes/decoration/DishPicture.h"
 
 namespace {
 
@@ -162,6 +166,11 @@ bool Decoration::init() {
     return true;
 }
 
+void Decoration::onExit() {
+    DishPicture::forget();
+    GameScene::onExit();
+}
+
 void Decoration::addBannerLayer() {
     Decorationad1 = addBanner(kBanner);
 }
@@ -189,7 +198,6 @@ void Decoration::addSprites() {
     addItemList();
     buildItemList(kSyrup);
     addErasers();
-    addRenderTextures();
 }
 
 void Decoration::addCategoryButtons() {
@@ -256,19 +264,45 @@ void Decoration::addErasers() {
     for (auto* eraser : {biteEraser, glassEraser}) eraser->setBlendFunc(kEraserBlend);
 }
 
-void Decoration::addRenderTextures() {
-    int w = static_cast<int>(visibleSize.width), h = static_cast<int>(visibleSize.height);
-    eng::Vec2 centre(origin.x + visibleSize.width / 2, origin.y + visibleSize.height / 2);
+// Both pictures cover only `area`, a part of the screen in whole pixels: drawn from its corner,
+// shown at its centre, they match the screen there pixel for pixel.
+void Decoration::addEatingTextures(const eng::Rect& area) {
+    int w = static_cast<int>(area.size.width), h = static_cast<int>(area.size.height);
     for (auto [slot, name] :
          {std::pair{&upperTexture, "upperTexture"}, std::pair{&lowerTexture, "lowerTexture"}}) {
+        if (*slot) continue;
         auto texture = eng::RenderTexture::create(w, h);
         if (!texture) continue;
-        texture->setPosition(centre);
-        texture->setVisible(false);
+        texture->setSourceOrigin(area.origin);
+        texture->setPosition(area.center());
         texture->setName(name);
         *slot = texture.get();
         addChild(texture, 10);
     }
+}
+
+// What the eating pictures must hold: the food as first drawn (bites count over it) and the glass
+// with the juice's whole way down (the pictures clip the juice as it sinks), outward to whole
+// pixels and within the screen.
+eng::Rect Decoration::eatingArea() const {
+    auto inLayer = [this](const eng::Node* n) {
+        return getWorldToNodeTransform().applyRect(n->getWorldBoundingBox());
+    };
+    eng::Rect area = inLayer(cake);
+    for (const eng::Node* food : {syrupLayer, candyLayer, fruitLayer, snacksLayer})
+        if (food->isVisible()) area = area.unionWith(inLayer(food));
+    if (glassBack->isVisible()) {
+        eng::Rect fill = inLayer(juiceFill);
+        float sink = (kJuiceStopsBelowCentre + 1) * glassBack->getScaleY();
+        fill.origin.y -= sink;
+        fill.size.height += sink;
+        area = area.unionWith(inLayer(glassBack)).unionWith(fill);
+    }
+    float x0 = std::max(origin.x, std::floor(area.minX()) - 1);
+    float y0 = std::max(origin.y, std::floor(area.minY()) - 1);
+    float x1 = std::min(origin.x + visibleSize.width, std::ceil(area.maxX()) + 1);
+    float y1 = std::min(origin.y + visibleSize.height, std::ceil(area.maxY()) + 1);
+    return {x0, y0, std::max(1.0f, x1 - x0), std::max(1.0f, y1 - y0)};
 }
 
 void Decoration::setUpNextButton() {
@@ -608,7 +642,7 @@ void Decoration::showJuice() {
     for (auto* glass : {glassBack, glassFront})
         glass->runAction(
             JumpTo::create(kGlassJump, design(Design::kGlassOn), Design::kGlassJumpHeight * sy, 1));
-    runAction(
+    glassFront->runAction(
         Sequence::create({DelayTime::create(kGlassJump), praise(), particleOn(2, glassFront)}));
 }
 
@@ -634,6 +668,9 @@ void Decoration::revealNextButton() {
 // The next button: arrow, then camera
 
 void Decoration::onNextLevel() {
+    // A choice still flying, pouring or jumping lands now, before the table is frozen (its
+    // voices are cut at once with all the others).
+    if (nextButton->getTag() == kArrowStage) finishChoiceAnimations();
     audio().stopAllEffects();
     switch (nextButton->getTag()) {
         case kArrowStage:
@@ -666,9 +703,17 @@ void Decoration::startEating() {
     nextButton->setSelectedImage("BT_Camera.png");
     runTapToEatHint();
     if (auto ads = Decorationad1.lock()) ads->setScale(0);
-    GeneratingRenderTexture();
+    // The dish picture first, while the screen still shows the table itself: the eating pictures
+    // leave the glass out, so a picture of them would show it empty.
     GeneratingRenderTexture2();
+    GeneratingRenderTexture();
     drawTextureRendering1();
+}
+
+void Decoration::finishChoiceAnimations() {
+    for (eng::Node* n : {flyingCandy, flyingFruit, flyingSnacks, syrupLayer, candyLayer, fruitLayer,
+                         snacksPlate, glassBack, glassFront})
+        n->finishAllActions();
 }
 
 void Decoration::runTapToEatHint() {
@@ -707,14 +752,25 @@ void Decoration::WaitToSaveFile() {
 // ---------------------------------------------------------------------------------------------
 // The eating pictures
 
+// Sparkles and ribbons still in the air stay out of the pictures: they go on falling over them.
 void Decoration::drawFoodInto(eng::RenderTexture* texture) {
+    const std::initializer_list<eng::Node*> drawn{background, table, plate, snacksPlate};
+    std::vector<eng::Node*> emitters;
+    for (eng::Node* node : drawn)
+        node->forEachDescendant([&emitters](eng::Node* n) {
+            if (n->isVisible() && dynamic_cast<eng::ParticleSystemQuad*>(n)) {
+                emitters.push_back(n);
+                n->setVisible(false);
+            }
+        });
     texture->begin();
-    for (eng::Node* node : std::initializer_list<eng::Node*>{background, table, plate, snacksPlate})
-        texture->visit(*node);
+    for (eng::Node* node : drawn) texture->visit(*node);
     texture->end();
+    for (eng::Node* emitter : emitters) emitter->setVisible(true);
 }
 
 void Decoration::GeneratingRenderTexture() {
+    addEatingTextures(eatingArea());
     if (!upperTexture || !lowerTexture) return;
     for (auto* texture : {upperTexture, lowerTexture}) {
         texture->setVisible(true);
@@ -724,9 +780,6 @@ void Decoration::GeneratingRenderTexture() {
     for (auto* food : {cake, syrupLayer, candyLayer, fruitLayer, snacksLayer})
         food->setVisible(false);
     drawFoodInto(lowerTexture);
-    eng::Vec2 centre(origin.x + visibleSize.width / 2, origin.y + visibleSize.height / 2);
-    upperTexture->setPosition(centre);
-    lowerTexture->setPosition(centre);
     glassBack->setLocalZOrder(9);
     lowerTexture->setLocalZOrder(10);
     upperTexture->setLocalZOrder(11);
@@ -736,14 +789,7 @@ void Decoration::GeneratingRenderTexture() {
 void Decoration::GeneratingRenderTexture2() {
     if (menu) menu->setVisible(false);
     selectionGrid->setVisible(false);
-    auto picture = eng::RenderTexture::create(static_cast<int>(visibleSize.width),
-                                              static_cast<int>(visibleSize.height));
-    if (picture && getParent()) {
-        picture->begin();
-        picture->visit(*getParent());
-        picture->end();
-        picture->saveToFile("RenderedImage.jpg", false);
-    }
+    if (getParent()) DishPicture::take(*getParent(), visibleSize);
     if (menu) menu->setVisible(true);
     selectionGrid->setVisible(true);
 }

@@ -23,6 +23,8 @@ class Decoration : public GameScene {
     static std::shared_ptr<eng::Scene> createScene();
     static std::shared_ptr<Decoration> create();
     bool init() override;
+    // A dish picture the photo screen did not take goes with the scene.
+    void onExit() override;
 
     void btnAction(eng::Node* sender);
     void SyrupChange(eng::Node* sender);
@@ -75,7 +77,8 @@ class Decoration : public GameScene {
     void addItemList();
     void buildItemList(int category);
     void addErasers();
-    void addRenderTextures();
+    void addEatingTextures(const eng::Rect& area);
+    eng::Rect eatingArea() const;
     void setUpNextButton();
     void addPlate();
     void addSideDishes();
@@ -101,6 +104,7 @@ class Decoration : public GameScene {
 
     // Eating.
     void startEating();
+    void finishChoiceAnimations();
     void runTapToEatHint();
     void onCamera();
     void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);

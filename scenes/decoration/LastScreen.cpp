@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
+#include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
@@ -19,6 +20,7 @@
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
+#include "scenes/decoration/DishPicture.h"
 
 namespace {
 
@@ -72,7 +74,11 @@ void LastScreen::addBackground() {
     addChild(bg, 0);
 }
 
-std::shared_ptr<eng::Texture> LastScreen::loadPicture() const {
+// The picture drawn when eating started, if this screen follows it; else the file, once any
+// write of it still under way has landed.
+std::shared_ptr<eng::Texture> LastScreen::loadPicture() {
+    if ((drawnPicture = DishPicture::handOver())) return drawnPicture->getTexture();
+    eng::PictureWriter::instance().waitIdle();
     std::string path = eng::FileUtils::instance().getWritablePath() + kPictureFile;
     eng::Image picture;
     if (!picture.initWithFile(path)) return nullptr;
@@ -210,6 +216,7 @@ void LastScreen::GenerateImage() {
         texture->begin();
         texture->visit(*scene);
         texture->end();
+        eng::PictureWriter::instance().waitIdle();  // an earlier write must not land after this
         texture->saveToFile(kPictureFile, false);
     }
     if (menu) menu->setVisible(true);

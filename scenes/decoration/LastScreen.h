@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "scenes/common/GameScene.h"
+#include "scenes/decoration/DishPicture.h"
 
 namespace eng {
+class RenderTexture;
 class Texture;
-}
+}  // namespace eng
 
 // The final photo screen: the picture of the dish saved by the decoration scene, inside a white
 // frame that spins in, with more-games, home, share and rate buttons. Sharing renders the framed
@@ -29,7 +31,7 @@ class LastScreen : public GameScene {
     void Next_Wait(int step) override;
 
     static const BannerRow kBanner;
-    static inline const std::string kPictureFile = "RenderedImage.jpg";
+    static inline const std::string kPictureFile = DishPicture::kFile;
     static constexpr float kCallIntertialDelay = 0.8f;
     static constexpr float kCheckInterval = 0.5f;
     static constexpr float kSpinSeconds = 0.5f;
@@ -48,12 +50,13 @@ class LastScreen : public GameScene {
     void addPhotoTitle();
     void addPhotoMenu();
     void fitPhotoToWindow(eng::Size window);
-    std::shared_ptr<eng::Texture> loadPicture() const;
+    std::shared_ptr<eng::Texture> loadPicture();
     bool popUpOpen() const;
 
     eng::Sprite* background = nullptr;
     eng::Sprite* frame = nullptr;
     eng::Sprite* photo = nullptr;
+    std::shared_ptr<eng::RenderTexture> drawnPicture;  // holds the picture the photo shows
     eng::MenuItemImage* shareButton = nullptr;
     eng::MenuItemImage* rateButton = nullptr;
     eng::Vec2 touchPoint;

@@ -455,6 +455,33 @@ TEST_F(CoreActions, CallBackThatStopsItsNodesActionsEndsTheSequenceAtOnce) {
     EXPECT_EQ(n->getPosition(), Vec2(10, 0));
 }
 
+TEST_F(CoreActions, FinishingJumpsEveryActionToItsEndWithItsCallBacks) {
+    Node* n = node_.get();
+    n->runAction(Sequence::create({MoveTo::create(0.5f, {30, 0}), mark(), Hide::create(),
+                                   DelayTime::create(2), ScaleTo::create(0.5f, 3), mark()}));
+    n->runAction(Repeat::create(Sequence::create({RotateBy::create(0.1f, 10), mark()}), 3));
+    auto spin = n->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    runFrames(6);
+    n->finishAllActions();
+    EXPECT_EQ(marks_, (std::vector<int>{6, 6, 6, 6, 6})) << "each call-back once, at once";
+    EXPECT_EQ(n->getPosition(), Vec2(30, 0));
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_FLOAT_EQ(n->getScale(), 3);
+    // The endless spin is still there, one step on, and nothing else is.
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    n->stopAction(spin);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+
+    // A call-back that stops the node's later actions: those are dropped, not finished.
+    n->setPosition(0, 0);
+    n->runAction(Sequence::create({DelayTime::create(1), stop(n)}));
+    n->runAction(MoveTo::create(1, {50, 0}));
+    n->finishAllActions();
+    runFrames(60);
+    EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(CoreActions, ActionsOfANodeOutsideTheRunningSceneWait) {
     auto loose = Node::create();
     loose->runAction(Sequence::create({MoveTo::create(0.5f, {30, 0}), mark()}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Director.h"
+#include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
@@ -100,11 +101,6 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
     EXPECT_EQ(sounds[sounds.size() - 2].field("action"), "stop-all");
     EXPECT_EQ(sounds.back().field("file"), "button.mp3");
 
-    bool saved = false;
-    for (auto& e : h->trace().eventsOf("file")) saved |= e.field("name") == "RenderedImage.jpg";
-    EXPECT_TRUE(saved);
-    EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
-
     EXPECT_EQ(decoration()->eatingStageNow(), 2);
     auto* next = nextButton();
     EXPECT_EQ(next->getTag(), 2);
@@ -124,7 +120,19 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
         EXPECT_NE(h->find(l.name), nullptr) << l.name;
         EXPECT_EQ(node(l.name)->getLocalZOrder(), l.z) << l.name;
     }
-    EXPECT_EQ(node("upperTexture")->getPosition(), eng::Vec2(384, 512));
+    // Both pictures cover the food, the glass and the juice's way down, and not the whole screen.
+    const eng::Rect screen(0, 0, 768, 1024);
+    eng::Rect upper = node("upperTexture")->getWorldBoundingBox();
+    EXPECT_EQ(upper, node("lowerTexture")->getWorldBoundingBox());
+    for (const char* covered : {"cake", "snacksLayer", "glassBack", "fruitLayer"}) {
+        eng::Rect box = node(covered)->getWorldBoundingBox();
+        EXPECT_TRUE(upper.containsPoint(box.origin) &&
+                    upper.containsPoint({box.maxX(), box.maxY()}))
+            << covered;
+    }
+    eng::Rect glass = node("glassBack")->getWorldBoundingBox();
+    EXPECT_LE(upper.minY(), glass.midY() - 150 - node("juiceFill")->getContentSize().height / 2);
+    EXPECT_LT(upper.size.width * upper.size.height, screen.size.width * screen.size.height / 2);
 
     auto* grid = node("selectionGrid");
     auto* hint = node("tapToEatHint");
@@ -140,6 +148,61 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
     EXPECT_EQ(hint->getPosition(), eng::Vec2(356, 314));
     h->advance(2.25);
     EXPECT_FALSE(hint->isVisible());
+
+    // The picture is written on a worker and reported in a frame after it has landed.
+    eng::PictureWriter::instance().waitIdle();
+    frames(1);
+    bool saved = false;
+    for (auto& e : h->trace().eventsOf("file")) saved |= e.field("name") == "RenderedImage.jpg";
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
+}
+
+// A child changes the candy, the snack and the syrup and taps the arrow before they have landed:
+// the new ones are on the plate when the table is frozen, nothing is left in mid-air, and no
+// late praise of them is heard once eating has begun.
+TEST_F(EatingTest, TheArrowLandsChoicesStillFlyingOrPouring) {
+    const struct {
+        const char* button;
+        const char* item;
+    } changes[] = {
+        {"candyButton", "item204"}, {"snacksButton", "item404"}, {"syrupButton", "item104"}};
+    for (const auto& c : changes) {
+        ASSERT_TRUE(h->tap(c.button));
+        ASSERT_TRUE(h->tap(c.item));
+    }
+    ASSERT_GT(node("flyingCandy")->getNumberOfRunningActions(), 0) << "the candy has landed";
+    ASSERT_TRUE(h->tap("nextButton"));
+    ASSERT_EQ(decoration()->eatingStageNow(), 2);
+    double tapped = h->clock();
+
+    auto picture = [](const char* name) {
+        return static_cast<eng::Sprite*>(node(name))->getFileName();
+    };
+    EXPECT_EQ(picture("candyLayer"), "screen3_candy_4.png");
+    EXPECT_EQ(picture("snacksLayer"), "screen3_snacks_4.png");
+    EXPECT_EQ(picture("syrupLayer"), "screen3_syrup_4.png");
+    EXPECT_FLOAT_EQ(node("syrupLayer")->getScaleY(), 1);
+    for (const char* copy : {"flyingCandy", "flyingSnacks"}) {
+        EXPECT_FALSE(node(copy)->isVisible()) << copy;
+        EXPECT_EQ(node(copy)->getNumberOfRunningActions(), 0) << copy;
+    }
+    h->advance(1.0);
+    int latePraise = 0;
+    for (const auto& e : h->trace().eventsOf("sound"))
+        for (const auto& voice : kPraiseVoices)
+            latePraise += e.t > tapped && e.field("action") == "play" && e.field("file") == voice;
+    EXPECT_EQ(latePraise, 0);
+}
+
+// The picture is written on a worker; a phone may end an app soon after it leaves the screen.
+TEST_F(EatingTest, LeavingForTheBackgroundRightAfterTheArrowLeavesThePictureOnDisk) {
+    ASSERT_TRUE(h->tap("nextButton"));
+    h->background();
+    EXPECT_EQ(eng::PictureWriter::instance().pending(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg.tmp"));
+    h->foreground();
 }
 
 TEST_F(EatingTest, TouchesWaitForTheTapToEatHintToGo) {
@@ -360,6 +423,8 @@ TEST_F(EatingTest, TheCameraLeadsToThePhotoScreenWithTheDishPicture) {
     EXPECT_TRUE(director->isInTransition());
     h->advance(0.6);
     EXPECT_EQ(h->sceneName(), "LastScreen");
+    // The photo shows the picture drawn at the arrow; its file is written on a worker.
+    eng::PictureWriter::instance().waitIdle();
     EXPECT_TRUE(std::filesystem::exists(h->dataDir() + "/RenderedImage.jpg"));
 }
 

@@ -81,11 +81,14 @@ TEST(EatingPixels, ABiteLowersOnlyTheAlphaOfTheFoodAndShowsTheTableBeneath) {
     // On screen the bite's middle shows the table without the food.
     game.advance(1.0);  // the crumbs are gone
     render_test::Pixels frame = harness->frame();
+    // The pictures cover a part of the screen: the bite's pixel in them is offset by its corner.
     int x = static_cast<int>(kOnCake.x), y = static_cast<int>(kOnCake.y);
-    EXPECT_EQ(after.at(x, y).a, 0);
-    EXPECT_FALSE(near(before.at(x, y), beneath.at(x, y), 8)) << "no food to eat at the bite";
-    EXPECT_TRUE(near(frame.at(x, y), beneath.at(x, y), 3))
-        << describe(frame.at(x, y)) << " expected " << describe(beneath.at(x, y));
+    eng::Rect covered = upper->getWorldBoundingBox();
+    int tx = x - static_cast<int>(covered.minX()), ty = y - static_cast<int>(covered.minY());
+    EXPECT_EQ(after.at(tx, ty).a, 0);
+    EXPECT_FALSE(near(before.at(tx, ty), beneath.at(tx, ty), 8)) << "no food to eat at the bite";
+    EXPECT_TRUE(near(frame.at(x, y), beneath.at(tx, ty), 3))
+        << describe(frame.at(x, y)) << " expected " << describe(beneath.at(tx, ty));
 }
 
 }  // namespace

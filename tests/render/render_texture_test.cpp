@@ -86,6 +86,43 @@ TEST_F(RenderTextureTest, ShowsWhatWasDrawnRightSideUp) {
     EXPECT_TRUE(near(frame.at(80, 45), kGreen)) << describe(frame.at(80, 45));
 }
 
+// A texture of a part of the screen, shown where that part is, matches the screen pixel for pixel.
+TEST_F(RenderTextureTest, APartOfTheScreenDrawnFromItsOriginMatchesTheScreen) {
+    auto painted = render_test::paintedTexture(160, 120, [](int x, int y) {
+        return Color4B{static_cast<unsigned char>(x * 3 % 256), static_cast<unsigned char>(y * 5),
+                       static_cast<unsigned char>((x * y) % 256), 255};
+    });
+    auto backdrop = eng::Sprite::createWithTexture(painted);
+    backdrop->setPosition(80, 60);
+    scene->addChild(backdrop);
+    Pixels screen = harness->draw(*scene);
+
+    const Box part{50, 30, 110, 70};
+    auto rt = RenderTexture::create(part.x1 - part.x0, part.y1 - part.y0);
+    rt->clear({0, 0, 0, 1});
+    rt->setSourceOrigin({float(part.x0), float(part.y0)});
+    rt->draw(*backdrop);
+    Pixels held = picture(*rt);
+    int wrong = 0;
+    for (int y = part.y0; y < part.y1; ++y)
+        for (int x = part.x0; x < part.x1; ++x)
+            if (!near(held.at(x - part.x0, y - part.y0), screen.at(x, y), 0) && ++wrong <= 3)
+                ADD_FAILURE() << "at (" << x << "," << y << ") "
+                              << describe(held.at(x - part.x0, y - part.y0)) << " on screen "
+                              << describe(screen.at(x, y));
+    EXPECT_EQ(wrong, 0);
+
+    // Shown over a black screen at the part's centre, the frame is the same as before there.
+    backdrop->setVisible(false);
+    rt->setPosition((part.x0 + part.x1) / 2.0f, (part.y0 + part.y1) / 2.0f);
+    scene->addChild(rt);
+    Pixels shown = harness->draw(*scene);
+    for (int y = part.y0; y < part.y1; y += 7)
+        for (int x = part.x0; x < part.x1; x += 7)
+            EXPECT_TRUE(near(shown.at(x, y), screen.at(x, y), 0)) << x << "," << y;
+    EXPECT_TRUE(near(shown.at(part.x0 - 2, part.y0 - 2), {0, 0, 0, 255}, 0));
+}
+
 TEST_F(RenderTextureTest, EraserClearsAlphaInItsShapeAndChangesNothingElse) {
     auto rt = RenderTexture::create(100, 80);
     rt->clear({0.8f, 0.4f, 0.2f, 1});

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+// Writes pictures to files on a worker thread, so that a frame only hands its pixels over. Each
+// file is written under a temporary name, flushed to the disk and then renamed over the old one:
+// a reader (the host sharing it, the next launch) sees the old picture or the new one, never half
+// of one. Writes land in the order they were asked for. When a file is in place, the "file"
+// event is reported and `done` is called on the main thread (through the main queue).
+class PictureWriter {
+  public:
+    static PictureWriter& instance();
+    ~PictureWriter();
+    PictureWriter(const PictureWriter&) = delete;
+    PictureWriter& operator=(const PictureWriter&) = delete;
+
+    // `rgba`: rows top-down; the JPEG has no alpha. A relative path is taken in the writable
+    // directory as it is now.
+    void saveJPEG(const std::string& path, int w, int h, std::vector<unsigned char> rgba,
+                  std::function<void(bool written)> done = {});
+    // Blocks until every write asked for so far has finished (their reports still come through
+    // the main queue). Before reading a picture back, before going to the background, at exit.
+    void waitIdle();
+    // Writes asked for and not yet finished.
+    size_t pending() const;
+
+  private:
+    struct Job {
+        std::string path;
+        int width, height;
+        std::vector<unsigned char> rgba;
+        std::function<void(bool)> done;
+    };
+    PictureWriter();
+    void work();
+    static bool writeReplacing(const std::string& path, const std::vector<unsigned char>& bytes);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    size_t unfinished_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#include "scenes/decoration/DishPicture.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/PictureWriter.h"
+#include "engine/Texture.h"
+#include "engine/render/RenderTexture.h"
+
+namespace {
+
+std::shared_ptr<eng::RenderTexture>& kept() {
+    static std::shared_ptr<eng::RenderTexture> picture;
+    return picture;
+}
+
+}  // namespace
+
+void DishPicture::take(eng::Node& scene, eng::Size visible) {
+    int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
+    auto picture = eng::RenderTexture::create(w, h);
+    if (!picture) return;
+    picture->draw(scene);
+    picture->getTexture()->setKey(kFile);  // named in scene dumps as the file would be
+    // The pixels are read now, in this frame; the encoding and the write run on the worker. The
+    // picture holds the full-colour scene, so its colours are already those over black.
+    std::vector<unsigned char> pixels = picture->readPixels();
+    eng::PictureWriter::instance().saveJPEG(kFile, w, h, std::move(pixels));
+    kept() = std::move(picture);
+}
+
+std::shared_ptr<eng::RenderTexture> DishPicture::handOver() {
+    return std::exchange(kept(), nullptr);
+}
+
+void DishPicture::forget() {
+    kept().reset();
+}

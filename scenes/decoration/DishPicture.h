@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Geometry.h"
+
+namespace eng {
+class Node;
+class RenderTexture;
+}  // namespace eng
+
+// The picture of the decorated table, made when eating starts. The photo screen shows the drawn
+// picture itself, with no trip through a file; "RenderedImage.jpg" (what the host shares, and
+// what a photo screen reached any other way shows) is written by the picture writer's worker.
+class DishPicture {
+  public:
+    static inline const std::string kFile = "RenderedImage.jpg";
+
+    // Draws `scene` into a new picture of the visible size, keeps it for the photo screen and
+    // starts writing the file (replacing any earlier one).
+    static void take(eng::Node& scene, eng::Size visible);
+    // The kept picture, handed over once; null when there is none.
+    static std::shared_ptr<eng::RenderTexture> handOver();
+    // Lets the kept picture go (the scene that made it ended without the photo screen).
+    static void forget();
+};

@@ -1,0 +1,113 @@
+#include "engine/PictureWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/MainQueue.h"
+#include "engine/Observer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::PictureWriter;
+
+std::vector<unsigned char> solid(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+    }
+    return px;
+}
+
+class PictureWriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pancake-pictures-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        eng::FileUtils::instance().setWritableDir(dir);
+        eng::MainQueue::instance().clear();
+        eng::Observer::setSink([this](const std::string& ev, const eng::ObservedFields& fields) {
+            if (ev == "file") reported.push_back(std::get<std::string>(fields.at(0).second));
+        });
+    }
+    void TearDown() override {
+        PictureWriter::instance().waitIdle();
+        eng::MainQueue::instance().clear();
+        eng::Observer::setSink(nullptr);
+        eng::FileUtils::instance().setWritableDir("");
+        fs::remove_all(dir);
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        return names;
+    }
+    std::string dir;
+    std::vector<std::string> reported;
+};
+
+TEST_F(PictureWriterTest, WritesInOrderReplacingTheFileAndReportsOnTheMainThread) {
+    std::ofstream(dir + "/dish.jpg") << "an older picture, longer than nothing";
+    std::vector<bool> results;
+    auto& writer = PictureWriter::instance();
+    writer.saveJPEG("dish.jpg", 64, 48, solid(64, 48, 250, 20, 20),
+                    [&](bool ok) { results.push_back(ok); });
+    writer.saveJPEG("dish.jpg", 64, 48, solid(64, 48, 20, 20, 250),
+                    [&](bool ok) { results.push_back(ok); });
+    writer.waitIdle();
+    EXPECT_EQ(writer.pending(), 0u);
+    EXPECT_TRUE(reported.empty() && results.empty()) << "reported before the main queue ran";
+
+    eng::MainQueue::instance().runPending();
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"dish.jpg", "dish.jpg"}));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"}) << "a temporary file was left";
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithFile(dir + "/dish.jpg"));
+    ASSERT_EQ(picture.width(), 64);
+    ASSERT_EQ(picture.height(), 48);
+    const unsigned char* centre = picture.rgba().data() + (24 * 64 + 32) * 4;
+    EXPECT_LT(centre[0], 40) << "the first write landed last";
+    EXPECT_GT(centre[2], 220);
+}
+
+TEST_F(PictureWriterTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+    std::ofstream(dir + "/dish.jpg") << "old";
+    struct Case {
+        const char* name;
+        std::string path;
+        int w, h;
+        std::vector<unsigned char> rgba;
+    };
+    const Case cases[] = {
+        {"folder missing", dir + "/gone/dish.jpg", 8, 8, solid(8, 8, 1, 2, 3)},
+        {"pixels short of the size", "dish.jpg", 8, 8, solid(8, 7, 1, 2, 3)},
+        {"no pixels", "dish.jpg", 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        bool ok = true;
+        PictureWriter::instance().saveJPEG(c.path, c.w, c.h, c.rgba, [&](bool written) {
+            ++calls;
+            ok = written;
+        });
+        PictureWriter::instance().waitIdle();
+        eng::MainQueue::instance().runPending();
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_TRUE(reported.empty());
+    std::ifstream old(dir + "/dish.jpg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"});
+}
+
+}  // namespace
