@@ -48,6 +48,20 @@ std::shared_ptr<Texture> Texture::createEmpty(int w, int h) {
     return std::shared_ptr<Texture>(new Texture(Kind::Pixels, w, h, std::move(clear)));
 }
 
+std::shared_ptr<Texture> Texture::createSolid(Color4B colour, int w, int h) {
+    auto texture = createEmpty(w, h);
+    if (!texture) return nullptr;
+    auto& px = texture->mutablePixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        px[i] = static_cast<unsigned char>(colour.r * colour.a / 255);
+        px[i + 1] = static_cast<unsigned char>(colour.g * colour.a / 255);
+        px[i + 2] = static_cast<unsigned char>(colour.b * colour.a / 255);
+        px[i + 3] = colour.a;
+    }
+    texture->markDirty();
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::createRenderTarget(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     return std::shared_ptr<Texture>(new Texture(Kind::RenderTarget, w, h, {}));

@@ -27,6 +27,8 @@ class Texture {
   public:
     static std::shared_ptr<Texture> create(Image&& image);      // premultiplies; null when empty
     static std::shared_ptr<Texture> createEmpty(int w, int h);  // transparent
+    // A w x h texture of one colour (straight alpha in, stored premultiplied).
+    static std::shared_ptr<Texture> createSolid(Color4B colour, int w = 4, int h = 4);
     static std::shared_ptr<Texture> createRenderTarget(int w, int h);  // transparent
     // `decode` delivers the pixels of the file at `path` (already premultiplied).
     static std::shared_ptr<Texture> createFromFile(std::string path, int w, int h,

@@ -22,19 +22,6 @@ struct Style {
 };
 constexpr Style kStyle;
 
-std::shared_ptr<Texture> solid(Color4B c) {
-    auto texture = Texture::createEmpty(4, 4);
-    auto& px = texture->mutablePixels();
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        px[i] = static_cast<unsigned char>(c.r * c.a / 255);
-        px[i + 1] = static_cast<unsigned char>(c.g * c.a / 255);
-        px[i + 2] = static_cast<unsigned char>(c.b * c.a / 255);
-        px[i + 3] = c.a;
-    }
-    texture->markDirty();
-    return texture;
-}
-
 }  // namespace
 
 std::shared_ptr<MessageBoxPopup> MessageBoxPopup::create(const std::string& title,
@@ -47,7 +34,7 @@ std::shared_ptr<MessageBoxPopup> MessageBoxPopup::create(const std::string& titl
 }
 
 Node* MessageBoxPopup::addBox(Rect area, Color4B colour) {
-    auto box = Sprite::createWithTexture(solid(colour));
+    auto box = Sprite::createWithTexture(Texture::createSolid(colour));
     box->setAnchorPoint({0, 0});
     box->setPosition(area.origin);
     box->setScale(area.size.width / 4, area.size.height / 4);

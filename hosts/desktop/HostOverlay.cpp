@@ -9,19 +9,6 @@
 namespace {
 constexpr float kBannerHeight = 100;  // design points at the bottom of the screen
 
-std::shared_ptr<eng::Texture> solid(eng::Color4B c) {
-    auto tex = eng::Texture::createEmpty(4, 4);
-    auto& px = tex->mutablePixels();
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        // Premultiplied.
-        px[i] = static_cast<unsigned char>(c.r * c.a / 255);
-        px[i + 1] = static_cast<unsigned char>(c.g * c.a / 255);
-        px[i + 2] = static_cast<unsigned char>(c.b * c.a / 255);
-        px[i + 3] = c.a;
-    }
-    tex->markDirty();
-    return tex;
-}
 }  // namespace
 
 std::shared_ptr<HostOverlay> HostOverlay::create(std::weak_ptr<DesktopHost> host) {
@@ -31,7 +18,7 @@ std::shared_ptr<HostOverlay> HostOverlay::create(std::weak_ptr<DesktopHost> host
 
 eng::Node* HostOverlay::addPanel(const std::string& name, eng::Rect area, eng::Color4B colour,
                                  const std::string& caption, float fontSize) {
-    auto panel = eng::Sprite::createWithTexture(solid(colour));
+    auto panel = eng::Sprite::createWithTexture(eng::Texture::createSolid(colour));
     panel->setAnchorPoint({0, 0});
     panel->setPosition(area.origin);
     panel->setScale(area.size.width / 4, area.size.height / 4);
