@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/window/SdlGLSurface.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "render/support/RenderHarness.h"
 
 namespace {
 
@@ -21,12 +22,9 @@ class GateWindow : public ::testing::Test {
     static constexpr int kWidth = 480, kHeight = 640;
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display";
-        eng::SdlGLSurface::Options options;
-        options.size = eng::Size(kWidth, kHeight);
+        if (!render_test::hasDisplay()) GTEST_SKIP() << "no display";
         std::string why;
-        surface = eng::SdlGLSurface::create(options, &why);
+        surface = render_test::openWindow(kWidth, kHeight, &why);
         ASSERT_TRUE(surface) << why;
         GameOptions game;
         game.view = surface;

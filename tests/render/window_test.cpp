@@ -27,12 +27,9 @@ class WindowTest : public ::testing::Test {
     static constexpr int kWidth = 120, kHeight = 160;
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display";
-        eng::SdlGLSurface::Options options;
-        options.size = eng::Size(kWidth, kHeight);
+        if (!render_test::hasDisplay()) GTEST_SKIP() << "no display";
         std::string why;
-        surface = eng::SdlGLSurface::create(options, &why);
+        surface = render_test::openWindow(kWidth, kHeight, &why);
         ASSERT_TRUE(surface) << why;
         renderer = eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &why);
         ASSERT_TRUE(renderer) << why;

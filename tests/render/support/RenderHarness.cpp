@@ -78,6 +78,16 @@ void RenderTest::TearDown() {
     eng::Director::getInstance()->reset();
 }
 
+bool hasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+std::shared_ptr<eng::SdlGLSurface> openWindow(int w, int h, std::string* why) {
+    eng::SdlGLSurface::Options options;
+    options.size = eng::Size(w, h);
+    return eng::SdlGLSurface::create(options, why);
+}
+
 std::shared_ptr<eng::Texture> solidTexture(int w, int h, eng::Color4B c) {
     return paintedTexture(w, h, [c](int, int) { return c; });
 }

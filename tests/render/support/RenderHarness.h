@@ -50,6 +50,11 @@ class RenderHarness {
     std::unique_ptr<eng::GLRenderer> renderer_;
 };
 
+// True when a real window can be opened (an X or Wayland display is set).
+bool hasDisplay();
+// A real SDL window of w x h pixels, or null with the reason in *why.
+std::shared_ptr<eng::SdlGLSurface> openWindow(int w, int h, std::string* why);
+
 // A picture of one colour (straight RGBA in, premultiplied as textures are).
 std::shared_ptr<eng::Texture> solidTexture(int w, int h, eng::Color4B color);
 // A picture painted pixel by pixel; `paint` gets x and y counted from the bottom row.
