@@ -49,13 +49,7 @@ class EatingTest : public ::testing::Test {
         h.enter("onDecoration");
         h->advance(0.45);
         ASSERT_NE(decoration(), nullptr);
-        for (int c = 1; c <= 5; ++c) {
-            ASSERT_TRUE(h->tap(kButtons[c]));
-            if (c == 1) h->advance(1.0);  // the grid comes down
-            ASSERT_TRUE(h->tap("item" + std::to_string(c * 100 + 2)));
-            h->advance(1.1);
-        }
-        h->advance(2.0);
+        ASSERT_EQ(h.decorateWithOneOfEach(), "");
         ASSERT_NE(h->find("nextButton"), nullptr);
     }
     void frames(int n) { h->advance(n * kFrame); }

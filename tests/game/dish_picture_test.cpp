@@ -101,18 +101,10 @@ class DishPictureTest : public ::testing::Test {
     }
     // One free item of each category, then the arrow is shown.
     static void decorate(Harness& h) {
-        const char* buttons[] = {"syrupButton", "candyButton", "fruitButton", "snacksButton",
-                                 "juiceButton"};
         h.start();
         h.enter("onDecoration");
         h->advance(0.45);
-        for (int c = 1; c <= 5; ++c) {
-            ASSERT_TRUE(h->tap(buttons[c - 1]));
-            if (c == 1) h->advance(1.0);
-            ASSERT_TRUE(h->tap("item" + std::to_string(c * 100 + 2)));
-            h->advance(1.1);
-        }
-        h->advance(2.0);
+        ASSERT_EQ(h.decorateWithOneOfEach(), "");
         ASSERT_NE(h->find("nextButton"), nullptr);
     }
     static Picture screen() { return {kW, kH, surface->readPixels()}; }

@@ -109,15 +109,7 @@ TEST(TwoFingers, ABiteWithASecondFingerWhileDrinkingNeitherCountsNorEndsTheSip) 
     h.start();
     h.enter("onDecoration");
     h->advance(0.45);
-    const char* const buttons[] = {"syrupButton", "candyButton", "fruitButton", "snacksButton",
-                                   "juiceButton"};
-    for (int c = 1; c <= 5; ++c) {
-        ASSERT_TRUE(h->tap(buttons[c - 1]));
-        if (c == 1) h->advance(1.0);
-        ASSERT_TRUE(h->tap("item" + std::to_string(c * 100 + 2)));
-        h->advance(1.1);
-    }
-    h->advance(2.0);
+    ASSERT_EQ(h.decorateWithOneOfEach(), "");
     ASSERT_TRUE(h->tap("nextButton"));
     h->advance(4.8);
     auto* scene = screenLayer<Decoration>();

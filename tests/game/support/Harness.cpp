@@ -40,3 +40,17 @@ void Harness::enter(const std::string& operation) {
     session_->gotoScreen(operation);
     session_->advance(0.6);
 }
+
+std::string Harness::decorateWithOneOfEach() {
+    const char* const buttons[] = {"syrupButton", "candyButton", "fruitButton", "snacksButton",
+                                   "juiceButton"};
+    for (int c = 1; c <= 5; ++c) {
+        if (!session_->tap(buttons[c - 1])) return buttons[c - 1];
+        if (c == 1) session_->advance(1.0);  // the item grid comes down
+        std::string item = "item" + std::to_string(c * 100 + 2);
+        if (!session_->tap(item)) return item;
+        session_->advance(1.1);
+    }
+    session_->advance(2.0);
+    return "";
+}

@@ -30,6 +30,9 @@ class Harness {
     // Goes straight to a scene and lets its fade finish.
     void enter(const std::string& operation);
     bool isShown(const std::string& name) const { return session_->find(name) != nullptr; }
+    // In the decoration scene: chooses the second (free) item of each of the five lists in turn
+    // and lets the last one settle. Returns the first tap that did not land, or "" when all did.
+    std::string decorateWithOneOfEach();
 
   private:
     std::unique_ptr<GameSession> session_;
