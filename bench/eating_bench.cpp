@@ -36,7 +36,10 @@ struct Size {
     int w, h;
 };
 
+// Frames played by advance() are not waited for, so GL may still be drawing them: finish that
+// first, or their cost lands on the frame measured.
 double msOf(const std::function<void()>& work) {
+    glFinish();
     auto start = std::chrono::steady_clock::now();
     work();
     glFinish();

@@ -67,6 +67,7 @@ struct FrameRecord {
     double ms = 0;
     std::string scene;
     bool transition = false;
+    unsigned long long gameFrame = 0;
     eng::GLRenderer::FrameStats stats;
     size_t glBytes = 0, cpuBytes = 0;
     long rssKiB = 0;
@@ -88,6 +89,7 @@ class TimingDrawer : public eng::FrameDrawer {
         r.scene = shown ? shown->getName() : "";
         if (r.scene.empty()) r.scene = "(unnamed)";
         r.transition = transition != nullptr;
+        r.gameFrame = eng::Director::getInstance()->getTotalFrames();
         r.stats = renderer_.lastFrameStats();
         r.glBytes = renderer_.textureBytes();
         r.cpuBytes = renderer_.textureCpuBytes();
@@ -165,6 +167,24 @@ std::vector<bool> changeFrames(const std::vector<FrameRecord>& frames) {
     return change;
 }
 
+// The few slowest frames of the run, with the game time they were drawn at (60 frames a second),
+// so a spike can be found in the scenario.
+void printSlowestFrames(const std::vector<FrameRecord>& frames, const std::vector<bool>& change) {
+    constexpr size_t kShown = 6;
+    std::vector<size_t> index(frames.size());
+    for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+    size_t shown = std::min(kShown, index.size());
+    std::partial_sort(index.begin(), index.begin() + shown, index.end(),
+                      [&](size_t a, size_t b) { return frames[a].ms > frames[b].ms; });
+    std::printf("slowest frames:");
+    for (size_t k = 0; k < shown; ++k) {
+        const FrameRecord& f = frames[index[k]];
+        std::printf(" %.1f ms %s at %.2f s%s;", f.ms, f.scene.c_str(), f.gameFrame / 60.0,
+                    change[index[k]] ? " (change)" : "");
+    }
+    std::printf("\n");
+}
+
 void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
                  double firstFrameMs) {
     std::vector<bool> change = changeFrames(frames);
@@ -204,6 +224,7 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
                     s.uploads, s.glBytes / kMiB, s.cpuBytes / kMiB, s.rssKiB / 1024.0,
                     floors.quadMs > 0 ? med / floors.quadMs : 0);
     }
+    printSlowestFrames(frames, change);
     auto& cache = eng::TextureCache::instance();
     std::printf(
         "worst scene-change frame %.2f ms; peak RSS %.1f MiB; pictures read %ld (%ld read "
