@@ -156,7 +156,11 @@ bool GameSession::start() {
 }
 
 void GameSession::frame(double dt) {
-    eng::Director::getInstance()->tick(dt);
+    auto* director = eng::Director::getInstance();
+    director->tick(dt);
+    // As the frame loop does: GL may not queue frame after frame without bound (headless, each
+    // unfinished frame holds memory until GL catches up).
+    if (options_.view && director->isAnimating()) options_.view->swap();
 }
 
 void GameSession::advance(double seconds) {

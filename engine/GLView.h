@@ -16,6 +16,8 @@ class GLView {
     const std::string& getViewName() const { return name_; }
     Size getFrameSize() const { return frameSize_; }
     void setFrameSize(Size s) { frameSize_ = s; }
+    // Shows the frame just drawn. A view that draws nothing has nothing to show.
+    virtual void swap() {}
 
   private:
     std::string name_;

@@ -83,7 +83,7 @@ class SdlGLSurface : public GLView {
     const MessageBoxPopup* messageBox() const { return messageBox_.get(); }
 
     // Shows the frame drawn (window); headless, waits until it is complete.
-    void swap();
+    void swap() override;
     // Puts the frame into the window's back buffer (bars and the scaled copy when it was drawn
     // offscreen); swap() does this first.
     void composeIntoWindow();
