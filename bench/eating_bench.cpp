@@ -1,8 +1,8 @@
 // Frame times of the eating stage, headless with GL, at 768x1024 and 1080x1920: the frame of the
 // arrow tap (the eating pictures and the dish picture are made in it), a bite, the frame that
-// opens the photo screen, and a stirring grid whose picture does not change. Each is printed in
-// milliseconds and as a ratio to the steady decoration frame measured in the same run, so runs
-// on a loaded machine stay comparable.
+// opens the photo screen, the share tap and the frames after it, and a stirring grid whose picture
+// does not change. Each is printed in milliseconds and as a ratio to the steady decoration frame
+// measured in the same run, so runs on a loaded machine stay comparable.
 //
 //   eating_bench [--size WxH] [--rounds N]   default 768x1024, 3 plays of the decoration scene
 // (one size per run: a headless GL surface is opened once per process)
@@ -59,8 +59,15 @@ double minimum(const std::vector<double>& v) {
 }
 
 struct Figures {
-    std::vector<double> steady, arrow, bite, photo, stirring;
+    std::vector<double> steady, arrow, afterArrow, bite, photo, share, afterShare, stirring;
 };
+
+// The slowest of the next frames: work spread over the frames after a tap lands on them.
+double worstOfNext(GameSession& game, int frames) {
+    double worst = 0;
+    for (int i = 0; i < frames; ++i) worst = std::max(worst, msOf([&] { game.frame(); }));
+    return worst;
+}
 
 // A tap: the slower of its two frames (a button acts on the release, a bite on the touch).
 double tapFrame(GameSession& game, eng::Vec2 at) {
@@ -88,6 +95,7 @@ bool playDecoration(GameSession& game, Figures& out) {
     eng::Vec2 arrow;
     if (!game.centreOf("nextButton", arrow)) return false;
     out.arrow.push_back(tapFrame(game, arrow));
+    out.afterArrow.push_back(worstOfNext(game, 6));
     game.advance(5.0);  // the tap-to-eat hint
     for (int i = 0; i < 10; ++i) {
         eng::Vec2 on = game.designPoint(300 + 12 * i, 300 + 9 * i);
@@ -107,7 +115,14 @@ bool playDecoration(GameSession& game, Figures& out) {
     game.advance(0.2);  // past the camera tap itself
     for (int i = 0; i < 30; ++i) worst = std::max(worst, msOf([&] { game.frame(); }));
     out.photo.push_back(worst);
-    return game.sceneName() == "LastScreen";
+    if (game.sceneName() != "LastScreen") return false;
+    game.advance(1.0);  // the frame has spun in
+    eng::Vec2 share;
+    if (!game.centreOf("shareButton", share)) return false;
+    out.share.push_back(tapFrame(game, share));
+    out.afterShare.push_back(worstOfNext(game, 6));
+    game.advance(1.0);
+    return true;
 }
 
 // A batter picture rolling in waves, as while stirring: the picture itself never changes.
@@ -187,8 +202,11 @@ int main(int argc, char** argv) {
                     minimum(f.steady));
         print("arrow tap frame (worst)", f.arrow, steady, true);
         print("arrow tap frame (median)", f.arrow, steady, false);
+        print("after the arrow, next 6 (worst)", f.afterArrow, steady, true);
         print("bite frame (median)", f.bite, steady, false);
         print("photo screen opening (worst)", f.photo, steady, true);
+        print("share tap frame (worst)", f.share, steady, true);
+        print("after the share, next 6 (worst)", f.afterShare, steady, true);
         print("stirring frame (median)", f.stirring, steady, false);
     }
     return 0;

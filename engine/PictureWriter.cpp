@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/MainQueue.h"
@@ -55,19 +56,62 @@ PictureWriter::~PictureWriter() {
     worker_.join();  // what was asked for is still written
 }
 
+std::string PictureWriter::fullPath(const std::string& path) {
+    return !path.empty() && path[0] == '/' ? path : FileUtils::instance().getWritablePath() + path;
+}
+
 void PictureWriter::saveJPEG(const std::string& path, int w, int h, std::vector<unsigned char> rgba,
                              std::function<void(bool)> done) {
-    std::string full =
-        !path.empty() && path[0] == '/' ? path : FileUtils::instance().getWritablePath() + path;
+    readWaiting();  // an earlier picture still to be read is written first
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({std::move(full), w, h, std::move(rgba), std::move(done)});
         ++unfinished_;
+    }
+    enqueue({fullPath(path), w, h, std::move(rgba), std::move(done)});
+}
+
+void PictureWriter::saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
+                                  std::function<void(bool)> done) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++unfinished_;
+    }
+    waiting_.push_back({fullPath(path), w, h, std::move(read), std::move(done)});
+    readWhenFrameEnded(Director::getInstance()->getTotalFrames());
+}
+
+// The main queue runs once a frame, early in it: the read waits until a frame after the one it
+// was asked in has begun, whichever step of that frame asked for it.
+void PictureWriter::readWhenFrameEnded(unsigned long long askedIn) {
+    MainQueue::instance().post([this, askedIn] {
+        if (waiting_.empty()) return;  // read already (waitIdle)
+        if (Director::getInstance()->getTotalFrames() <= askedIn)
+            readWhenFrameEnded(askedIn);
+        else
+            readWaiting();
+    });
+}
+
+void PictureWriter::readWaiting() {
+    while (!waiting_.empty()) {
+        Waiting w = std::move(waiting_.front());
+        waiting_.pop_front();
+        std::vector<unsigned char> rgba = w.read ? w.read() : std::vector<unsigned char>{};
+        enqueue({std::move(w.path), w.width, w.height, std::move(rgba), std::move(w.done)});
+    }
+}
+
+// The caller has counted the job as unfinished already.
+void PictureWriter::enqueue(Job job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
 
 void PictureWriter::waitIdle() {
+    readWaiting();
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return unfinished_ == 0; });
 }

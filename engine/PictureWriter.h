@@ -16,6 +16,10 @@ namespace eng {
 // a reader (the host sharing it, the next launch) sees the old picture or the new one, never half
 // of one. Writes land in the order they were asked for. When a file is in place, the "file"
 // event is reported and `done` is called on the main thread (through the main queue).
+//
+// A picture drawn in this frame can be handed over before its pixels are read (saveJPEGLater):
+// they are read on the main thread in a later frame, once GL has drawn them, so the frame that
+// draws a picture does not also wait for it to be drawn and copied.
 class PictureWriter {
   public:
     static PictureWriter& instance();
@@ -27,8 +31,14 @@ class PictureWriter {
     // directory as it is now.
     void saveJPEG(const std::string& path, int w, int h, std::vector<unsigned char> rgba,
                   std::function<void(bool written)> done = {});
-    // Blocks until every write asked for so far has finished (their reports still come through
-    // the main queue). Before reading a picture back, before going to the background, at exit.
+    // Reads the pixels from `read` (main thread, rows top-down) at the start of a frame after
+    // this one, then writes them as saveJPEG does. Writes still land in the order asked for.
+    using PixelSource = std::function<std::vector<unsigned char>()>;
+    void saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
+                       std::function<void(bool written)> done = {});
+    // Main thread. Reads every picture still waiting to be read now, then blocks until every
+    // write asked for so far has finished (their reports still come through the main queue).
+    // Before reading a picture back, before going to the background, at exit.
     void waitIdle();
     // Writes asked for and not yet finished.
     size_t pending() const;
@@ -40,13 +50,24 @@ class PictureWriter {
         std::vector<unsigned char> rgba;
         std::function<void(bool)> done;
     };
+    struct Waiting {
+        std::string path;
+        int width, height;
+        PixelSource read;
+        std::function<void(bool)> done;
+    };
     PictureWriter();
     void work();
+    void readWaiting();
+    void readWhenFrameEnded(unsigned long long askedIn);
+    void enqueue(Job job);
+    static std::string fullPath(const std::string& path);
     static bool writeReplacing(const std::string& path, const std::vector<unsigned char>& bytes);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
+    std::deque<Waiting> waiting_;  // main thread only
     size_t unfinished_ = 0;
     bool stopping_ = false;
     std::thread worker_;

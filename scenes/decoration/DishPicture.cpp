@@ -22,10 +22,10 @@ void DishPicture::take(eng::Node& scene, eng::Size visible) {
     if (!picture) return;
     picture->draw(scene);
     picture->getTexture()->setKey(kFile);  // named in scene dumps as the file would be
-    // The pixels are read now, in this frame; the encoding and the write run on the worker. The
-    // picture holds the full-colour scene, so its colours are already those over black.
-    std::vector<unsigned char> pixels = picture->readPixels();
-    eng::PictureWriter::instance().saveJPEG(kFile, w, h, std::move(pixels));
+    // Drawn now, as the table is at the tap; read in a later frame and encoded on the writer's
+    // worker. The picture holds the full-colour scene, so its colours are those over black.
+    eng::PictureWriter::instance().saveJPEGLater(kFile, w, h,
+                                                 [picture] { return picture->readPixels(); });
     kept() = std::move(picture);
 }
 

@@ -198,28 +198,55 @@ void LastScreen::Next_Wait(int) {
     ScreenManager::onSplash();
 }
 
+// The host is asked to share only once the new picture is in place, and not before the
+// hundredth of a second has passed; each tap shares its own picture.
 void LastScreen::onFacebook() {
     playButtonSound();
     bounce(shareButton, 0.9f, kPulseSeconds);
-    GenerateImage();
+    auto request = std::make_shared<ShareRequest>();
+    GenerateImage([request, self = weakSelf()](bool written) {
+        request->written = written ? 1 : 0;
+        if (auto screen = self.lock()) screen->shareWhenReady(*request);
+    });
     runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kShareDelay), eng::CallFunc::create([this] { enableShare(); })}));
+        {eng::DelayTime::create(kShareDelay), eng::CallFunc::create([this, request] {
+             request->delayPassed = true;
+             shareWhenReady(*request);
+         })}));
 }
 
-void LastScreen::GenerateImage() {
-    auto* scene = getParent();
-    if (!scene) return;
-    if (menu) menu->setVisible(false);
-    auto texture = eng::RenderTexture::create(static_cast<int>(visibleSize.width),
-                                              static_cast<int>(visibleSize.height));
-    if (texture) {
-        texture->begin();
-        texture->visit(*scene);
-        texture->end();
-        eng::PictureWriter::instance().waitIdle();  // an earlier write must not land after this
-        texture->saveToFile(kPictureFile, false);
+void LastScreen::shareWhenReady(const ShareRequest& request) {
+    if (!request.delayPassed || request.written < 0) return;
+    if (request.written) {
+        enableShare();
+        return;
     }
+    eng::Platform::instance().log("share: the picture could not be saved");
+    if (!popUpOpen()) TouchStatus(true);
+}
+
+std::weak_ptr<LastScreen> LastScreen::weakSelf() {
+    return std::static_pointer_cast<LastScreen>(shared_from_this());
+}
+
+// Drawn in this frame without the buttons; read, encoded and written over the dish picture in
+// the frames that follow (after any dish picture still being written).
+void LastScreen::GenerateImage(std::function<void(bool written)> done) {
+    auto* scene = getParent();
+    auto texture = scene ? eng::RenderTexture::create(static_cast<int>(visibleSize.width),
+                                                      static_cast<int>(visibleSize.height))
+                         : nullptr;
+    if (!texture) {
+        if (done) done(false);
+        return;
+    }
+    if (menu) menu->setVisible(false);
+    texture->draw(*scene);
     if (menu) menu->setVisible(true);
+    int w = texture->getTexture()->pixelsWide(), h = texture->getTexture()->pixelsHigh();
+    // Drawn over nothing, the picture holds premultiplied colours: those over black.
+    eng::PictureWriter::instance().saveJPEGLater(
+        kPictureFile, w, h, [texture] { return texture->readPixels(); }, std::move(done));
 }
 
 // A poster that opened in the hundredth of a second before this keeps the touches off.

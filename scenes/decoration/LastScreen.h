@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ class Texture;
 
 // The final photo screen: the picture of the dish saved by the decoration scene, inside a white
 // frame that spins in, with more-games, home, share and rate buttons. Sharing renders the framed
-// screen into the same picture file and hands it to the host. Left only through home.
+// screen into the same picture file and hands it to the host once the file is in place. Left only
+// through home.
 class LastScreen : public GameScene {
   public:
     static std::shared_ptr<eng::Scene> createScene();
@@ -25,7 +27,7 @@ class LastScreen : public GameScene {
     void onHome();
     void onFacebook();
     void onSaveToGallery();
-    void GenerateImage();
+    void GenerateImage(std::function<void(bool written)> done = {});
     void enableShare();
     void DelayTask(int task);
     void Next_Wait(int step) override;
@@ -51,6 +53,12 @@ class LastScreen : public GameScene {
     void addPhotoMenu();
     void fitPhotoToWindow(eng::Size window);
     std::shared_ptr<eng::Texture> loadPicture();
+    struct ShareRequest {
+        bool delayPassed = false;
+        int written = -1;  // -1 while the picture is being written
+    };
+    void shareWhenReady(const ShareRequest& request);
+    std::weak_ptr<LastScreen> weakSelf();
     bool popUpOpen() const;
 
     eng::Sprite* background = nullptr;

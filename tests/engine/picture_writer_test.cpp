@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/MainQueue.h"
@@ -107,6 +108,58 @@ TEST_F(PictureWriterTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_TRUE(reported.empty());
     std::ifstream old(dir + "/dish.jpg");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"});
+}
+
+eng::Color4B centreOf(const std::string& path) {
+    eng::Image image;
+    if (!image.initWithFile(path)) return {0, 0, 0, 0};
+    const unsigned char* p =
+        image.rgba().data() + (image.height() / 2 * image.width() + image.width() / 2) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool isRed(eng::Color4B c) {
+    return c.r > 200 && c.g < 60 && c.b < 60;
+}
+
+// A picture handed over before its pixels are read: read at the start of the next frame, or at
+// once by waitIdle, and still written in the order asked for.
+TEST_F(PictureWriterTest, PixelsReadLaterAreReadInTheNextFrameAndKeepTheirPlaceInTheOrder) {
+    auto& writer = PictureWriter::instance();
+    auto* director = eng::Director::getInstance();
+    int reads = 0;
+    auto red = [&reads] {
+        ++reads;
+        return solid(32, 32, 240, 10, 10);
+    };
+    std::string dish = dir + "/dish.jpg";
+
+    writer.saveJPEGLater("dish.jpg", 32, 32, red);
+    eng::MainQueue::instance().runPending();  // still the frame that asked
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(writer.pending(), 1u);
+    director->tick(1.0 / 60);
+    EXPECT_EQ(reads, 1);
+    writer.waitIdle();
+    EXPECT_TRUE(isRed(centreOf(dish)));
+
+    // A later picture lands after the one still waiting to be read.
+    writer.saveJPEGLater("dish.jpg", 32, 32, red);
+    writer.saveJPEG("dish.jpg", 32, 32, solid(32, 32, 10, 240, 10));
+    EXPECT_EQ(reads, 2);
+    writer.waitIdle();
+    eng::Color4B last = centreOf(dish);
+    EXPECT_TRUE(last.g > 200 && last.r < 60) << int(last.r) << "," << int(last.g);
+
+    // Waiting for the writer reads what is still waiting, with no frame in between.
+    writer.saveJPEGLater("dish.jpg", 32, 32, red);
+    writer.waitIdle();
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(isRed(centreOf(dish)));
+    EXPECT_EQ(writer.pending(), 0u);
+    eng::MainQueue::instance().runPending();
+    EXPECT_EQ(reported.size(), 4u);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"});
 }
 

@@ -5,6 +5,7 @@
 
 #include "alerts/ParentalGate.h"
 #include "engine/Director.h"
+#include "engine/PictureWriter.h"
 #include "engine/Scene.h"
 #include "game/GameState.h"
 #include "game/Settings.h"
@@ -113,6 +114,7 @@ TEST(GrownUpsGate, EveryWayOutWaitsForTheAnswer) {
         size_t urls = h.urlsOpened().size();
         int calls = std::string(c.hostMethod).empty() ? 0 : h.hostCount(c.hostMethod);
         ASSERT_TRUE(h->tap(c.button)) << h->lastTapProblem();
+        eng::PictureWriter::instance().waitIdle();  // a shared picture is in place first
         h->advance(1);
         ASSERT_NE(gate(), nullptr);
         EXPECT_EQ(h.urlsOpened().size(), urls);

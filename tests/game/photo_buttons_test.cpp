@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/PictureWriter.h"
 #include "engine/Store.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/ui/Menu.h"
@@ -49,6 +50,13 @@ double openPhotoScreen(Harness& h, double settle = 1.0) {
     return t0;
 }
 
+// The share's picture is read in the frame after the tap and written on the writer's worker:
+// let it land, and its report reach the main thread.
+void landPictures(Harness& h) {
+    eng::PictureWriter::instance().waitIdle();
+    h->frame();
+}
+
 int filesWritten(Harness& h, const std::string& name) {
     int n = 0;
     for (const auto& e : h->trace().eventsOf("file")) n += e.field("name") == name;
@@ -80,13 +88,13 @@ TEST(PhotoShare, SavesTheScreenThenHandsItToTheHostEachTime) {
 
     h->tap("shareButton");
     EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), clicks + 1);
+    h->frame();  // the hundredth has passed, the picture is not in place yet
+    EXPECT_EQ(h.hostCount("ShareImageJNI"), 0);
+    landPictures(h);
     ASSERT_EQ(filesWritten(h, "RenderedImage.jpg"), saved + 1);
-    h->frame();
     auto shares = hostTimes(h, "ShareImageJNI");
     ASSERT_EQ(shares.size(), 1u);
-    double savedAt = fileTimes(h, "RenderedImage.jpg").back();
-    EXPECT_GE(shares[0], savedAt);  // the host gets the picture a hundredth later
-    EXPECT_LE(shares[0], savedAt + kFrame + 1e-9);
+    EXPECT_EQ(shares[0], fileTimes(h, "RenderedImage.jpg").back());  // as soon as it is there
     EXPECT_TRUE(photoMenu(h)->isVisible());
     EXPECT_TRUE(photoMenu(h)->isEnabled());
 
@@ -97,7 +105,7 @@ TEST(PhotoShare, SavesTheScreenThenHandsItToTheHostEachTime) {
     EXPECT_FLOAT_EQ(share->getScaleX(), 1);
 
     h->tap("shareButton");
-    h->advance(0.1);
+    landPictures(h);
     EXPECT_EQ(filesWritten(h, "RenderedImage.jpg"), saved + 2);
     EXPECT_EQ(h.hostCount("ShareImageJNI"), 2);
     namespace fs = std::filesystem;
@@ -136,6 +144,7 @@ TEST(PhotoShare, KeepsTouchesOffWhenThePosterOpensDuringTheHandOver) {
     ASSERT_TRUE(h->centreOf("shareButton", at));
     h->down(at);
     h->up();  // the click lands in the frame in which the poster opens
+    landPictures(h);
     ASSERT_EQ(h.hostCount("ShareImageJNI"), 1);
     EXPECT_EQ(filesWritten(h, "RenderedImage.jpg"), 1);
     EXPECT_FALSE(photoMenu(h)->isEnabled());
@@ -254,9 +263,9 @@ TEST_F(PhotoPicture, ShowsTheFramedDishWithoutTheButtonsBothTimes) {
     openPhotoScreen(h);
     std::vector<unsigned char> screen = surface->readPixels();  // the buttons are on screen
     h->tap("shareButton");
-    h->advance(0.1);
-    h->tap("shareButton");  // mid-pulse: the button is hidden while drawn all the same
-    h->advance(0.1);
+    h->frame();
+    h->tap("shareButton");  // mid-pulse, the first still being written: hidden all the same
+    landPictures(h);
     eng::Image first, second;
     ASSERT_TRUE(first.initWithFile(writable("shared-pictures/dish-1.jpg")));
     ASSERT_TRUE(second.initWithFile(writable("shared-pictures/dish-2.jpg")));
@@ -279,6 +288,38 @@ TEST_F(PhotoPicture, ShowsTheFramedDishWithoutTheButtonsBothTimes) {
     for (int y = 0; y < 1024; y += 64)
         for (int x = 0; x < 768; x += 64)
             EXPECT_TRUE(near(pixelAt(first, x, y), pixelAt(second, x, y), 12)) << x << "," << y;
+}
+
+// The app leaves for the background right after a share tap, with an older write still under
+// way: the file on disk is the framed screen, whole, and the host shares that file once back.
+TEST_F(PhotoPicture, AShareTappedJustBeforeTheBackgroundLandsWholeAndSharesTheFramedScreen) {
+    Harness h(options());
+    h.start();
+    const eng::Color4B dish{20, 190, 60, 255};
+    saveDishPicture(768, 1024, dish);
+    openPhotoScreen(h);
+    std::vector<unsigned char> older(768 * 1024 * 4, 255);  // white, still being written
+    eng::PictureWriter::instance().saveJPEG("RenderedImage.jpg", 768, 1024, std::move(older));
+    h->tap("shareButton");
+    h->background();
+    EXPECT_EQ(eng::PictureWriter::instance().pending(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(writable("RenderedImage.jpg.tmp")));
+    eng::Image onDisk;
+    ASSERT_TRUE(onDisk.initWithFile(writable("RenderedImage.jpg")));
+    EXPECT_TRUE(near(pixelAt(onDisk, 384, 400), dish, 12));
+    EXPECT_FALSE(near(pixelAt(onDisk, 33, 512), dish, 40));  // the frame's border
+    EXPECT_EQ(h.hostCount("ShareImageJNI"), 0);
+
+    h->foreground();
+    h->advance(0.1);
+    ASSERT_EQ(h.hostCount("ShareImageJNI"), 1);
+    eng::Image shared;
+    ASSERT_TRUE(shared.initWithFile(writable("shared-pictures/dish-1.jpg")));
+    ASSERT_EQ(shared.width(), 768);
+    ASSERT_EQ(shared.height(), 1024);
+    for (int y = 0; y < 1024; y += 128)
+        for (int x = 0; x < 768; x += 128)
+            EXPECT_TRUE(near(pixelAt(shared, x, y), pixelAt(onDisk, x, y), 12)) << x << "," << y;
 }
 
 }  // namespace

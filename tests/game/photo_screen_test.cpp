@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/PictureWriter.h"
 #include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
@@ -218,6 +219,7 @@ TEST(PhotoScreen, GivesTouchesBackAtTheNextHalfSecondCheckAfterThePosterCloses) 
     EXPECT_EQ(RingIndex, 0);
     EXPECT_EQ(h.hostCount("ShareImageJNI"), 0);
     h->tap("shareButton");
+    eng::PictureWriter::instance().waitIdle();
     h->advance(0.1);
     EXPECT_EQ(h.hostCount("ShareImageJNI"), 1);
 }
@@ -232,6 +234,8 @@ TEST(PhotoScreen, PlayedThroughSharingAndRatingToTheTitle) {
     advanceTo(h, t0 + 0.8);
     EXPECT_EQ(h.hostCount("loadChartboost"), 1);
     ASSERT_TRUE(h->tap("shareButton"));
+    eng::PictureWriter::instance().waitIdle();
+    h->frame();
     EXPECT_EQ(h.hostCount("ShareImageJNI"), 1);
     h->advance(0.5);
     ASSERT_TRUE(h->tap("rateButton"));
