@@ -1,5 +1,7 @@
 #include "engine/DecodeQueue.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "engine/DecodeJob.h"
@@ -31,9 +33,22 @@ std::shared_ptr<DecodeJob> DecodeQueue::submit(std::vector<unsigned char> encode
     return job;
 }
 
+namespace {
+
+// The cores this process may run on: fewer than the machine's when it is pinned to some (a
+// container's CPU set, taskset), and more workers than cores would only slow the frame down.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 // One core is left to the main thread (and GL's own threads).
 void DecodeQueue::startWorkers() {
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    int cores = usableCores();
     int count = std::clamp(cores - 1, 1, 4);
     for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
 }
