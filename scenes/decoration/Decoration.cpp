@@ -5,6 +5,7 @@
 
 #include "alerts/RingAlertExtra.h"
 #include "engine/CompositeActions.h"
+#include "engine/Director.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
@@ -266,19 +267,15 @@ void Decoration::addErasers() {
 
 // Both pictures cover only `area`, a part of the screen in whole pixels: drawn from its corner,
 // shown at its centre, they match the screen there pixel for pixel.
-void Decoration::addEatingTextures(const eng::Rect& area) {
-    int w = static_cast<int>(area.size.width), h = static_cast<int>(area.size.height);
-    for (auto [slot, name] :
-         {std::pair{&upperTexture, "upperTexture"}, std::pair{&lowerTexture, "lowerTexture"}}) {
-        if (*slot) continue;
-        auto texture = eng::RenderTexture::create(w, h);
-        if (!texture) continue;
-        texture->setSourceOrigin(area.origin);
-        texture->setPosition(area.center());
-        texture->setName(name);
-        *slot = texture.get();
-        addChild(texture, 10);
-    }
+eng::RenderTexture* Decoration::addEatingTexture(const eng::Rect& area, const char* name) {
+    auto texture = eng::RenderTexture::create(static_cast<int>(area.size.width),
+                                              static_cast<int>(area.size.height));
+    if (!texture) return nullptr;
+    texture->setSourceOrigin(area.origin);
+    texture->setPosition(area.center());
+    texture->setName(name);
+    addChild(texture, 10);
+    return texture.get();
 }
 
 // What the eating pictures must hold: the food as first drawn (bites count over it) and the glass
@@ -409,6 +406,7 @@ void Decoration::TouchStatus(bool enabled) {
 
 void Decoration::checkSchedule() {
     GameScene::checkSchedule();
+    drawLowerTextureWhenDue(false);
     drinkingStep();
     finishCheck();
     refreshBadges();
@@ -659,6 +657,9 @@ void Decoration::revealNextButton() {
     if (!nextButton) return;
     using namespace eng;
     nextButton->setEnabled(true);
+    // Touches are off until the arrow shows: the dish picture's storage is made between.
+    runAction(Sequence::create({DelayTime::create(kRibbonsWait + kArrowWait / 2),
+                                CallFunc::create([this] { DishPicture::prepare(visibleSize); })}));
     nextButton->runAction(Sequence::create(
         {DelayTime::create(kRibbonsWait), particleOn(4, nextButton), DelayTime::create(kArrowWait),
          Show::create(), particleOn(2, nextButton), switchTouches(true), praise()}));
@@ -769,21 +770,37 @@ void Decoration::drawFoodInto(eng::RenderTexture* texture) {
     for (eng::Node* emitter : emitters) emitter->setVisible(true);
 }
 
+// The table with the food is drawn in the tap's frame, as the screen shows it from then on. The
+// empty table beneath shows only through bites and the glass opening: it is made and drawn in
+// the next frame (touches are off until the tap-to-eat hint has gone), so the tap's frame makes
+// and draws one picture fewer.
 void Decoration::GeneratingRenderTexture() {
-    addEatingTextures(eatingArea());
-    if (!upperTexture || !lowerTexture) return;
-    for (auto* texture : {upperTexture, lowerTexture}) {
-        texture->setVisible(true);
-        texture->clear({0, 0, 0, 1});
-    }
+    eatenArea = eatingArea();
+    if (!upperTexture) upperTexture = addEatingTexture(eatenArea, "upperTexture");
+    if (!upperTexture) return;
+    upperTexture->setVisible(true);
+    upperTexture->clear({0, 0, 0, 1});
     drawFoodInto(upperTexture);
     for (auto* food : {cake, syrupLayer, candyLayer, fruitLayer, snacksLayer})
         food->setVisible(false);
-    drawFoodInto(lowerTexture);
+    lowerTextureAskedIn = eng::Director::getInstance()->getTotalFrames();
+    lowerTextureDue = true;
     glassBack->setLocalZOrder(9);
-    lowerTexture->setLocalZOrder(10);
     upperTexture->setLocalZOrder(11);
     glassFront->setLocalZOrder(12);
+}
+
+// In a frame after the tap's, or at once when `now` (a bite must land in it).
+void Decoration::drawLowerTextureWhenDue(bool now) {
+    if (!lowerTextureDue) return;
+    if (!now && eng::Director::getInstance()->getTotalFrames() <= lowerTextureAskedIn) return;
+    lowerTextureDue = false;
+    if (!lowerTexture) lowerTexture = addEatingTexture(eatenArea, "lowerTexture");
+    if (!lowerTexture) return;
+    lowerTexture->setLocalZOrder(10);
+    lowerTexture->clear({0, 0, 0, 1});
+    drawFoodInto(lowerTexture);
+    drawEraser(glassEraser, lowerTexture);
 }
 
 void Decoration::GeneratingRenderTexture2() {
@@ -803,13 +820,14 @@ void Decoration::drawEraser(eng::Sprite* eraser, eng::RenderTexture* into) {
     eraser->setColorMask({});
 }
 
+// The empty table beneath gets its opening when it is drawn.
 void Decoration::drawTextureRendering1() {
     glassEraser->setPosition(glassFront->getPosition());
-    drawEraser(glassEraser, lowerTexture);
     drawEraser(glassEraser, upperTexture);
 }
 
 void Decoration::drawTextureRendering() {
+    drawLowerTextureWhenDue(true);
     drawEraser(biteEraser, upperTexture);
 }
 

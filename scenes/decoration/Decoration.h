@@ -77,7 +77,7 @@ class Decoration : public GameScene {
     void addItemList();
     void buildItemList(int category);
     void addErasers();
-    void addEatingTextures(const eng::Rect& area);
+    eng::RenderTexture* addEatingTexture(const eng::Rect& area, const char* name);
     eng::Rect eatingArea() const;
     void setUpNextButton();
     void addPlate();
@@ -109,6 +109,7 @@ class Decoration : public GameScene {
     void onCamera();
     void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);
     void drawFoodInto(eng::RenderTexture* texture);
+    void drawLowerTextureWhenDue(bool now);
     void letGoUnderPopUp();
     void startDrinking();
     void takeBite();
@@ -154,6 +155,9 @@ class Decoration : public GameScene {
     eng::Sprite* glassEraser = nullptr;
     eng::RenderTexture* upperTexture = nullptr;
     eng::RenderTexture* lowerTexture = nullptr;
+    bool lowerTextureDue = false;
+    unsigned long long lowerTextureAskedIn = 0;  // the frame of the arrow tap
+    eng::Rect eatenArea;                         // what the eating pictures cover
     eng::Sprite* tapToEatHint = nullptr;
     eng::Sprite* drinkHint = nullptr;  // shown from the tenth bite until the first sip
 

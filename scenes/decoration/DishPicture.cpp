@@ -14,11 +14,29 @@ std::shared_ptr<eng::RenderTexture>& kept() {
     return picture;
 }
 
+std::shared_ptr<eng::RenderTexture>& prepared() {
+    static std::shared_ptr<eng::RenderTexture> picture;
+    return picture;
+}
+
+bool hasSize(const eng::RenderTexture& picture, int w, int h) {
+    return picture.getTexture()->pixelsWide() == w && picture.getTexture()->pixelsHigh() == h;
+}
+
 }  // namespace
+
+void DishPicture::prepare(eng::Size visible) {
+    int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
+    if (prepared() && hasSize(*prepared(), w, h)) return;
+    prepared() = eng::RenderTexture::create(w, h);
+    // Cleared now, so GL sets its storage aside in this frame rather than in the tap's.
+    if (prepared()) prepared()->clear({0, 0, 0, 0});
+}
 
 void DishPicture::take(eng::Node& scene, eng::Size visible) {
     int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
-    auto picture = eng::RenderTexture::create(w, h);
+    auto picture = std::exchange(prepared(), nullptr);
+    if (!picture || !hasSize(*picture, w, h)) picture = eng::RenderTexture::create(w, h);
     if (!picture) return;
     picture->draw(scene);
     picture->getTexture()->setKey(kFile);  // named in scene dumps as the file would be
@@ -35,4 +53,5 @@ std::shared_ptr<eng::RenderTexture> DishPicture::handOver() {
 
 void DishPicture::forget() {
     kept().reset();
+    prepared().reset();
 }

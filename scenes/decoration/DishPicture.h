@@ -17,11 +17,15 @@ class DishPicture {
   public:
     static inline const std::string kFile = "RenderedImage.jpg";
 
-    // Draws `scene` into a new picture of the visible size, keeps it for the photo screen and
-    // starts writing the file (replacing any earlier one).
+    // Makes the picture's storage ahead of the tap, in a quiet frame: a new picture as large as
+    // the screen costs about as much as drawing the whole scene into it.
+    static void prepare(eng::Size visible);
+    // Draws `scene` into the picture made ahead (or a new one) of the visible size, keeps it for
+    // the photo screen and starts writing the file (replacing any earlier one).
     static void take(eng::Node& scene, eng::Size visible);
     // The kept picture, handed over once; null when there is none.
     static std::shared_ptr<eng::RenderTexture> handOver();
-    // Lets the kept picture go (the scene that made it ended without the photo screen).
+    // Lets the kept and the prepared picture go (the scene that made them ended without the
+    // photo screen).
     static void forget();
 };

@@ -61,6 +61,7 @@ bool LastScreen::init() {
     addPhotoMenu();
     // No key listener: the back key does nothing here.
     scheduleOnce([this](float) { CallIntertial(); }, kCallIntertialDelay, "CallIntertial");
+    scheduleOnce([this](float) { prepareSharedPicture(); }, kPrepareShareDelay, "prepareShare");
     scheduleCheck(kCheckInterval);
     return true;
 }
@@ -229,13 +230,26 @@ std::weak_ptr<LastScreen> LastScreen::weakSelf() {
     return std::static_pointer_cast<LastScreen>(shared_from_this());
 }
 
+// A picture as large as the screen costs about as much to make as to draw into: it is made
+// once the frame has spun in, and drawn into again by each share whose picture has been read.
+void LastScreen::prepareSharedPicture() {
+    if (sharedPicture) return;
+    sharedPicture = eng::RenderTexture::create(static_cast<int>(visibleSize.width),
+                                               static_cast<int>(visibleSize.height));
+    if (sharedPicture) sharedPicture->clear({0, 0, 0, 0});
+}
+
 // Drawn in this frame without the buttons; read, encoded and written over the dish picture in
 // the frames that follow (after any dish picture still being written).
 void LastScreen::GenerateImage(std::function<void(bool written)> done) {
     auto* scene = getParent();
-    auto texture = scene ? eng::RenderTexture::create(static_cast<int>(visibleSize.width),
-                                                      static_cast<int>(visibleSize.height))
-                         : nullptr;
+    bool stillToBeRead = sharedPicture.use_count() > 1;  // the writer holds it until then
+    if (stillToBeRead) sharedPicture.reset();
+    if (sharedPicture)
+        sharedPicture->clear({0, 0, 0, 0});
+    else
+        prepareSharedPicture();
+    auto texture = scene ? sharedPicture : nullptr;
     if (!texture) {
         if (done) done(false);
         return;

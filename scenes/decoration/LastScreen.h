@@ -39,6 +39,7 @@ class LastScreen : public GameScene {
     static constexpr float kSpinSeconds = 0.5f;
     static constexpr float kPulseSeconds = 0.2f;
     static constexpr float kShareDelay = 0.01f;
+    static constexpr float kPrepareShareDelay = 1.0f;  // after the fade and the spin
     static constexpr int kPosterTag = 102, kMoreGamesTag = 1001;
 
   protected:
@@ -58,13 +59,15 @@ class LastScreen : public GameScene {
         int written = -1;  // -1 while the picture is being written
     };
     void shareWhenReady(const ShareRequest& request);
+    void prepareSharedPicture();
     std::weak_ptr<LastScreen> weakSelf();
     bool popUpOpen() const;
 
     eng::Sprite* background = nullptr;
     eng::Sprite* frame = nullptr;
     eng::Sprite* photo = nullptr;
-    std::shared_ptr<eng::RenderTexture> drawnPicture;  // holds the picture the photo shows
+    std::shared_ptr<eng::RenderTexture> drawnPicture;   // holds the picture the photo shows
+    std::shared_ptr<eng::RenderTexture> sharedPicture;  // what a share draws into
     eng::MenuItemImage* shareButton = nullptr;
     eng::MenuItemImage* rateButton = nullptr;
     eng::Vec2 touchPoint;

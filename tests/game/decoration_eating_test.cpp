@@ -106,6 +106,9 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
 
     for (const char* food : {"cake", "syrupLayer", "candyLayer", "fruitLayer", "snacksLayer"})
         EXPECT_FALSE(node(food)->isVisible()) << food;
+    // The empty table beneath is made and drawn a frame later.
+    EXPECT_EQ(node("lowerTexture"), nullptr);
+    frames(1);
     struct Layer {
         const char* name;
         int z;
@@ -134,7 +137,7 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
     EXPECT_EQ(hint->getPosition(), eng::Vec2(356, 1200));
     EXPECT_FLOAT_EQ(hint->getScale(), 0.9f);
     EXPECT_EQ(hint->getGlobalZOrder(), 1);
-    h->advance(1.0 - kFrame);
+    h->advance(1.0 - 2 * kFrame);  // one frame has passed above
     EXPECT_EQ(grid->getPosition(), eng::Vec2(415, 700));
     h->advance(1.0);
     EXPECT_EQ(grid->getPosition(), eng::Vec2(415, 1200));

@@ -89,6 +89,13 @@ TEST(EatingPixels, ABiteLowersOnlyTheAlphaOfTheFoodAndShowsTheTableBeneath) {
     EXPECT_FALSE(near(before.at(tx, ty), beneath.at(tx, ty), 8)) << "no food to eat at the bite";
     EXPECT_TRUE(near(frame.at(x, y), beneath.at(tx, ty), 3))
         << describe(frame.at(x, y)) << " expected " << describe(beneath.at(tx, ty));
+
+    // Both pictures have the glass opening, so the glass and the juice show through them.
+    eng::Rect glass = game.find("glassFront")->getWorldBoundingBox();
+    int gx = static_cast<int>(glass.midX() - covered.minX());
+    int gy = static_cast<int>(glass.midY() - covered.minY());
+    EXPECT_EQ(before.at(gx, gy).a, 0);
+    EXPECT_EQ(beneath.at(gx, gy).a, 0);
 }
 
 }  // namespace
