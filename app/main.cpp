@@ -2,8 +2,10 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "engine/ProcessMemory.h"
 
 int main(int argc, char** argv) {
+    eng::ProcessMemory::useOneHeap();
     CommandLine cl = CommandLine::parse(argc, argv);
     if (cl.help) {
         std::fputs(CommandLine::usage(), stdout);

@@ -23,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/IntervalActions.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/grid/NodeGrid.h"
@@ -153,6 +154,7 @@ void print(const char* what, const std::vector<double>& v, double steady, bool w
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::ProcessMemory::useOneHeap();
     int rounds = 3;
     Size size{768, 1024};
     for (int i = 1; i + 1 < argc; ++i) {

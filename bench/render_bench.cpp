@@ -23,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -316,6 +317,7 @@ struct SdlSide {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::ProcessMemory::useOneHeap();
     int frames = 100;  // per round
     std::string shots;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -26,6 +26,7 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "engine/Director.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -70,7 +71,7 @@ struct FrameRecord {
     unsigned long long gameFrame = 0;
     eng::GLRenderer::FrameStats stats;
     size_t glBytes = 0, cpuBytes = 0;
-    long rssKiB = 0;
+    long rssKiB = 0, peakKiB = 0;
 };
 
 // Times whole frames (input, logic and drawing, GL finished) from the end of one to the next.
@@ -94,6 +95,7 @@ class TimingDrawer : public eng::FrameDrawer {
         r.glBytes = renderer_.textureBytes();
         r.cpuBytes = renderer_.textureCpuBytes();
         r.rssKiB = residentKiB();
+        r.peakKiB = peakRssKiB();
         if (frames_.empty()) firstFrameMs = msSince(kProcessStart);
         frames_.push_back(std::move(r));
     }
@@ -185,6 +187,17 @@ void printSlowestFrames(const std::vector<FrameRecord>& frames, const std::vecto
     std::printf("\n");
 }
 
+// Where the game's peak RSS was reached: the first frame whose peak is the last frame's.
+void printPeakMoment(const std::vector<FrameRecord>& frames) {
+    if (frames.empty()) return;
+    long peak = frames.back().peakKiB;
+    auto first = std::find_if(frames.begin(), frames.end(),
+                              [&](const FrameRecord& f) { return f.peakKiB == peak; });
+    std::printf("game's peak RSS %.1f MiB, reached in %s%s at %.2f s (GL %.1f MiB then)\n",
+                peak / 1024.0, first->scene.c_str(), first->transition ? " (transition)" : "",
+                first->gameFrame / 60.0, first->glBytes / (1024.0 * 1024.0));
+}
+
 void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
                  double firstFrameMs) {
     std::vector<bool> change = changeFrames(frames);
@@ -225,6 +238,7 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
                     floors.quadMs > 0 ? med / floors.quadMs : 0);
     }
     printSlowestFrames(frames, change);
+    printPeakMoment(frames);
     auto& cache = eng::TextureCache::instance();
     std::printf(
         "worst scene-change frame %.2f ms; peak RSS %.1f MiB; pictures read %ld (%ld read "
@@ -295,6 +309,7 @@ bool parseSize(const std::string& text, eng::Size& size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::ProcessMemory::useOneHeap();
     std::vector<std::string> sizes;
     std::string one;
     std::string scenario = std::string(SCENE_BENCH_SOURCE) + "/../tests/scenarios/demo.txt";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/ProcessMemory.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -62,6 +63,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::ProcessMemory::useOneHeap();
     int frames = 300, rounds = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));

@@ -6,6 +6,7 @@
 #include "engine/Observer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 
 namespace eng {
@@ -39,6 +40,7 @@ bool Director::isInTransition() const {
 }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    rememberTextureClear();
     if (running_) {
         replaceScene(std::move(scene));
         return;
@@ -48,6 +50,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
 
 void Director::replaceScene(std::shared_ptr<Scene> scene) {
     if (!scene) return;
+    rememberTextureClear();
     if (!running_) {
         setRunning(std::move(scene));
         return;
@@ -61,6 +64,7 @@ void Director::setRunning(std::shared_ptr<Scene> scene) {
         running_->cleanup();
     }
     running_ = std::move(scene);
+    repeatTextureClear();
     if (!running_) return;
     if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
         (void)t;
@@ -79,12 +83,26 @@ void Director::finishTransition() {
     auto in = t->takeInScene();
     t->end();
     running_ = in;
+    repeatTextureClear();
     EventDispatcher::instance().setRoot(running_.get());
     EventDispatcher::instance().setEnabled(true);
     if (running_) {
         running_->onEnterTransitionDidFinish();
         Observer::emit("scene", {{"name", running_->getName()}});
     }
+}
+
+// A scene change whose caller cleared the texture cache just before (in the same frame) clears
+// it again once the outgoing scene has been released, so that scene's pictures stop holding
+// memory until the next change. A change that kept the cache (the photo screen) keeps it.
+void Director::rememberTextureClear() {
+    clearAfterRelease_ = TextureCache::instance().clearCount() != clearsAtFrameStart_;
+}
+
+void Director::repeatTextureClear() {
+    if (!clearAfterRelease_) return;
+    clearAfterRelease_ = false;
+    TextureCache::instance().removeUnusedTextures();
 }
 
 void Director::applySceneChanges(double dt) {
@@ -135,6 +153,7 @@ void Director::tick(double dt) {
     // the time it has reached.
     totalTime_ += dt;
     ++frames_;
+    clearsAtFrameStart_ = TextureCache::instance().clearCount();
     deliverInput();
     MainQueue::instance().runPending();
     if (!paused_) {
@@ -162,6 +181,7 @@ void Director::reset() {
         running_.reset();
     }
     input_.clear();
+    clearAfterRelease_ = false;
     Scheduler::instance().clear();
     ActionManager::instance().clear();
     EventDispatcher::instance().clear();

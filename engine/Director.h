@@ -92,6 +92,8 @@ class Director {
     void applySceneChanges(double dt);
     void setRunning(std::shared_ptr<Scene> scene);
     void finishTransition();
+    void rememberTextureClear();
+    void repeatTextureClear();
 
     std::shared_ptr<GLView> view_;
     std::shared_ptr<Scene> running_;
@@ -101,6 +103,8 @@ class Director {
     double interval_ = 1.0 / 60;
     double totalTime_ = 0;
     unsigned long long frames_ = 0;
+    long clearsAtFrameStart_ = 0;
+    bool clearAfterRelease_ = false;
     bool displayStats_ = false;
     bool animating_ = true;
     bool paused_ = false;

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
+#include "engine/ProcessMemory.h"
 
 namespace eng {
 
@@ -70,6 +71,7 @@ std::shared_ptr<Texture> TextureCache::find(const std::string& key) const {
 }
 
 void TextureCache::removeUnusedTextures() {
+    ++clears_;
     std::vector<std::map<std::string, Entry>::iterator> unused;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second.texture.use_count() == 1) unused.push_back(it);
@@ -77,6 +79,7 @@ void TextureCache::removeUnusedTextures() {
     std::sort(unused.begin(), unused.end(),
               [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
     size_t kept = 0;
+    bool removed = false;
     for (auto it : unused) {
         size_t bytes = it->second.texture->byteSize();
         bool small = bytes * 6 <= unusedBudget_;
@@ -85,7 +88,10 @@ void TextureCache::removeUnusedTextures() {
             continue;
         }
         textures_.erase(it);
+        removed = true;
     }
+    // Freed texture storage would otherwise stay in the heap until something of its size came.
+    if (removed) ProcessMemory::returnFreePages();
 }
 
 void TextureCache::removeAll() {

@@ -34,6 +34,8 @@ class TextureCache {
     // Drops the textures that only the cache still holds, except the most recently used
     // pictures of the resource folder that fit the budget for unused pictures.
     void removeUnusedTextures();
+    // How often removeUnusedTextures has been called.
+    long clearCount() const { return clears_; }
     void removeAll();
     size_t count() const { return textures_.size(); }
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
@@ -62,6 +64,7 @@ class TextureCache {
     uint64_t useClock_ = 0;
     size_t unusedBudget_ = kDefaultUnusedBudget;
     long fileLoads_ = 0, repeatedFileLoads_ = 0;
+    long clears_ = 0;
     std::set<std::string> loadedOnce_;
 };
 

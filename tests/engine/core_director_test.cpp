@@ -1,5 +1,5 @@
 // The director: running the first scene, replacing scenes at the end of a frame, fade and move-in
-// transitions, a stopped frame loop, and ending.
+// transitions, the texture cache after a scene change, a stopped frame loop, and ending.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +15,9 @@
 #include "engine/MainQueue.h"
 #include "engine/Observer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 
 namespace {
@@ -176,6 +179,52 @@ TEST_F(CoreDirector, TransitionKeepsTheOldSceneRunningUntilItEnds) {
         runFrames(3);
         EXPECT_EQ(b->ticks, ticksOfB + 3);
     }
+}
+
+// A scene change that cleared the texture cache on its way clears it again once the old scene
+// has gone, so the old scene's pictures do not wait for the next change; one that did not (the
+// photo screen) leaves the cache alone, even when a pop-up cleared it frames before.
+TEST_F(CoreDirector, TheOldScenesPicturesGoWhenItsChangeClearedTheCache) {
+    struct Case {
+        const char* name;
+        bool clearsWithTheChange, clearedFramesBefore, fades, picturesGo;
+    };
+    const Case cases[] = {
+        {"clear, then fade", true, false, true, true},
+        {"clear, then replace at once", true, false, false, true},
+        {"fade without a clear", false, false, true, false},
+        {"a pop-up's clear frames before, then a fade", false, true, true, false},
+    };
+    auto& cache = TextureCache::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        cache.removeAll();
+        auto a = TrackedScene::create("A");
+        auto picture = Texture::createEmpty(2, 2);
+        cache.addTexture("picture of A", picture);
+        a->addChild(Sprite::createWithTexture(picture));
+        picture.reset();
+        director_->runWithScene(a);
+        a.reset();
+        runFrames(2);
+        if (c.clearedFramesBefore) {
+            cache.removeUnusedTextures();
+            runFrames(3);
+        }
+        if (c.clearsWithTheChange) cache.removeUnusedTextures();
+        auto b = TrackedScene::create("B");
+        director_->replaceScene(c.fades ? TransitionFade::create(0.5f, b)
+                                        : std::shared_ptr<Scene>(b));
+        runFrames(1);
+        if (c.fades) {
+            EXPECT_NE(cache.find("picture of A"), nullptr) << "A is still shown during the fade";
+            runFrames(30);
+            ASSERT_FALSE(director_->isInTransition());
+        }
+        EXPECT_EQ(cache.find("picture of A") == nullptr, c.picturesGo);
+    }
+    cache.removeAll();
 }
 
 TEST_F(CoreDirector, StoppedLoopFreezesTheClockButRunsTheMainQueue) {
