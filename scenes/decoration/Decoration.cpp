@@ -657,9 +657,9 @@ void Decoration::revealNextButton() {
     if (!nextButton) return;
     using namespace eng;
     nextButton->setEnabled(true);
-    // Touches are off until the arrow shows: the dish picture's storage is made between.
+    // Touches are off until the arrow shows: the pictures' storage is made between.
     runAction(Sequence::create({DelayTime::create(kRibbonsWait + kArrowWait / 2),
-                                CallFunc::create([this] { DishPicture::prepare(visibleSize); })}));
+                                CallFunc::create([this] { prepareEatingPictures(); })}));
     nextButton->runAction(Sequence::create(
         {DelayTime::create(kRibbonsWait), particleOn(4, nextButton), DelayTime::create(kArrowWait),
          Show::create(), particleOn(2, nextButton), switchTouches(true), praise()}));
@@ -770,12 +770,32 @@ void Decoration::drawFoodInto(eng::RenderTexture* texture) {
     for (eng::Node* emitter : emitters) emitter->setVisible(true);
 }
 
+// A new picture costs about as much to make as to draw into: the dish picture and the table's
+// are made ahead, hidden, and used at the tap if the food still covers the same area.
+void Decoration::prepareEatingPictures() {
+    if (eatingStage == kEating) return;
+    DishPicture::prepare(visibleSize);
+    if (upperTexture) return;
+    upperTexture = addEatingTexture(eatingArea(), "upperTexture");
+    if (!upperTexture) return;
+    upperTexture->setVisible(false);
+    upperTexture->clear({0, 0, 0, 1});
+}
+
+bool Decoration::covers(const eng::RenderTexture& texture, const eng::Rect& area) {
+    return texture.getSourceOrigin() == area.origin && texture.getContentSize() == area.size;
+}
+
 // The table with the food is drawn in the tap's frame, as the screen shows it from then on. The
-// empty table beneath shows only through bites and the glass opening: it is made and drawn in
-// the next frame (touches are off until the tap-to-eat hint has gone), so the tap's frame makes
+// empty table beneath shows only through bites and the glass opening: it is made and drawn two
+// frames later (touches are off until the tap-to-eat hint has gone), so the tap's frame makes
 // and draws one picture fewer.
 void Decoration::GeneratingRenderTexture() {
     eatenArea = eatingArea();
+    if (upperTexture && !covers(*upperTexture, eatenArea)) {
+        upperTexture->removeFromParent();
+        upperTexture = nullptr;
+    }
     if (!upperTexture) upperTexture = addEatingTexture(eatenArea, "upperTexture");
     if (!upperTexture) return;
     upperTexture->setVisible(true);
@@ -790,10 +810,11 @@ void Decoration::GeneratingRenderTexture() {
     glassFront->setLocalZOrder(12);
 }
 
-// In a frame after the tap's, or at once when `now` (a bite must land in it).
+// Two frames after the tap's (the dish picture is read back in the one between), or at once
+// when `now` (a bite must land in it).
 void Decoration::drawLowerTextureWhenDue(bool now) {
     if (!lowerTextureDue) return;
-    if (!now && eng::Director::getInstance()->getTotalFrames() <= lowerTextureAskedIn) return;
+    if (!now && eng::Director::getInstance()->getTotalFrames() <= lowerTextureAskedIn + 1) return;
     lowerTextureDue = false;
     if (!lowerTexture) lowerTexture = addEatingTexture(eatenArea, "lowerTexture");
     if (!lowerTexture) return;

@@ -110,6 +110,8 @@ class Decoration : public GameScene {
     void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);
     void drawFoodInto(eng::RenderTexture* texture);
     void drawLowerTextureWhenDue(bool now);
+    void prepareEatingPictures();
+    static bool covers(const eng::RenderTexture& texture, const eng::Rect& area);
     void letGoUnderPopUp();
     void startDrinking();
     void takeBite();

@@ -106,7 +106,8 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
 
     for (const char* food : {"cake", "syrupLayer", "candyLayer", "fruitLayer", "snacksLayer"})
         EXPECT_FALSE(node(food)->isVisible()) << food;
-    // The empty table beneath is made and drawn a frame later.
+    // The empty table beneath is made and drawn two frames later.
+    frames(1);
     EXPECT_EQ(node("lowerTexture"), nullptr);
     frames(1);
     struct Layer {
@@ -137,7 +138,7 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
     EXPECT_EQ(hint->getPosition(), eng::Vec2(356, 1200));
     EXPECT_FLOAT_EQ(hint->getScale(), 0.9f);
     EXPECT_EQ(hint->getGlobalZOrder(), 1);
-    h->advance(1.0 - 2 * kFrame);  // one frame has passed above
+    h->advance(1.0 - 3 * kFrame);  // two frames have passed above
     EXPECT_EQ(grid->getPosition(), eng::Vec2(415, 700));
     h->advance(1.0);
     EXPECT_EQ(grid->getPosition(), eng::Vec2(415, 1200));
