@@ -98,7 +98,9 @@ int GameRunner::run(const CommandLine& cl) {
     });
 
     int code = 0;
-    if (cl.headless) {
+    if (cl.headless || cl.window) {
+        // A scenario in a window takes its shots from the frame it drew.
+        if (cl.window) surface->setKeepsFrameCopy(true);
         code = runScenarioOrClock(cl, session);
     } else if (session.start()) {
         eng::FrameLoop loop(*surface, *director);

@@ -16,6 +16,7 @@
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
 #include "engine/MainQueue.h"
+#include "engine/Observer.h"
 #include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -116,6 +117,8 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     eng::AudioEngine::instance().setSilent(options_.silentAudio);
     if (!trace_.start(options_.tracePath, [director] { return director->getTotalTime(); }))
         std::fprintf(stderr, "pancake: cannot write the trace to %s\n", options_.tracePath.c_str());
+    // What was logged before anything could show it (the library's load) opens every trace.
+    for (const auto& line : platform.earlyLog()) eng::Observer::emit("log", {{"text", line}});
     // A video asked for in an earlier run is no reward for this one, nor are host calls that
     // came after that run ended (logged here, in this run's trace).
     rewardedVideoItemIndex = 0;

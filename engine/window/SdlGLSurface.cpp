@@ -44,6 +44,15 @@ Size portraitWindowSize() {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+#ifdef __ANDROID__
+// A phone's window is its whole screen, in the screen's own pixels.
+Size wholeScreenSize() {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return kHeadlessSize;
+    return {static_cast<float>(mode.w), static_cast<float>(mode.h)};
+}
+#endif
+
 // Mesa's software rasteriser builds every frame's binned draws in heap memory and frees them at
 // the end of the frame. With glibc's default trim threshold the top of the heap then goes back to
 // the system each frame and is faulted in again on the next: a frame of 300 texture changes took
@@ -114,7 +123,13 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
                      SDL_GetCurrentVideoDriver();
         return false;
     }
+#ifdef __ANDROID__
+    if (!headless_ && !options.size) setFrameSize(wholeScreenSize());
+    constexpr Uint32 kWindowFlags = Uint32(SDL_WINDOW_FULLSCREEN);
+#else
     if (!headless_ && !options.size) setFrameSize(portraitWindowSize());
+    constexpr Uint32 kWindowFlags = Uint32(SDL_WINDOW_RESIZABLE);
+#endif
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -126,7 +141,7 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
 
     Size size = getFrameSize();
     Uint32 flags = SDL_WINDOW_OPENGL |
-                   (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                   (headless_ ? Uint32(SDL_WINDOW_HIDDEN) : SDL_WINDOW_SHOWN | kWindowFlags);
     window_ =
         SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(size.width), static_cast<int>(size.height), flags);
