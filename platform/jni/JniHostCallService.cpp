@@ -75,6 +75,7 @@ constexpr jint kLoadFrame = 4;
 
 JniHostCallService::JniHostCallService(JNIEnv* env, const std::vector<std::string>& classPaths) {
     for (const auto& path : classPaths) {
+        if (classes_.count(path)) continue;  // named twice
         // One frame per class: any number of class paths stays within the frame's capacity.
         JniLocalFrame frame(env, kLoadFrame);
         if (!frame.ok()) continue;
