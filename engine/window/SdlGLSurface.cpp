@@ -262,10 +262,13 @@ void SdlGLSurface::pumpEvents() {
             case SDL_WINDOWEVENT:
                 onWindowEvent(e.window.event);
                 break;
-            case SDL_APP_DIDENTERBACKGROUND:
+            // A phone's SDL takes the GL context away after the "did enter" of the background
+            // and gives it back before the "did enter" of the foreground: the loop stops (and
+            // render targets are read back) while the context is still there.
+            case SDL_APP_WILLENTERBACKGROUND:
                 enterBackground();
                 break;
-            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
                 enterForeground();
                 break;
             default:

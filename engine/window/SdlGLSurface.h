@@ -63,7 +63,8 @@ class SdlGLSurface : public GLView {
     // fingers with ids of their own (the mouse events SDL makes up from touches are dropped),
     // both in visible pixels with the origin at the bottom left; Escape / AC Back / Backspace as
     // a released Back key; F11 and Alt+Enter toggle fullscreen; a window closed as
-    // Director::end(), minimised and restored as the two lifecycle calls.
+    // Director::end(), minimised and restored (and a phone's "will enter background" and "did
+    // enter foreground") as the two lifecycle calls.
     void pumpEvents();
     // Defaults: the Application's applicationDidEnterBackground / WillEnterForeground.
     void setLifecycleCallbacks(std::function<void()> toBackground,
