@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Image.h"
+#include "engine/Platform.h"
 #include "engine/window/MessageBoxPopup.h"
 #include "engine/window/ScreenBlit.h"
 
@@ -205,6 +206,25 @@ void SdlGLSurface::setFramebufferListener(std::function<void(unsigned)> listener
     framebufferListener_ = std::move(listener);
 }
 
+void SdlGLSurface::setContextResetListeners(std::function<void()> lost,
+                                            std::function<void()> renewed) {
+    contextLost_ = std::move(lost);
+    contextRenewed_ = std::move(renewed);
+}
+
+void SdlGLSurface::contextReset() {
+    if (contextLost_) contextLost_();
+    // SDL made the new context and made it current; the old one and its objects are gone.
+    if (SDL_GLContext current = SDL_GL_GetCurrentContext()) context_ = current;
+    framebuffer_ = colorTexture_ = 0;
+    blit_.reset();
+    std::string error;
+    if (!createFramebuffer(&error)) Platform::instance().log("GL context lost: %s", error.c_str());
+    if (!headless_) blit_ = ScreenBlit::create();
+    if (framebufferListener_) framebufferListener_(framebuffer());
+    if (contextRenewed_) contextRenewed_();
+}
+
 void SdlGLSurface::setKeepsFrameCopy(bool keeps) {
     keepsFrameCopy_ = keeps;
     updatePlacement();
@@ -270,6 +290,9 @@ void SdlGLSurface::pumpEvents() {
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 enterForeground();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                contextReset();
                 break;
             default:
                 break;

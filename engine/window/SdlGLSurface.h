@@ -69,6 +69,11 @@ class SdlGLSurface : public GLView {
     // Defaults: the Application's applicationDidEnterBackground / WillEnterForeground.
     void setLifecycleCallbacks(std::function<void()> toBackground,
                                std::function<void()> toForeground);
+    // A phone's SDL may come back from the background with a new GL context (the old one was
+    // lost, SDL_RENDER_DEVICE_RESET): `lost` runs first, while nothing is made in the new context
+    // yet (so whatever named the old context's objects goes first), then the surface makes its
+    // own objects again and `renewed` runs (a new renderer).
+    void setContextResetListeners(std::function<void()> lost, std::function<void()> renewed);
     void toggleFullscreen();
     bool isFullscreen() const;
     // A picture file as the window's icon (scaled to 64x64). False when it cannot be read.
@@ -114,6 +119,7 @@ class SdlGLSurface : public GLView {
     void onWindowEvent(unsigned char event);
     void enterBackground();
     void enterForeground();
+    void contextReset();
 
     bool headless_;
     bool videoStarted_ = false;
@@ -133,6 +139,7 @@ class SdlGLSurface : public GLView {
     bool okPressed_ = false;
     bool inBackground_ = false;
     std::function<void()> toBackground_, toForeground_;
+    std::function<void()> contextLost_, contextRenewed_;
 };
 
 }  // namespace eng
