@@ -48,7 +48,8 @@ const char* CommandLine::usage() {
            "  --feed URL          web-service base address; the host reports online\n"
            "  --offline           the host reports no connection\n"
            "  --parental-gate     a grown-ups' question before store pages, links and sharing\n"
-           "  --scenario FILE     run a scenario and exit with its result\n"
+           "  --scenario FILE     run a scenario and exit with its result (headless)\n"
+           "  --window            with --scenario: play it in a window\n"
            "  --trace FILE        write every observable event as JSON lines\n"
            "  --seed N            seed of the random generator\n"
            "  --seconds S         headless without a scenario: stop after S seconds (default 15)\n"
@@ -74,6 +75,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.headless = true;
         else if (a == "--no-gl")
             c.noGl = true;
+        else if (a == "--window")
+            c.window = true;
         else if (a == "--offline")
             c.game.offline = true;
         else if (a == "--parental-gate")
@@ -99,12 +102,17 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.error = "unknown option " + a;
         }
     }
+    if (c.error.empty() && c.window && (c.headless || c.noGl || c.scenario.empty()))
+        c.error =
+            "--window plays a --scenario in a window; it goes with neither --headless nor "
+            "--no-gl";
     if (c.noGl) c.headless = true;
-    if (!c.scenario.empty()) c.headless = true;
-    // Headless runs make no sound.
-    if (c.headless) c.game.silentAudio = true;
-    // A player at the window expects the game to remember them; headless runs start afresh.
-    if (!c.headless && c.game.dataDir.empty())
+    if (!c.scenario.empty() && !c.window) c.headless = true;
+    bool scripted = c.headless || !c.scenario.empty();
+    // Headless and scripted runs make no sound.
+    if (scripted) c.game.silentAudio = true;
+    // A player at the window expects the game to remember them; scripted runs start afresh.
+    if (!scripted && c.game.dataDir.empty())
         c.game.dataDir = userDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return c;
 }

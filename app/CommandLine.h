@@ -9,6 +9,8 @@ struct CommandLine {
     GameOptions game;
     bool headless = false;
     bool noGl = false;
+    bool window =
+        false;  // a scenario played in a window (its frames still on the scenario's clock)
     std::string scenario;
     double seconds = 0;  // headless without a scenario: how long to run (0: the default)
     bool help = false;

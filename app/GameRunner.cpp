@@ -9,9 +9,9 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
-#include "engine/render/GLRenderer.h"
 #include "engine/window/FrameLoop.h"
 #include "engine/window/SdlGLSurface.h"
+#include "engine/window/SurfaceRenderer.h"
 
 namespace {
 constexpr double kHeadlessSeconds = 15;
@@ -65,16 +65,13 @@ int GameRunner::run(const CommandLine& cl) {
                      cl.headless ? "headless" : "window", error.c_str());
         return 3;
     }
-    auto renderer =
-        eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &error);
-    if (!renderer) {
+    // The window takes frames straight into its own framebuffer while it shows them pixel for
+    // pixel, and through a copy once it is scaled; a phone's lost GL context gets a new renderer.
+    auto screen = eng::SurfaceRenderer::create(surface, &error);
+    if (!screen) {
         std::fprintf(stderr, "pancake: cannot draw: %s\n", error.c_str());
         return 3;
     }
-    // The window takes frames straight into its own framebuffer while it shows them pixel for
-    // pixel, and through a copy once it is scaled.
-    surface->setFramebufferListener(
-        [r = renderer.get()](unsigned fbo) { r->setScreenFramebuffer(fbo); });
     options.view = surface;
     GameSession session(options);
     if (!cl.headless) {
@@ -88,7 +85,7 @@ int GameRunner::run(const CommandLine& cl) {
             });
     }
     auto* director = eng::Director::getInstance();
-    director->setFrameDrawer(renderer.get());
+    director->setFrameDrawer(screen.get());
     session.showHostOverlay();
     session.setScreenshotter([surface](const std::string& path) {
         std::string full = std::filesystem::absolute(path).string();
@@ -98,7 +95,9 @@ int GameRunner::run(const CommandLine& cl) {
     });
 
     int code = 0;
-    if (cl.headless) {
+    if (cl.headless || cl.window) {
+        // A scenario in a window takes its shots from the frame it drew.
+        if (cl.window) surface->setKeepsFrameCopy(true);
         code = runScenarioOrClock(cl, session);
     } else if (session.start()) {
         eng::FrameLoop loop(*surface, *director);

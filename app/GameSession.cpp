@@ -16,6 +16,7 @@
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
 #include "engine/MainQueue.h"
+#include "engine/Observer.h"
 #include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -116,6 +117,12 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     eng::AudioEngine::instance().setSilent(options_.silentAudio);
     if (!trace_.start(options_.tracePath, [director] { return director->getTotalTime(); }))
         std::fprintf(stderr, "pancake: cannot write the trace to %s\n", options_.tracePath.c_str());
+    // What was logged before anything could show it (the library's load) opens every trace.
+    for (const auto& line : platform.earlyLog()) eng::Observer::emit("log", {{"text", line}});
+    // A video asked for in an earlier run is no reward for this one, nor are host calls that
+    // came after that run ended (logged here, in this run's trace).
+    rewardedVideoItemIndex = 0;
+    eng::MainQueue::instance().beginRun(options_.freshProcessState);
 }
 
 void GameSession::showHostOverlay() {
@@ -130,14 +137,17 @@ void GameSession::showHostOverlay() {
 
 GameSession::~GameSession() {
     if (started_) trace_.record("end", {});
+    // The loop has ended: host calls still waiting are dropped (logged) instead of running on a
+    // game being taken down.
+    eng::MainQueue::instance().endRun();
     app_.reset();
     eng::Director::getInstance()->reset();
     eng::HttpClient::instance().waitIdle(2);
     // Nothing lands in a folder being removed, and no report of it reaches the next run.
     eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->reset();
-    // What this run left undone goes with it; work posted before a run starts is kept for it.
-    eng::MainQueue::instance().clear();
+    // What came in while it was taken down goes with it too (logged).
+    eng::MainQueue::instance().endRun();
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
     eng::TextureCache::instance().removeAll();

@@ -2,7 +2,9 @@
 
 #include <jni.h>
 
+#ifdef PANCAKE_JVM_LAUNCHER
 #include "app/JvmLauncher.h"
+#endif
 #include "engine/Platform.h"
 #include "game/Settings.h"
 #include "platform/jni/JniHostCallService.h"
@@ -31,6 +33,9 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         env,
         std::vector<std::string>{Settings::kHostActivityClass, Settings::kFeedbackActivityClass});
     eng::Platform::instance().setHostCallService(service());
+#ifdef PANCAKE_JVM_LAUNCHER
+    // The desktop's Java launcher; an app has none, and its library carries none of it.
     JvmLauncher::registerNatives(env);
+#endif
     return JNI_VERSION_1_6;
 }

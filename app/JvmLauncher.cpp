@@ -6,61 +6,70 @@
 #include <thread>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/GameRunner.h"
+#include "app/GameStart.h"
 #include "app/JniLibrary.h"
 #include "platform/jni/JniExceptions.h"
 #include "platform/jni/JniLocalFrame.h"
+#include "platform/jni/JniText.h"
 #include "platform/jni/JniVm.h"
-#include "platform/jni/Utf16.h"
 
 namespace {
 std::mutex runMutex;
 // Never destroyed: a VM that exits while the game runs must not abort on a joinable thread.
 std::thread& gameThread = *new std::thread();
+// From startGame until the run's thread is done: a second start is refused all that time, also
+// while another thread waits for the run (and holds its thread).
+bool launched = false;
 int exitCode = 0;
 
-std::vector<std::string> readArguments(JNIEnv* env, jobjectArray array) {
-    std::vector<std::string> out{"pancake"};
+// "pancake --headless" and the words; false (the reason on stderr) when a word holds a NUL,
+// which would cut it short as a C string.
+bool readArguments(JNIEnv* env, jobjectArray array, std::vector<std::string>& out) {
+    out = {"pancake", "--headless"};
     jsize count = array ? env->GetArrayLength(array) : 0;
     for (jsize i = 0; i < count; ++i) {
         platform::JniLocalFrame frame(env, 2);
         auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
         if (platform::JniExceptions::clear(env) || !text) continue;
-        jsize length = env->GetStringLength(text);
-        std::u16string units(size_t(length), u'\0');
-        env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
-        out.push_back(platform::Utf16::toUtf8(units));
+        auto word = platform::JniText::readWord(env, text);
+        if (!word) {
+            std::fprintf(stderr, "pancake: argument %d holds a NUL character\n", int(i) + 1);
+            return false;
+        }
+        out.push_back(std::move(*word));
     }
-    return out;
+    return true;
 }
 
-void runGame(CommandLine cl) {
+void runGame(std::vector<std::string> words) {
     platform::JniVm::attachCurrentThread("pancake-game");
-    int code = GameRunner::run(cl);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    StartHost host;
+    host.calls = JniLibrary::hostCalls();
+    host.keepsProcess = true;
+    int code = GameStart::run(int(argv.size()), argv.data(), host);
     platform::JniVm::detachCurrentThread();
     std::lock_guard<std::mutex> lock(runMutex);
     exitCode = code;
+    launched = false;
 }
 
-// Launcher.startGame(String[] args): false when a game is already running or the arguments are
-// wrong (the reason goes to stderr).
+// Launcher.startGame(String[] args): false when a game is already running or an argument holds
+// a NUL (the reason goes to stderr). Wrong flags show in the exit code (2).
 jboolean JNICALL startGame(JNIEnv* env, jclass, jobjectArray array) {
-    std::vector<std::string> words = readArguments(env, array);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    CommandLine cl = CommandLine::parse(int(argv.size()), argv.data());
-    if (!cl.error.empty()) {
-        std::fprintf(stderr, "pancake: %s\n", cl.error.c_str());
+    std::vector<std::string> words;
+    if (!readArguments(env, array, words)) return JNI_FALSE;
+    std::lock_guard<std::mutex> lock(runMutex);
+    if (launched) {
+        std::fprintf(stderr, "pancake: a game is already running in this VM\n");
         return JNI_FALSE;
     }
-    cl.headless = true;
-    cl.game.hostCalls = JniLibrary::hostCalls();
-    cl.game.freshProcessState = false;
-    std::lock_guard<std::mutex> lock(runMutex);
-    if (gameThread.joinable()) return JNI_FALSE;
+    // The thread of a run that ended and was never waited for.
+    if (gameThread.joinable()) gameThread.join();
+    launched = true;
     exitCode = 0;
-    gameThread = std::thread(runGame, std::move(cl));
+    gameThread = std::thread(runGame, std::move(words));
     return JNI_TRUE;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Platform.h"
+
 namespace eng {
 
 MainQueue& MainQueue::instance() {
@@ -9,21 +11,17 @@ MainQueue& MainQueue::instance() {
     return queue;
 }
 
-void MainQueue::post(std::function<void()> work) {
+void MainQueue::post(std::function<void()> work, std::string label) {
     if (!work) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(work));
+    queue_.push_back({std::move(work), std::move(label)});
 }
 
 void MainQueue::runPending() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        batch.swap(queue_);
-    }
+    std::deque<Work> batch = takeAll();
     // Run outside the lock: the work may post again.
     while (!batch.empty()) {
-        auto work = std::move(batch.front());
+        auto work = std::move(batch.front().run);
         batch.pop_front();
         work();
     }
@@ -34,13 +32,40 @@ size_t MainQueue::pending() const {
     return queue_.size();
 }
 
+std::deque<MainQueue::Work> MainQueue::takeAll() {
+    std::deque<Work> taken;
+    std::lock_guard<std::mutex> lock(mutex_);
+    taken.swap(queue_);
+    return taken;
+}
+
 void MainQueue::clear() {
-    std::deque<std::function<void()>> dropped;
+    // Destroyed outside the lock: captured objects may post from their destructors.
+    std::deque<Work> dropped = takeAll();
+}
+
+void MainQueue::beginRun(bool freshProcess) {
+    bool lateForEndedRun;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        dropped.swap(queue_);
+        lateForEndedRun = aRunEnded_ && !freshProcess;
     }
-    // Destroyed outside the lock: captured objects may post from their destructors.
+    if (!lateForEndedRun) return;
+    logDropped(takeAll(), "posted after the last game ended");
+}
+
+void MainQueue::endRun() {
+    std::deque<Work> dropped = takeAll();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        aRunEnded_ = true;
+    }
+    logDropped(dropped, "the game ended before it ran");
+}
+
+void MainQueue::logDropped(const std::deque<Work>& dropped, const char* why) {
+    for (const auto& work : dropped)
+        Platform::instance().log("dropped %s: %s", work.label.c_str(), why);
 }
 
 }  // namespace eng

@@ -15,6 +15,9 @@ extern char** environ;
 namespace eng {
 namespace {
 
+// Enough for what a library's load reports.
+constexpr size_t kEarlyLines = 32;
+
 constexpr const char* kOpenableSchemes[] = {"http://", "https://", "market://"};
 
 bool hasOpenableScheme(const std::string& url) {
@@ -111,6 +114,8 @@ void Platform::log(const char* fmt, ...) {
         std::lock_guard<std::mutex> lock(mutex_);
         toStderr = logToStderr_;
         sink = logSink_;
+        if (!toStderr && !sink && !Observer::active() && earlyLog_.size() < kEarlyLines)
+            earlyLog_.push_back(text);
     }
     if (toStderr) std::fprintf(stderr, "%s\n", text.c_str());
     if (sink) sink(text);
@@ -118,13 +123,42 @@ void Platform::log(const char* fmt, ...) {
 }
 
 void Platform::setLogSink(std::function<void(const std::string&)> sink) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    logSink_ = std::move(sink);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        logSink_ = std::move(sink);
+    }
+    writeEarlyLog();
 }
 
 void Platform::setLogToStderr(bool toStderr) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        logToStderr_ = toStderr;
+    }
+    writeEarlyLog();
+}
+
+void Platform::writeEarlyLog() {
+    std::vector<std::string> lines;
+    bool toStderr;
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        toStderr = logToStderr_;
+        sink = logSink_;
+        if (!toStderr && !sink) return;
+        lines.assign(earlyLog_.begin() + long(earlyWritten_), earlyLog_.end());
+        earlyWritten_ = earlyLog_.size();
+    }
+    for (const auto& line : lines) {
+        if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+        if (sink) sink(line);
+    }
+}
+
+std::vector<std::string> Platform::earlyLog() {
     std::lock_guard<std::mutex> lock(mutex_);
-    logToStderr_ = toStderr;
+    return earlyLog_;
 }
 
 uint32_t Platform::random32() {

@@ -31,10 +31,14 @@ class Platform {
     static bool isOpenableAddress(const std::string& url);
     void setOpenUrlLaunchesBrowser(bool launches);
 
+    // A line logged while it can go nowhere (no stderr, no sink, no trace: the library is being
+    // loaded) is kept, and written out once stderr or a sink is set.
     void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void setLogToStderr(bool toStderr);
     // Where log lines go besides stderr (a phone's system log); empty: nowhere.
     void setLogSink(std::function<void(const std::string&)> sink);
+    // The lines that were logged while they could go nowhere (the first few only).
+    std::vector<std::string> earlyLog();
 
     uint32_t random32();
     void seedRandom(uint32_t seed);
@@ -48,11 +52,15 @@ class Platform {
   private:
     Platform();
     bool launchBrowser(const std::string& url);
+    // Writes out the early lines not yet written, now that they have somewhere to go.
+    void writeEarlyLog();
 
     std::mutex mutex_;
     bool launchesBrowser_ = false;
     bool logToStderr_ = false;
     std::function<void(const std::string&)> logSink_;
+    std::vector<std::string> earlyLog_;
+    size_t earlyWritten_ = 0;  // of earlyLog_, written out to stderr or a sink
     std::function<void(const std::string&, const std::string&)> messageBoxShower_;
     std::mt19937 random_;
     std::shared_ptr<HostCallService> host_;

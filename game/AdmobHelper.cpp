@@ -1,23 +1,54 @@
 #include "game/AdmobHelper.h"
 
+#include "engine/Observer.h"
 #include "engine/Platform.h"
 #include "game/GameState.h"
 #include "game/GrownUpsGate.h"
 
 namespace {
 constexpr const char* kVoid = "()V";
+constexpr size_t kShownIdBytes = 6;
 constexpr const char* kTextVoid = "(Ljava/lang/String;)V";
 constexpr const char* kSixTextsVoid =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
     "String;Ljava/lang/String;)V";
+
+// Ad ids are settings that must not end up in logs: a short prefix only, never cut inside a
+// character (the record is UTF-8).
+std::string masked(const std::string& id) {
+    if (id.size() <= kShownIdBytes) return "***";
+    size_t keep = kShownIdBytes;
+    while (keep > 0 && (static_cast<unsigned char>(id[keep]) & 0xC0) == 0x80) --keep;
+    return id.substr(0, keep) + "***";
+}
 }  // namespace
 
+std::vector<std::string> AdmobHelper::recordedArguments(const std::string& method,
+                                                        const std::vector<eng::HostValue>& args) {
+    std::vector<std::string> shown;
+    for (const auto& a : args) {
+        const auto* text = std::get_if<std::string>(&a);
+        std::string t = text ? *text : std::string();
+        shown.push_back(method == "loadApp" ? masked(t) : t);
+    }
+    return shown;
+}
+
+bool AdmobHelper::call(const std::string& classPath, const std::string& method,
+                       const std::string& signature, const std::vector<eng::HostValue>& args,
+                       eng::HostValue* result) {
+    if (eng::Observer::active())
+        eng::Observer::emit("host",
+                            {{"method", method}, {"args", recordedArguments(method, args)}});
+    return eng::Platform::instance().callStaticMethod(classPath, method, signature, args, result);
+}
+
 void AdmobHelper::callVoid(const std::string& method) {
-    eng::Platform::instance().callStaticMethod(AppActivityClassName, method, kVoid, {});
+    call(AppActivityClassName, method, kVoid, {});
 }
 
 void AdmobHelper::callWithText(const std::string& method, const std::string& text) {
-    eng::Platform::instance().callStaticMethod(AppActivityClassName, method, kTextVoid, {text});
+    call(AppActivityClassName, method, kTextVoid, {text});
 }
 
 void AdmobHelper::hideAd() {
@@ -62,16 +93,13 @@ void AdmobHelper::ShareImageJNI() {
 void AdmobHelper::loadApp(const std::string& appId, const std::string& unit1,
                           const std::string& unit2, const std::string& unit3,
                           const std::string& secondAppId, const std::string& secondSignature) {
-    eng::Platform::instance().callStaticMethod(
-        AppActivityClassName, "loadApp", kSixTextsVoid,
-        {appId, unit1, unit2, unit3, secondAppId, secondSignature});
+    call(AppActivityClassName, "loadApp", kSixTextsVoid,
+         {appId, unit1, unit2, unit3, secondAppId, secondSignature});
 }
 
 bool AdmobHelper::isInternetConnected() {
     eng::HostValue result;
-    if (!eng::Platform::instance().callStaticMethod(InternetClassName, "isConnected", "()Z", {},
-                                                    &result))
-        return false;
+    if (!call(InternetClassName, "isConnected", "()Z", {}, &result)) return false;
     auto* b = std::get_if<bool>(&result);
     return b && *b;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/HostCallService.h"
 
 // The game's calls into the host activity (ads, store pages, sharing, connectivity). Each looks up
 // a static method of the host class by name and signature; a missing method makes it a no-op.
@@ -21,8 +24,17 @@ class AdmobHelper {
                         const std::string& secondAppId, const std::string& secondSignature);
     // False when the host has no connectivity method or says no.
     static bool isInternetConnected();
+    // A call's arguments as texts for a record of it (the trace, a host's log): the ad
+    // configuration's ids masked.
+    static std::vector<std::string> recordedArguments(const std::string& method,
+                                                      const std::vector<eng::HostValue>& args);
 
   private:
+    // Every call is recorded for the trace (the ad configuration with its ids masked), whatever
+    // the host is.
+    static bool call(const std::string& classPath, const std::string& method,
+                     const std::string& signature, const std::vector<eng::HostValue>& args,
+                     eng::HostValue* result = nullptr);
     static void callVoid(const std::string& method);
     static void callWithText(const std::string& method, const std::string& text);
 };

@@ -13,8 +13,9 @@
 #define PANCAKE_STR(x) PANCAKE_STR2(x)
 
 namespace {
-void onMainThread(std::function<void()> work) {
-    eng::MainQueue::instance().post(std::move(work));
+// `entry` names the call in the log when it is dropped (its run ended before it ran).
+void onMainThread(const char* entry, std::function<void()> work) {
+    eng::MainQueue::instance().post(std::move(work), entry);
 }
 }  // namespace
 
@@ -22,7 +23,7 @@ extern "C" {
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(JNIEnv*,
                                                                                      jclass) {
-    onMainThread([] {
+    onMainThread("myCppFunction", [] {
         int video = rewardedVideoItemIndex > 0 ? rewardedVideoItemIndex : requestVideoItemIndex;
         rewardedVideoItemIndex = 0;
         eng::Store::instance().setBool(StoredKeys::playVideo(video), true);
@@ -31,7 +32,8 @@ JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunct
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternetMessage)(JNIEnv*,
                                                                                          jclass) {
-    onMainThread([] { eng::Platform::instance().messageBox("", "No Ad to show"); });
+    onMainThread("myInternetMessage",
+                 [] { eng::Platform::instance().messageBox("", "No Ad to show"); });
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(JNIEnv*, jclass) {
@@ -54,7 +56,7 @@ JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, HideBanner
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, initGameViaNative)(JNIEnv*,
                                                                                          jclass) {
-    onMainThread([] {
+    onMainThread("initGameViaNative", [] {
         AdmobHelper::loadApp(Settings::kAdAppId, Settings::kAdUnitIds[0], Settings::kAdUnitIds[1],
                              Settings::kAdUnitIds[2], Settings::kSecondNetworkAppId,
                              Settings::kSecondNetworkSignature);
@@ -63,7 +65,7 @@ JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, initGameVi
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGame)(JNIEnv*,
                                                                                    jclass) {
-    onMainThread([] { eng::Director::getInstance()->end(); });
+    onMainThread("endGame", [] { eng::Director::getInstance()->end(); });
 }
 }
 

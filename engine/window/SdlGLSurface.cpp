@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Image.h"
+#include "engine/Platform.h"
 #include "engine/window/MessageBoxPopup.h"
 #include "engine/window/ScreenBlit.h"
 
@@ -43,6 +44,15 @@ Size portraitWindowSize() {
     }
     return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+#ifdef __ANDROID__
+// A phone's window is its whole screen, in the screen's own pixels.
+Size wholeScreenSize() {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return kHeadlessSize;
+    return {static_cast<float>(mode.w), static_cast<float>(mode.h)};
+}
+#endif
 
 // Mesa's software rasteriser builds every frame's binned draws in heap memory and frees them at
 // the end of the frame. With glibc's default trim threshold the top of the heap then goes back to
@@ -114,7 +124,13 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
                      SDL_GetCurrentVideoDriver();
         return false;
     }
+#ifdef __ANDROID__
+    if (!headless_ && !options.size) setFrameSize(wholeScreenSize());
+    constexpr Uint32 kWindowFlags = Uint32(SDL_WINDOW_FULLSCREEN);
+#else
     if (!headless_ && !options.size) setFrameSize(portraitWindowSize());
+    constexpr Uint32 kWindowFlags = Uint32(SDL_WINDOW_RESIZABLE);
+#endif
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -126,7 +142,7 @@ bool SdlGLSurface::open(const Options& options, std::string* error) {
 
     Size size = getFrameSize();
     Uint32 flags = SDL_WINDOW_OPENGL |
-                   (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                   (headless_ ? Uint32(SDL_WINDOW_HIDDEN) : SDL_WINDOW_SHOWN | kWindowFlags);
     window_ =
         SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(size.width), static_cast<int>(size.height), flags);
@@ -190,6 +206,25 @@ void SdlGLSurface::setFramebufferListener(std::function<void(unsigned)> listener
     framebufferListener_ = std::move(listener);
 }
 
+void SdlGLSurface::setContextResetListeners(std::function<void()> lost,
+                                            std::function<void()> renewed) {
+    contextLost_ = std::move(lost);
+    contextRenewed_ = std::move(renewed);
+}
+
+void SdlGLSurface::contextReset() {
+    if (contextLost_) contextLost_();
+    // SDL made the new context and made it current; the old one and its objects are gone.
+    if (SDL_GLContext current = SDL_GL_GetCurrentContext()) context_ = current;
+    framebuffer_ = colorTexture_ = 0;
+    blit_.reset();
+    std::string error;
+    if (!createFramebuffer(&error)) Platform::instance().log("GL context lost: %s", error.c_str());
+    if (!headless_) blit_ = ScreenBlit::create();
+    if (framebufferListener_) framebufferListener_(framebuffer());
+    if (contextRenewed_) contextRenewed_();
+}
+
 void SdlGLSurface::setKeepsFrameCopy(bool keeps) {
     keepsFrameCopy_ = keeps;
     updatePlacement();
@@ -247,11 +282,17 @@ void SdlGLSurface::pumpEvents() {
             case SDL_WINDOWEVENT:
                 onWindowEvent(e.window.event);
                 break;
-            case SDL_APP_DIDENTERBACKGROUND:
+            // A phone's SDL takes the GL context away after the "did enter" of the background
+            // and gives it back before the "did enter" of the foreground: the loop stops (and
+            // render targets are read back) while the context is still there.
+            case SDL_APP_WILLENTERBACKGROUND:
                 enterBackground();
                 break;
-            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
                 enterForeground();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                contextReset();
                 break;
             default:
                 break;

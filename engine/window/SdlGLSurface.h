@@ -63,11 +63,17 @@ class SdlGLSurface : public GLView {
     // fingers with ids of their own (the mouse events SDL makes up from touches are dropped),
     // both in visible pixels with the origin at the bottom left; Escape / AC Back / Backspace as
     // a released Back key; F11 and Alt+Enter toggle fullscreen; a window closed as
-    // Director::end(), minimised and restored as the two lifecycle calls.
+    // Director::end(), minimised and restored (and a phone's "will enter background" and "did
+    // enter foreground") as the two lifecycle calls.
     void pumpEvents();
     // Defaults: the Application's applicationDidEnterBackground / WillEnterForeground.
     void setLifecycleCallbacks(std::function<void()> toBackground,
                                std::function<void()> toForeground);
+    // A phone's SDL may come back from the background with a new GL context (the old one was
+    // lost, SDL_RENDER_DEVICE_RESET): `lost` runs first, while nothing is made in the new context
+    // yet (so whatever named the old context's objects goes first), then the surface makes its
+    // own objects again and `renewed` runs (a new renderer).
+    void setContextResetListeners(std::function<void()> lost, std::function<void()> renewed);
     void toggleFullscreen();
     bool isFullscreen() const;
     // A picture file as the window's icon (scaled to 64x64). False when it cannot be read.
@@ -113,6 +119,7 @@ class SdlGLSurface : public GLView {
     void onWindowEvent(unsigned char event);
     void enterBackground();
     void enterForeground();
+    void contextReset();
 
     bool headless_;
     bool videoStarted_ = false;
@@ -132,6 +139,7 @@ class SdlGLSurface : public GLView {
     bool okPressed_ = false;
     bool inBackground_ = false;
     std::function<void()> toBackground_, toForeground_;
+    std::function<void()> contextLost_, contextRenewed_;
 };
 
 }  // namespace eng

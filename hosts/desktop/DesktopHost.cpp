@@ -7,9 +7,9 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "engine/Observer.h"
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"
+#include "game/AdmobHelper.h"
 #include "game/NativeEntryPoints.h"
 #include "game/Settings.h"
 
@@ -39,11 +39,6 @@ std::string text(const eng::HostValue& v) {
     return {};
 }
 
-// Ad ids are settings that must not end up in logs: keep a short prefix only.
-std::string masked(const std::string& id) {
-    return id.size() <= 6 ? std::string("***") : id.substr(0, 6) + "***";
-}
-
 void later(const std::string& key, float seconds, std::function<void()> work) {
     eng::Scheduler::instance().scheduleOnce(
         key, [work](float) { work(); }, seconds);
@@ -60,9 +55,7 @@ bool DesktopHost::callStatic(const std::string& classPath, const std::string& me
         record(method, {"<missing>"});
         return false;
     }
-    std::vector<std::string> shown;
-    for (const auto& a : args) shown.push_back(method == "loadApp" ? masked(text(a)) : text(a));
-    record(method, shown);
+    record(method, AdmobHelper::recordedArguments(method, args));
 
     if (method == "hideAd")
         bannerShown_ = false;
@@ -86,7 +79,6 @@ bool DesktopHost::callStatic(const std::string& classPath, const std::string& me
 }
 
 void DesktopHost::record(const std::string& method, std::vector<std::string> args) {
-    eng::Observer::emit("host", {{"method", method}, {"args", args}});
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back({method, std::move(args)});
 }

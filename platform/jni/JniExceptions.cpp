@@ -1,6 +1,6 @@
 #include "platform/jni/JniExceptions.h"
 
-#include "platform/jni/Utf16.h"
+#include "platform/jni/JniText.h"
 
 namespace platform {
 
@@ -18,11 +18,10 @@ std::string describe(JNIEnv* env, jthrowable error) {
         env->ExceptionClear();
         return "an exception";
     }
-    jsize length = env->GetStringLength(text);
-    std::u16string units(size_t(length), u'\0');
-    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+    std::string description = JniText::read(env, text);
     env->DeleteLocalRef(text);
-    return Utf16::toUtf8(units);
+    // A host's message may be as long and as odd as it likes: the log gets all of a short one.
+    return JniText::forLog(description);
 }
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include "engine/Platform.h"
 #include "platform/jni/JniExceptions.h"
 #include "platform/jni/JniLocalFrame.h"
+#include "platform/jni/JniText.h"
 #include "platform/jni/JniVm.h"
-#include "platform/jni/Utf16.h"
 
 namespace platform {
 
@@ -62,19 +62,6 @@ struct JniHostCallService::Signature {
 };
 
 namespace {
-jstring newString(JNIEnv* env, const std::string& utf8) {
-    std::u16string units = Utf16::fromUtf8(utf8);
-    return env->NewString(reinterpret_cast<const jchar*>(units.data()), jsize(units.size()));
-}
-
-std::string readString(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    jsize length = env->GetStringLength(text);
-    std::u16string units(size_t(length), u'\0');
-    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
-    return Utf16::toUtf8(units);
-}
-
 std::string dotted(std::string path) {
     std::replace(path.begin(), path.end(), '/', '.');
     return path;
@@ -82,11 +69,16 @@ std::string dotted(std::string path) {
 
 // Local references of one call: the strings, the result, a class lookup and an exception.
 constexpr jint kFrameSlack = 8;
+// Local references of one class found at load: the class, its class and its loader.
+constexpr jint kLoadFrame = 4;
 }  // namespace
 
 JniHostCallService::JniHostCallService(JNIEnv* env, const std::vector<std::string>& classPaths) {
-    JniLocalFrame frame(env, jint(classPaths.size()) + kFrameSlack);
     for (const auto& path : classPaths) {
+        if (classes_.count(path)) continue;  // named twice
+        // One frame per class: any number of class paths stays within the frame's capacity.
+        JniLocalFrame frame(env, kLoadFrame);
+        if (!frame.ok()) continue;
         jclass local = env->FindClass(path.c_str());
         if (JniExceptions::clear(env) || !local) {
             eng::Platform::instance().log("JNI: no class %s while loading", path.c_str());
@@ -121,18 +113,25 @@ jclass JniHostCallService::loadThroughAppLoader(JNIEnv* env, const std::string& 
     jmethodID loadClass =
         env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     if (JniExceptions::clear(env) || !loadClass) return nullptr;
-    jstring name = newString(env, dotted(classPath));
+    jstring name = JniText::make(env, dotted(classPath));
+    if (JniExceptions::clear(env) || !name) return nullptr;
     auto cls = static_cast<jclass>(env->CallObjectMethod(appLoader_, loadClass, name));
     if (JniExceptions::clear(env)) return nullptr;
     return cls;
 }
 
-// Called with the mutex held, inside the call's local frame.
+// Inside the call's local frame. Finding a class (and the first lookup of a method, which
+// initialises its class) runs Java code: class loading and static initialisers, which may call
+// back into the game or wait for another thread's host call. So the caches are read and written
+// under the mutex, and every lookup runs outside it.
 jclass JniHostCallService::classFor(JNIEnv* env, const std::string& classPath) {
     // A class missing once stays missing (no class appears in a running app), so the lookup and
     // its exception are not repeated at every call.
-    auto known = classes_.find(classPath);
-    if (known != classes_.end()) return known->second;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto known = classes_.find(classPath);
+        if (known != classes_.end()) return known->second;
+    }
     jclass local = loadThroughAppLoader(env, classPath);
     if (!local) {
         // Without an app loader (the library was loaded by a system class) a plain lookup is
@@ -140,29 +139,35 @@ jclass JniHostCallService::classFor(JNIEnv* env, const std::string& classPath) {
         local = env->FindClass(classPath.c_str());
         if (JniExceptions::clear(env)) local = nullptr;
     }
-    if (!local) {
-        logOnce("class " + classPath, "JNI: no class " + classPath);
-        classes_[classPath] = nullptr;
-        return nullptr;
+    auto global = local ? static_cast<jclass>(env->NewGlobalRef(local)) : nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto [entry, first] = classes_.emplace(classPath, global);
+    if (!first) {
+        // Another thread published it meanwhile.
+        if (global) env->DeleteGlobalRef(global);
+        return entry->second;
     }
-    auto global = static_cast<jclass>(env->NewGlobalRef(local));
-    classes_[classPath] = global;
+    if (!global) logOnce("class " + classPath, "JNI: no class " + classPath);
     return global;
 }
 
 jmethodID JniHostCallService::methodFor(JNIEnv* env, jclass cls, const std::string& classPath,
                                         const std::string& method, const std::string& signature) {
     std::string key = classPath + "." + method + signature;
-    auto known = methods_.find(key);
-    if (known != methods_.end()) return known->second;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto known = methods_.find(key);
+        if (known != methods_.end()) return known->second;
+    }
     // An instance method, another signature and no method at all are the same to the VM: there
     // is no static method of that name and signature.
     jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
     if (JniExceptions::clear(env)) id = nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    methods_.emplace(key, id);
     if (!id)
         logOnce("method " + key,
                 "JNI: no static method " + method + signature + " on " + classPath);
-    methods_[key] = id;
     return id;
 }
 
@@ -175,9 +180,14 @@ bool JniHostCallService::invoke(JNIEnv* env, jclass cls, jmethodID id, const Sig
             values[i].z = *b ? JNI_TRUE : JNI_FALSE;
         else if (auto* n = std::get_if<int>(&args[i]))
             values[i].i = *n;
-        else if (auto* s = std::get_if<std::string>(&args[i]))
-            values[i].l = newString(env, *s);
-        if (JniExceptions::clear(env)) return false;  // out of memory for a string
+        else if (auto* s = std::get_if<std::string>(&args[i])) {
+            values[i].l = JniText::make(env, *s);
+            // Out of memory for the string: no call with a null in its place.
+            if (!values[i].l) {
+                JniExceptions::clear(env);
+                return false;
+            }
+        }
     }
     eng::HostValue answer;
     switch (sig.result) {
@@ -192,7 +202,7 @@ bool JniHostCallService::invoke(JNIEnv* env, jclass cls, jmethodID id, const Sig
             break;
         case Kind::Text: {
             auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values.data()));
-            if (!env->ExceptionCheck()) answer = readString(env, text);
+            if (!env->ExceptionCheck()) answer = JniText::read(env, text);
             break;
         }
     }
@@ -221,16 +231,10 @@ bool JniHostCallService::callStatic(const std::string& classPath, const std::str
     if (!env) return false;
     JniLocalFrame frame(env, jint(args.size()) + kFrameSlack);
     if (!frame.ok()) return false;
-    jclass cls;
-    jmethodID id;
-    {
-        // The caches only: the host method itself runs unlocked.
-        std::lock_guard<std::mutex> lock(mutex_);
-        cls = classFor(env, classPath);
-        if (!cls) return false;
-        id = methodFor(env, cls, classPath, method, signature);
-        if (!id) return false;
-    }
+    jclass cls = classFor(env, classPath);
+    if (!cls) return false;
+    jmethodID id = methodFor(env, cls, classPath, method, signature);
+    if (!id) return false;
     return invoke(env, cls, id, *sig, args, method, result);
 }
 

@@ -20,7 +20,9 @@ namespace platform {
 // Every call runs in its own local frame, so no local reference outlives it, and a pending
 // exception is logged and cleared. A class or method that cannot be found, a signature that does
 // not fit the arguments, or an instance method where a static one is asked for is logged once and
-// makes the call a no-op that reports false.
+// makes the call a no-op that reports false. Class and method lookups run Java code (the app's
+// class loader, static initialisers), so they run outside the service's lock; only the caches
+// are read and written under it.
 class JniHostCallService : public eng::HostCallService {
   public:
     // `env` is the loading thread's; `classPaths` are slash-separated. Classes not found are

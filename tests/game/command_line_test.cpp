@@ -67,6 +67,7 @@ TEST(CommandLineTest, WindowRemembersInTheUserFolderHeadlessStartsAfresh) {
         {{"--headless"}, ""},
         {{"--no-gl"}, ""},
         {{"--scenario", "play.txt"}, ""},
+        {{"--scenario", "play.txt", "--window"}, ""},
         {{"--data-dir", "/var/kid"}, "/var/kid"},
         {{"--headless", "--data-dir", "/var/kid/./saves/"}, "/var/kid/saves/"},
     };
@@ -75,6 +76,20 @@ TEST(CommandLineTest, WindowRemembersInTheUserFolderHeadlessStartsAfresh) {
         ASSERT_EQ(cl.error, "");
         EXPECT_EQ(cl.game.dataDir, c.dataDir) << testing::PrintToString(c.args);
     }
+}
+
+TEST(CommandLineTest, AScenarioPlaysInAWindowOnlyWhenAsked) {
+    CommandLine windowed = parse({"--scenario", "play.txt", "--window"});
+    EXPECT_EQ(windowed.error, "");
+    EXPECT_FALSE(windowed.headless);
+    EXPECT_TRUE(windowed.game.silentAudio);
+    EXPECT_TRUE(parse({"--scenario", "play.txt"}).headless);
+    for (auto args :
+         std::vector<std::vector<std::string>>{{"--window"},
+                                               {"--window", "--headless", "--scenario", "a"},
+                                               {"--window", "--no-gl", "--scenario", "a"}})
+        EXPECT_NE(parse(args).error.find("--window"), std::string::npos)
+            << testing::PrintToString(args);
 }
 
 TEST(CommandLineTest, RelativeDataDirIsFixedWhereTheGameStarted) {

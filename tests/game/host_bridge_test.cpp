@@ -104,6 +104,13 @@ TEST(HostBridge, MessageConfigurationAndEndArePostedToTheMainThread) {
         if (c.method != "loadApp") continue;
         for (const auto& a : c.args) EXPECT_EQ(a.find(Settings::kAdAppId), std::string::npos);
     }
+    int traced = 0;
+    for (const auto& e : h->trace().eventsOf("host")) {
+        if (e.field("method") != "loadApp") continue;
+        ++traced;
+        EXPECT_EQ(Trace::toJsonLine(e).find(Settings::kAdAppId), std::string::npos);
+    }
+    EXPECT_EQ(traced, 1);
     h->hostCalls("endGame");
     h->frame();
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());

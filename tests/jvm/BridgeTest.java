@@ -4,6 +4,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.concurrent.CyclicBarrier;
 import java.util.function.BiConsumer;
@@ -102,9 +103,16 @@ public final class BridgeTest {
         check(count(calls, "showMoreApps") >= 10000 && count(calls, "isConnected") >= 10000,
                 "20,000 calls reached the host");
 
+        check(traceLines(trace, "\"ev\":\"host\"").size() == calls.size(),
+                "the trace records every call the host got: " + calls.size());
+
         host.getMethod("clearCalls").invoke(null);
         run("reward");
         check(count(calls(host), "loadAdcolony_Reward") == 1, "reward: one video asked for");
+
+        secondStartIsRefused(host);
+        check(!Launcher.start("--no-gl", "--scenario", "no\0such.txt"),
+                "an argument with a NUL inside is refused, not cut short");
 
         host.getMethod("clearCalls").invoke(null);
         run("exit");
@@ -116,6 +124,31 @@ public final class BridgeTest {
         check(Thread.getAllStackTraces().keySet().stream()
                 .noneMatch(t -> t.getName().equals("pancake-game")),
                 "the game's thread left the VM when it ended");
+    }
+
+    // While a game runs and another thread waits for it (holding the run's thread), a second
+    // start is refused.
+    private static void secondStartIsRefused(Class<?> host) throws Exception {
+        Thread waiter = Thread.currentThread();
+        List<Boolean> secondStarted = new ArrayList<>();
+        host.getField("hook").set(null, (BiConsumer<String, List<String>>) (method, args) -> {
+            if (!args.equals(List.of("https://second.example/start"))) return;
+            while (Arrays.stream(waiter.getStackTrace())
+                    .noneMatch(f -> f.getMethodName().equals("waitForGame"))) {
+                Thread.onSpinWait();
+            }
+            secondStarted.add(Launcher.start("--no-gl", "--seconds", "1"));
+        });
+        Path trace = out.resolve("jvm-second_start-trace.jsonl");
+        check(Launcher.start("--no-gl", "--scenario",
+                scenarios.resolve("second_start.txt").toString(), "--trace", trace.toString()),
+                "second_start: the game starts");
+        int first = Launcher.waitForEnd();
+        int second = Launcher.waitForEnd();  // a second game, had one been let in
+        host.getField("hook").set(null, null);
+        check(first == 0, "second_start: the scenario passes");
+        check(secondStarted.equals(List.of(false)) && second == -1,
+                "a second start is refused: " + secondStarted + ", " + second);
     }
 
     // The first loadApp answers the call made before the game started: the six settings, each
@@ -243,6 +276,15 @@ public final class BridgeTest {
         check(missing == 1, "a missing method is logged once: " + missing);
         check(logs.stream().anyMatch(l -> l.contains("no static method isConnected()Z")),
                 "the missing connectivity method is logged");
+        List<String> long_ = logs.stream().filter(l -> l.contains("loadChartboost threw")).toList();
+        check(long_.size() == 100, "each throw of a long message is logged: " + long_.size());
+        check(long_.stream().allMatch(l -> l.contains("no second\\\\0network xxx")
+                && l.contains("(1048627 bytes)") && l.length() < 5000),
+                "a long message is logged with its NUL and cut after a few kB: "
+                        + (long_.isEmpty() ? "" : long_.get(0).substring(0, Math.min(200, long_.get(0).length()))));
+        check(logs.stream().anyMatch(l -> l.contains(
+                "no class com/ambervale/pancakemaker/FeedbackActivity while loading")),
+                "the class missing at load is logged");
     }
 
     private static void noHostRun() throws Exception {

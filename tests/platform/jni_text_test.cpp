@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/jni/JniNames.h"
+#include "platform/jni/JniText.h"
 #include "platform/jni/Utf16.h"
 
 namespace {
@@ -61,6 +62,33 @@ TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
                             "b"),
               "\xef\xbf\xbd"
               "b");  // a lone low one
+}
+
+TEST(JniText, LoggedTextsKeepTheirNulsAndStopAfterTheCap) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t cap;
+        std::string logged;
+    } cases[] = {
+        {"short", "no ad network", 16, "no ad network"},
+        {"nul inside", std::string("before\0after", 12), 64, "before\\0after"},
+        {"nul at the end", std::string("x\0", 2), 64, "x\\0"},
+        {"cut", "abcdefgh", 4, "abcd... (8 bytes)"},
+        // Never half a character: the three bytes of U+65E5 go whole or not at all.
+        {"cut before a character",
+         "ab\xe6\x97\xa5"
+         "cd",
+         4, "ab... (7 bytes)"},
+        {"an escaped nul is never split", std::string("abc\0", 4), 4, "abc... (4 bytes)"},
+        {"exactly the cap", "abcd", 4, "abcd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::JniText::forLog(c.text, c.cap), c.logged);
+    }
+    std::string huge(1 << 20, 'x');
+    EXPECT_LE(platform::JniText::forLog(huge).size(), platform::JniText::kMaxLogged + 32);
 }
 
 // The header javac -h wrote for tests/jvm/naming: each declared symbol.

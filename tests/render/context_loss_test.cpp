@@ -1,5 +1,6 @@
 // A phone destroys the GL context when the app is paused; the textures live on and the next
 // surface and renderer must show them as they were.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/window/SdlGLSurface.h"
+#include "engine/window/SurfaceRenderer.h"
 #include "render/support/RenderHarness.h"
 
 namespace {
@@ -97,5 +100,64 @@ TEST_P(ContextLossTest, TexturesAndRenderTexturesShowTheSameInTheNextContext) {
 INSTANTIATE_TEST_SUITE_P(PauseOrTeardown, ContextLossTest, ::testing::Bool(), [](const auto& info) {
     return info.param ? "PausedFirst" : "RendererGoneWithoutPause";
 });
+
+// A phone's SDL comes back from a pause with a new context for the same window
+// (SDL_RENDER_DEVICE_RESET): the surface makes its own framebuffer again and the game's frames
+// get a new renderer, which shows the pictures and the render texture as they were.
+class ContextResetTest : public ContextLossTest {};
+
+TEST_P(ContextResetTest, TheSameSurfaceDrawsWithANewRendererInItsNewContext) {
+    eng::SdlGLSurface::Options options;
+    options.headless = true;
+    options.size = kScreen;
+    std::string why;
+    auto surface = eng::SdlGLSurface::create(options, &why);
+    if (!surface) GTEST_SKIP() << "no GL ES 2 context: " << why;
+    auto screen = eng::SurfaceRenderer::create(surface, &why);
+    ASSERT_NE(screen, nullptr) << why;
+    auto* director = eng::Director::getInstance();
+    director->reset();
+    director->setOpenGLView(surface);
+    director->setFrameDrawer(screen.get());
+
+    auto marks = eng::RenderTexture::create(32, 32);
+    marks->clear({1, 0, 0, 1});
+    auto picture = eng::Sprite::create("blue.png");
+    ASSERT_NE(picture, nullptr);
+    auto scene = eng::Scene::create();
+    picture->setPosition(16, 16);
+    marks->setPosition(48, 16);
+    scene->addChild(picture);
+    scene->addChild(marks);
+    auto frame = [&] {
+        screen->drawFrame(scene.get());
+        return render_test::Pixels{64, 32, surface->readPixels()};
+    };
+    auto check = [&](const render_test::Pixels& f, const char* when) {
+        EXPECT_EQ(f.at(16, 16), kBlue) << when << ": " << describe(f.at(16, 16));
+        EXPECT_EQ(f.at(56, 24), kRed) << when << ": " << describe(f.at(56, 24));
+    };
+    check(frame(), "before");
+
+    director->stopAnimation();  // the app pauses; then SDL loses the context and makes another
+    SDL_GLContext lost = SDL_GL_GetCurrentContext();
+    SDL_GLContext fresh = SDL_GL_CreateContext(SDL_GL_GetCurrentWindow());
+    ASSERT_NE(fresh, nullptr) << SDL_GetError();
+    SDL_GL_DeleteContext(lost);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    surface->pumpEvents();
+    director->startAnimation();
+
+    EXPECT_EQ(screen->renderersMade(), 2);
+    ASSERT_NE(screen->renderer(), nullptr);
+    check(frame(), "after");
+    director->reset();
+    director->setFrameDrawer(nullptr);
+    director->setOpenGLView(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAPause, ContextResetTest, ::testing::Values(true));
 
 }  // namespace

@@ -218,6 +218,45 @@ TEST_F(SurfaceEventsTest, MinimisingAndRestoringCallTheLifecycleOnceEach) {
     EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
 }
 
+// A phone's SDL reports going away before the GL context goes (the loop stops and render targets
+// are read back then) and coming back once the context is there again.
+TEST_F(SurfaceEventsTest, AppEventsCallTheLifecycleWhileTheContextIsThere) {
+    const struct {
+        const char* name;
+        std::vector<Uint32> events;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"will go", {SDL_APP_WILLENTERBACKGROUND}, {"background"}},
+        {"gone already", {SDL_APP_DIDENTERBACKGROUND}, {}},
+        {"a whole pause",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
+          SDL_APP_DIDENTERFOREGROUND},
+         {"background", "foreground"}},
+        {"not back yet",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND},
+         {"background"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> calls;
+        harness->surface().setLifecycleCallbacks([&] { calls.push_back("background"); },
+                                                 [&] { calls.push_back("foreground"); });
+        for (Uint32 type : c.events) {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        }
+        harness->surface().pumpEvents();
+        // Back in the foreground for the next case.
+        SDL_Event back{};
+        back.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&back);
+        harness->surface().setLifecycleCallbacks([] {}, [] {});
+        harness->surface().pumpEvents();
+        harness->surface().setLifecycleCallbacks(nullptr, nullptr);
+        EXPECT_EQ(calls, c.calls) << c.name;
+    }
+}
+
 TEST_F(SurfaceEventsTest, QuitEndsTheDirector) {
     SDL_Event e{};
     e.type = SDL_QUIT;

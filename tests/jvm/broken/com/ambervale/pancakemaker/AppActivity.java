@@ -50,5 +50,11 @@ public final class AppActivity {
         throw new UnsupportedOperationException("no browser for " + address);
     }
 
-    // No loadApp, no isConnected, no loadChartboost, no loadAdcolony_Reward, no ShareImageJNI.
+    /** A message with a NUL inside, and a megabyte long. */
+    public static void loadChartboost() {
+        record("loadChartboost");
+        throw new IllegalStateException("no second\0network " + "x".repeat(1 << 20));
+    }
+
+    // No loadApp, no isConnected, no loadAdcolony_Reward, no ShareImageJNI, no feedback activity.
 }
