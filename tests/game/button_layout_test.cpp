@@ -143,6 +143,12 @@ TEST_P(ButtonLayout, EveryScreensButtonsAreWholeAndClearOfTheBanner) {
             expectButtonsWhole(screen, "with the menu folded out");
             ASSERT_TRUE(h->tap("menuToggle")) << h->lastTapProblem();
             h->advance(0.5);
+            h->key();
+            h->advance(0.5);
+            ASSERT_TRUE(h.isShown("ringAlertExtra"));
+            expectButtonsWhole(screen, "with the exit alert open");
+            ASSERT_TRUE(h->tap("closeButton")) << h->lastTapProblem();
+            h->advance(0.5);
         }
     }
 }
