@@ -48,6 +48,8 @@ const char* CommandLine::usage() {
            "  --feed URL          web-service base address; the host reports online\n"
            "  --offline           the host reports no connection\n"
            "  --parental-gate     a grown-ups' question before store pages, links and sharing\n"
+           "  --open-links        web addresses open in the browser (xdg-open); without it the\n"
+           "                      game only shows the address it would open\n"
            "  --scenario FILE     run a scenario and exit with its result (headless)\n"
            "  --window            with --scenario: play it in a window\n"
            "  --trace FILE        write every observable event as JSON lines\n"
@@ -81,6 +83,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             c.game.offline = true;
         else if (a == "--parental-gate")
             c.game.parentalGate = true;
+        else if (a == "--open-links")
+            c.game.openLinks = true;
         else if (a == "--size") {
             if ((v = value(i)) && !parseSize(v, c.game.width, c.game.height))
                 c.error = "--size wants WxH, for example 768x1024";

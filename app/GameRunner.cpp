@@ -43,9 +43,6 @@ int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) 
 
 int GameRunner::run(const CommandLine& cl) {
     eng::Platform::instance().setLogToStderr(!cl.headless);
-    // A player at the window expects store and social links to open in the browser; headless
-    // runs and tests only record them.
-    eng::Platform::instance().setOpenUrlLaunchesBrowser(!cl.headless);
     GameOptions options = cl.game;
 
     if (cl.noGl) {

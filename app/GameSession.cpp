@@ -108,6 +108,11 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
         platform.setHostCallService(options_.hostCalls);
     else
         platform.setHostCallService(host_);
+    platform.setOpenUrlLaunchesBrowser(options_.openLinks);
+    platform.setOpenUrlListener([host = std::weak_ptr<DesktopHost>(host_)](
+                                    const std::string& url, eng::Platform::UrlOutcome outcome) {
+        if (auto h = host.lock()) h->noteAddress(url, outcome);
+    });
 
     if (options_.view)
         director->setOpenGLView(options_.view);
@@ -132,7 +137,7 @@ void GameSession::showHostOverlay() {
     eng::Director::getInstance()->setOverlay(overlay);
     // Not a scene's node: a global per-frame callback keeps it in step with the host.
     eng::Scheduler::instance().schedule(
-        nullptr, "host.overlay", [raw](float) { raw->sync(); }, 0, 0, 0, false, true);
+        nullptr, "host.overlay", [raw](float dt) { raw->sync(dt); }, 0, 0, 0, false, true);
 }
 
 GameSession::~GameSession() {
@@ -150,6 +155,8 @@ GameSession::~GameSession() {
     eng::MainQueue::instance().endRun();
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
+    eng::Platform::instance().setOpenUrlListener(nullptr);
+    eng::Platform::instance().setOpenUrlLaunchesBrowser(false);
     eng::TextureCache::instance().removeAll();
     if (ownsDataDir_) {
         std::error_code ec;

@@ -24,6 +24,7 @@ struct GameOptions {
     std::string feed;           // web-service base address; sets the host online
     bool offline = false;       // the host reports no connection even with a feed
     bool parentalGate = false;  // the grown-ups' gate, on top of the compiled setting
+    bool openLinks = false;     // web addresses go to the desktop's browser (else only a note)
     uint32_t seed = 1;
     std::string tracePath;    // empty: events are kept in memory only
     std::string resourceDir;  // empty: the built-in resources folder

@@ -23,6 +23,12 @@ constexpr int kMaxRepeats = 1000000;
 bool parseSeconds(const std::string& text, double& seconds) {
     return StrictNumber::parseDecimal(text, 0, kMaxSeconds, seconds);
 }
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
 }  // namespace
 
 std::vector<std::string> ScenarioRunner::splitWords(const std::string& line) {
@@ -67,12 +73,24 @@ bool ScenarioRunner::runText(const std::string& text, const std::string& sourceN
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    int endedDuring = 0;  // the line during which the game ended
+    bool endSeen = false;
     while (std::getline(in, line)) {
         ++number;
         auto words = splitWords(stripComment(line));
         if (words.empty()) continue;
         where_ = sourceName + ":" + std::to_string(number) + ": ";
+        // The lines after the end would pass without doing anything: a scenario that means the
+        // end says so.
+        if (endedDuring && !endSeen) {
+            if (words != std::vector<std::string>{"expect", "ended"})
+                return fail("the game ended during line " + std::to_string(endedDuring) +
+                            ", before this line (" + joined(words) +
+                            "); a scenario that plays to the end says `expect ended` there");
+            endSeen = true;
+        }
         if (!runLine(words)) return false;
+        if (!endedDuring && eng::Director::getInstance()->isEnded()) endedDuring = number;
     }
     return true;
 }
@@ -189,6 +207,8 @@ bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
     }
     if (cmd == "host") {
         if (w.size() != 2 || !session_.hostCalls(w[1])) return fail("host: unknown entry point");
+        // The end lands on the main thread at the next frame; the loop stops after that frame.
+        if (w[1] == "endGame") session_.frame();
         return true;
     }
     if (cmd == "background") {

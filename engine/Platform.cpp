@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <thread>
@@ -19,6 +20,8 @@ namespace {
 constexpr size_t kEarlyLines = 32;
 
 constexpr const char* kOpenableSchemes[] = {"http://", "https://", "market://"};
+// The only addresses the desktop's browser is given.
+constexpr const char* kBrowserSchemes[] = {"http://", "https://"};
 
 bool hasOpenableScheme(const std::string& url) {
     for (const char* scheme : kOpenableSchemes) {
@@ -74,6 +77,18 @@ bool Platform::isOpenableAddress(const std::string& url) {
     return hasOpenableScheme(url);
 }
 
+bool Platform::isBrowserAddress(const std::string& url) {
+    bool web = false;
+    for (const char* scheme : kBrowserSchemes) {
+        size_t n = std::char_traits<char>::length(scheme);
+        web = web || (url.size() > n && strncasecmp(url.c_str(), scheme, n) == 0);
+    }
+    return web && std::none_of(url.begin(), url.end(), [](char c) {
+               auto byte = static_cast<unsigned char>(c);
+               return byte <= ' ' || byte == 0x7f;
+           });
+}
+
 bool Platform::openURL(const std::string& url) {
     if (!hasOpenableScheme(url)) {
         log("openURL: refused \"%s\"", url.c_str());
@@ -81,11 +96,22 @@ bool Platform::openURL(const std::string& url) {
     }
     Observer::emit("url", {{"url", url}});
     bool launch;
+    std::function<void(const std::string&, UrlOutcome)> listener;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         launch = launchesBrowser_;
+        listener = urlListener_;
     }
-    return !launch || launchBrowser(url);
+    UrlOutcome outcome = UrlOutcome::Recorded;
+    if (launch && isBrowserAddress(url))
+        outcome = launchBrowser(url) ? UrlOutcome::Opened : UrlOutcome::NoBrowser;
+    if (listener) listener(url, outcome);
+    return outcome != UrlOutcome::NoBrowser;
+}
+
+void Platform::setOpenUrlListener(std::function<void(const std::string&, UrlOutcome)> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    urlListener_ = std::move(listener);
 }
 
 bool Platform::launchBrowser(const std::string& url) {

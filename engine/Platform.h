@@ -24,12 +24,20 @@ class Platform {
     void setMessageBoxShower(
         std::function<void(const std::string& msg, const std::string& title)> shower);
 
-    // Only http://, https:// and market:// addresses; false for any other. The desktop starts
-    // `xdg-open` with the address as its one argument (no shell), and only when allowed.
+    // Only http://, https:// and market:// addresses; false for any other, and when the browser
+    // was asked for and could not be started. When allowed, the desktop starts `xdg-open` with a
+    // web address (isBrowserAddress) as its one argument, without a shell.
     bool openURL(const std::string& url);
     // http, https or the store's own scheme: the only addresses the game hands on.
     static bool isOpenableAddress(const std::string& url);
+    // http or https, and no character an address never holds (blanks, control characters).
+    static bool isBrowserAddress(const std::string& url);
     void setOpenUrlLaunchesBrowser(bool launches);
+    // What became of an address the game handed on: only recorded (no browser asked for, or not
+    // a web address), given to the browser, or the browser could not be started.
+    enum class UrlOutcome { Recorded, Opened, NoBrowser };
+    // Hears of every address handed on (the desktop host shows a note); empty: nobody.
+    void setOpenUrlListener(std::function<void(const std::string& url, UrlOutcome)> listener);
 
     // A line logged while it can go nowhere (no stderr, no sink, no trace: the library is being
     // loaded) is kept, and written out once stderr or a sink is set.
@@ -62,6 +70,7 @@ class Platform {
     std::vector<std::string> earlyLog_;
     size_t earlyWritten_ = 0;  // of earlyLog_, written out to stderr or a sink
     std::function<void(const std::string&, const std::string&)> messageBoxShower_;
+    std::function<void(const std::string&, UrlOutcome)> urlListener_;
     std::mt19937 random_;
     std::shared_ptr<HostCallService> host_;
 };

@@ -32,10 +32,9 @@ inline const std::string kSingleGamePath = "/webservice/api/singlegame/35";
 
 // Store addresses.
 inline const std::string kPackageId = "com.ambervale.pancakemaker";
-inline const std::string kStoreDetailsPage =
-    "https://play.google.com/store/apps/details?id=" + kPackageId;
-inline const std::string kPublisherSearchPage =
-    "https://play.google.com/store/search?q=pub:Ambervale+LLC";
+inline const std::string kStoreHome = "https://play.google.com/store/";
+inline const std::string kStoreDetailsPage = kStoreHome + "apps/details?id=" + kPackageId;
+inline const std::string kPublisherSearchPage = kStoreHome + "search?q=pub:Ambervale+LLC";
 
 // The publisher's social pages and privacy policy, in the order of the social alert's buttons.
 // The grown-ups' gate before store pages, the web, sharing and social links (off: as designed).

@@ -16,6 +16,8 @@ class MyAds : public eng::Layer {
     static std::shared_ptr<MyAds> create();
     bool init() override;
     void checkSchedule();
+    // The upper edge of the strip, in the layer's coordinates (scenes keep their buttons above it).
+    float stripTop() const { return block ? block->getBoundingBox().maxY() : 0; }
 
     static constexpr int kUpdatesPerBanner = 60;
 

@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopHost.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -123,13 +124,51 @@ void DesktopHost::shareDishPicture() {
     std::error_code ec;
     if (!fs::exists(picture, ec)) {
         eng::Platform::instance().log("Share: no picture to share");
+        postNote("No picture to save yet");
         return;
     }
     fs::path shared = dir / "shared-pictures";
     fs::create_directories(shared, ec);
     fs::path target = shared / ("dish-" + std::to_string(++sharedCount_) + ".jpg");
     fs::copy_file(picture, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) eng::Platform::instance().log("Share: copy failed: %s", ec.message().c_str());
+    if (ec) {
+        eng::Platform::instance().log("Share: copy failed: %s", ec.message().c_str());
+        postNote("The picture could not be saved: " + ec.message());
+        return;
+    }
+    postNote("Picture saved: " + target.string());
+}
+
+void DesktopHost::postNote(const std::string& text) {
+    eng::Observer::emit("note", {{"text", text}});
+    std::lock_guard<std::mutex> lock(mutex_);
+    note_ = {note_.serial + 1, text};
+}
+
+DesktopHost::Note DesktopHost::note() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return note_;
+}
+
+bool DesktopHost::isStorePage(const std::string& url) {
+    auto startsWith = [&](const std::string& prefix) {
+        return url.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return startsWith("market://") || startsWith(Settings::kStoreHome);
+}
+
+void DesktopHost::noteAddress(const std::string& url, eng::Platform::UrlOutcome outcome) {
+    using Outcome = eng::Platform::UrlOutcome;
+    if (outcome == Outcome::Opened) {
+        postNote("Opened in the browser: " + url);
+        return;
+    }
+    std::string text = isStorePage(url) ? "Would open the store page: " + url : "Would open " + url;
+    postNote(outcome == Outcome::NoBrowser ? text + " (no browser found)" : text);
 }
 
 std::vector<DesktopHost::Call> DesktopHost::calls() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/HostCallService.h"
+#include "engine/Platform.h"
 
 // The desktop stand-in for the Android host activity. It answers the static methods the game
 // calls as the real host would (ads with short stand-ins, store links, sharing, connectivity)
@@ -25,6 +26,18 @@ class DesktopHost : public eng::HostCallService {
     bool interstitialShown() const { return interstitialShown_; }
     bool videoShown() const { return videoShown_; }
 
+    // A short note shown over the game for what the host did that a player would notice (a
+    // picture saved, an address it would open), newest first: each one replaces the one before
+    // and counts one up. Recorded in the trace as "note".
+    struct Note {
+        int serial = 0;  // 0: none yet
+        std::string text;
+    };
+    Note note() const;
+    // What became of an address the game handed on (the platform reports every one).
+    void noteAddress(const std::string& url, eng::Platform::UrlOutcome outcome);
+    static bool isStorePage(const std::string& url);
+
     // Settings of the stand-in.
     void setOnline(bool online) { online_ = online; }
     void setAdAvailable(bool available) { adAvailable_ = available; }
@@ -44,6 +57,7 @@ class DesktopHost : public eng::HostCallService {
     void playRewardedVideo();
     void showInterstitial();
     void shareDishPicture();
+    void postNote(const std::string& text);
 
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
@@ -55,4 +69,5 @@ class DesktopHost : public eng::HostCallService {
     bool videoShown_ = false;
     bool closeAppAfterInterstitial_ = false;
     int sharedCount_ = 0;
+    Note note_;
 };

@@ -39,8 +39,7 @@ constexpr eng::Vec2 kPlate{356, 314};
 constexpr eng::Vec2 kGridParked{400, 1250};
 constexpr eng::Vec2 kGridOpen{415, 700};
 constexpr eng::Vec2 kGridGone{415, 1200};
-constexpr float kButtonsOffX = -200, kButtonsInX = 75, kButtonsTopY = 750, kButtonsGoneY = 800;
-constexpr float kButtonsStepInSmin = 150;
+constexpr float kButtonsOffX = -200, kButtonsInX = 75, kButtonsGoneY = 800;
 constexpr eng::Vec2 kSnacksPlateStart{1422, 220};
 constexpr eng::Vec2 kSnacksPlateOn{622, 220};
 constexpr eng::Vec2 kGlassStart{1500, 100};
@@ -205,8 +204,8 @@ void Decoration::addCategoryButtons() {
     for (int c = 1; c <= kCount; ++c) {
         auto button = eng::Button::create(of(c).button);
         if (!button) continue;
-        float y = Design::kButtonsTopY * sy - Design::kButtonsStepInSmin * (c - 1) * smin;
-        button->setPosition(Design::kButtonsOffX * sx, y);
+        // Its height comes with the column's, once the menu bar stands (slideInCategoryButtons).
+        button->setPosition(Design::kButtonsOffX * sx, 0);
         button->setScale(0.85f * smin);
         button->setTag(c);
         button->setName(std::string(of(c).name) + "Button");
@@ -346,11 +345,24 @@ void Decoration::addFlyingCopies() {
     for (auto* copy : {flyingCandy, flyingFruit, flyingSnacks}) copy->setVisible(false);
 }
 
+std::array<float, CategoryColumn::kButtons> Decoration::categoryColumn() const {
+    CategoryColumn::Screen screen{sy, smin, 0, 0, visibleSize.height};
+    for (int c = 1; c <= kCount; ++c)
+        if (categoryButtons[c])
+            screen.buttonHeight =
+                std::max(screen.buttonHeight, categoryButtons[c]->getBoundingBox().size.height);
+    if (auto ads = Decorationad1.lock()) screen.stripTop = ads->stripTop();
+    if (menuToggle) screen.menuBottom = menuToggle->getBoundingBox().minY();
+    return CategoryColumn::centres(screen);
+}
+
 void Decoration::slideInCategoryButtons() {
     TouchStatus(false);
+    auto ys = categoryColumn();
     for (int c = 1; c <= kCount; ++c) {
         if (!categoryButtons[c]) continue;
-        float y = Design::kButtonsTopY * sy - Design::kButtonsStepInSmin * (c - 1) * smin;
+        float y = ys[c - 1];
+        categoryButtons[c]->setPositionY(y);
         categoryButtons[c]->runAction(eng::MoveTo::create(kSlideIn, {Design::kButtonsInX * sx, y}));
     }
     runAction(eng::Sequence::create({eng::DelayTime::create(kSlideIn), switchTouches(true)}));

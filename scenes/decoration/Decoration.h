@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/common/GameScene.h"
+#include "scenes/decoration/CategoryColumn.h"
 #include "scenes/decoration/ItemCategories.h"
 
 namespace eng {
@@ -84,6 +85,8 @@ class Decoration : public GameScene {
     void addSideDishes();
     void addFlyingCopies();
     void slideInCategoryButtons();
+    // The heights of the category buttons, clear of the banner strip and the menu bar.
+    std::array<float, CategoryColumn::kButtons> categoryColumn() const;
     eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const std::string& name,
                            eng::Vec2 at, float scale, int z);
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/Observer.h"
 
@@ -78,12 +80,18 @@ TEST_F(PlatformTest, TheBrowserGetsTheAddressAsOneArgumentWithoutAShell) {
     setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
     setenv("FAKE_OPEN_OUT", seen.c_str(), 1);
 
-    const std::string url = "https://example.test/a b?q=$(touch x)&r='1';echo";
+    // A shell would run the command substitution (and make the file x) and split at the ';'.
+    const std::string url = "https://example.test/a?q=$(touch${IFS}x)&r='1';echo`true`";
+    std::vector<Platform::UrlOutcome> outcomes;
+    platform.setOpenUrlListener(
+        [&](const std::string&, Platform::UrlOutcome o) { outcomes.push_back(o); });
     platform.setOpenUrlLaunchesBrowser(true);
     EXPECT_TRUE(platform.openURL(url));
     EXPECT_FALSE(platform.openURL("file:///etc/passwd"));
     platform.setOpenUrlLaunchesBrowser(false);
+    platform.setOpenUrlListener(nullptr);
     setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(outcomes, std::vector<Platform::UrlOutcome>{Platform::UrlOutcome::Opened});
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(seen) && std::chrono::steady_clock::now() < deadline) {
@@ -93,6 +101,58 @@ TEST_F(PlatformTest, TheBrowserGetsTheAddressAsOneArgumentWithoutAShell) {
     argv << std::ifstream(seen).rdbuf();
     EXPECT_EQ(argv.str(), "1|" + url + "|");
     EXPECT_FALSE(fs::exists("x"));
+    fs::remove_all(dir);
+}
+
+// Only web addresses that are whole go to the browser, and only when it is asked for; a
+// missing browser is told apart from an address that was only recorded.
+TEST_F(PlatformTest, TheBrowserGetsOnlyWholeWebAddresses) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "pancake-open-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    {
+        std::ofstream fake(dir + "/xdg-open");
+        fake << "#!/bin/sh\nexit 0\n";
+    }
+    fs::permissions(dir + "/xdg-open", fs::perms::owner_all);
+    const std::string emptyDir = dir + "/empty";
+    fs::create_directory(emptyDir);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+    using Outcome = Platform::UrlOutcome;
+    struct Case {
+        const char* url;
+        bool launches;
+        const std::string& path;
+        Outcome outcome;
+        bool accepted;
+    } const cases[] = {
+        {"https://example.test/privacy", false, dir, Outcome::Recorded, true},
+        {"https://example.test/privacy", true, dir, Outcome::Opened, true},
+        {"HTTP://example.test/", true, dir, Outcome::Opened, true},
+        {"market://details?id=com.example.game", true, dir, Outcome::Recorded, true},
+        {"https://example.test/a b", true, dir, Outcome::Recorded, true},
+        {"https://example.test/\nsecond", true, dir, Outcome::Recorded, true},
+        {"https://example.test/\t", true, dir, Outcome::Recorded, true},
+        {"https://example.test/\x7f", true, dir, Outcome::Recorded, true},
+        {"https://example.test/privacy", true, emptyDir, Outcome::NoBrowser, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.launches ? " with the browser" : ""));
+        std::vector<std::pair<std::string, Outcome>> heard;
+        platform.setOpenUrlListener([&](const std::string& url, Outcome o) {
+            heard.push_back({url, o});
+        });
+        platform.setOpenUrlLaunchesBrowser(c.launches);
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(platform.openURL(c.url), c.accepted);
+        setenv("PATH", oldPath.c_str(), 1);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, c.url);
+        EXPECT_EQ(heard[0].second, c.outcome);
+    }
+    platform.setOpenUrlLaunchesBrowser(false);
+    platform.setOpenUrlListener(nullptr);
     fs::remove_all(dir);
 }
 

@@ -1,11 +1,18 @@
-// The executable's flags: where the data folder is, by default and when given relative.
+// The executable's flags: where the data folder is, by default and when given relative, how
+// values are read, and that --help and the README offer the same flags.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +142,82 @@ TEST(CommandLineTest, TheGrownUpsGateIsOffUnlessAsked) {
     EXPECT_FALSE(parse({"--headless"}).game.parentalGate);
     EXPECT_TRUE(parse({"--headless", "--parental-gate"}).game.parentalGate);
     EXPECT_TRUE(parse({"--parental-gate"}).error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every --flag written in a text, once each, in order.
+std::vector<std::string> flagsIn(const std::string& text) {
+    std::vector<std::string> flags;
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < text.size() &&
+               (std::islower(static_cast<unsigned char>(text[end])) ||
+                std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+            ++end;
+        std::string flag = text.substr(at, end - at);
+        if (flag.size() > 2 && std::find(flags.begin(), flags.end(), flag) == flags.end())
+            flags.push_back(flag);
+        at = end - 2;
+    }
+    return flags;
+}
+
+// The README's section on the executable, from its heading to the next one.
+std::string readmeSection(const std::string& heading) {
+    std::ifstream file(std::string(TEST_SOURCE_DIR) + "/../README.md");
+    std::stringstream all;
+    all << file.rdbuf();
+    std::string text = all.str();
+    size_t from = text.find("\n## " + heading + "\n");
+    if (from == std::string::npos) return {};
+    size_t to = text.find("\n## ", from + 1);
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+TEST(CommandLineTest, TheReadmeAndHelpNameTheSameFlags) {
+    std::string readme = readmeSection("The executable");
+    ASSERT_FALSE(readme.empty()) << "README.md has no section \"## The executable\"";
+    std::vector<std::string> documented = flagsIn(readme), offered = flagsIn(CommandLine::usage());
+    std::sort(documented.begin(), documented.end());
+    std::sort(offered.begin(), offered.end());
+    std::vector<std::string> onlyReadme, onlyHelp;
+    std::set_difference(documented.begin(), documented.end(), offered.begin(), offered.end(),
+                        std::back_inserter(onlyReadme));
+    std::set_difference(offered.begin(), offered.end(), documented.begin(), documented.end(),
+                        std::back_inserter(onlyHelp));
+    EXPECT_TRUE(onlyReadme.empty()) << "in the README only: " << testing::PrintToString(onlyReadme);
+    EXPECT_TRUE(onlyHelp.empty()) << "in --help only: " << testing::PrintToString(onlyHelp);
+}
+
+// What --help offers, the command line takes (with a value where it wants one).
+TEST(CommandLineTest, EveryFlagInTheHelpIsTaken) {
+    const std::map<std::string, std::string> kValues = {
+        {"--size", "1024x768"},     {"--data-dir", "some/folder"}, {"--feed", "http://127.0.0.1:9"},
+        {"--scenario", "demo.txt"}, {"--trace", "trace.jsonl"},    {"--seed", "7"},
+        {"--seconds", "2.5"},
+    };
+    std::vector<std::string> offered = flagsIn(CommandLine::usage());
+    ASSERT_GE(offered.size(), 10u);
+    for (const auto& flag : offered) {
+        SCOPED_TRACE(flag);
+        CommandLine alone = parse({flag});
+        if (alone.error == flag + " needs a value") {
+            auto value = kValues.find(flag);
+            ASSERT_NE(value, kValues.end()) << "no sample value for " << flag;
+            EXPECT_EQ(parse({flag, value->second}).error, "");
+        } else {
+            EXPECT_EQ(alone.error, "");
+        }
+    }
+}
+
+TEST(CommandLineTest, LinksOpenInTheBrowserOnlyWhenAsked) {
+    EXPECT_FALSE(parse({}).game.openLinks);
+    EXPECT_FALSE(parse({"--headless"}).game.openLinks);
+    EXPECT_TRUE(parse({"--open-links"}).game.openLinks);
 }
 
 }  // namespace

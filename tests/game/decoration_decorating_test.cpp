@@ -97,8 +97,14 @@ TEST(DecorationEntrance, ButtonsSlideInForASecondWhileNoTouchCounts) {
     EXPECT_EQ(node("selectionGrid")->getTag(), 0);
 
     h->advance(0.45);
+    // 150 apart from 750 down would put the juice button's lower edge at 90.5, into the banner
+    // strip (100 high here): the steps shrink so that it stays 10 above the strip.
+    auto* juice = node(kButtons[5]);
+    EXPECT_NEAR(juice->getBoundingBox().minY(), 110, 0.01);
+    float step = (750 - juice->getPositionY()) / 4;
+    EXPECT_LT(step, 150);
     for (int c = 1; c <= 5; ++c)
-        expectNear(node(kButtons[c])->getPosition(), {75, 750.0f - 150 * (c - 1)}, kButtons[c]);
+        expectNear(node(kButtons[c])->getPosition(), {75, 750 - step * (c - 1)}, kButtons[c]);
     expectNear(node("selectionGrid")->getPosition(), {400, 1250}, "grid parked above");
     EXPECT_EQ(h->find("nextButton"), nullptr);
     h->key();
