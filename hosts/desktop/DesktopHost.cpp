@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Observer.h"
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"
 #include "game/AdmobHelper.h"
