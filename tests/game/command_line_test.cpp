@@ -199,10 +199,21 @@ TEST(CommandLineTest, EveryFlagInTheHelpIsTaken) {
         {"--scenario", "demo.txt"}, {"--trace", "trace.jsonl"},    {"--seed", "7"},
         {"--seconds", "2.5"},
     };
+    // Flags that only make sense beside another one.
+    const std::map<std::string, std::vector<std::string>> kCompanions = {
+        {"--window", {"--scenario", "demo.txt"}},
+    };
     std::vector<std::string> offered = flagsIn(CommandLine::usage());
     ASSERT_GE(offered.size(), 10u);
     for (const auto& flag : offered) {
         SCOPED_TRACE(flag);
+        auto companion = kCompanions.find(flag);
+        if (companion != kCompanions.end()) {
+            std::vector<std::string> words = companion->second;
+            words.insert(words.begin(), flag);
+            EXPECT_EQ(parse(words).error, "");
+            continue;
+        }
         CommandLine alone = parse({flag});
         if (alone.error == flag + " needs a value") {
             auto value = kValues.find(flag);
