@@ -101,6 +101,8 @@ int GameRunner::run(const CommandLine& cl) {
     if (cl.headless) {
         code = runScenarioOrClock(cl, session);
     } else if (session.start()) {
+        // A still picture is not drawn again: the window keeps showing it.
+        renderer->setSkipsUnchangedFrames(true);
         eng::FrameLoop loop(*surface, *director);
         loop.run();
     } else {
