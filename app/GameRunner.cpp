@@ -101,8 +101,10 @@ int GameRunner::run(const CommandLine& cl) {
     if (cl.headless) {
         code = runScenarioOrClock(cl, session);
     } else if (session.start()) {
-        // A still picture is not drawn again: the window keeps showing it.
+        // A still picture is not drawn again: the window keeps showing it, also while a
+        // picture the frame needs is still being decoded.
         renderer->setSkipsUnchangedFrames(true);
+        renderer->setWaitsForPictures(false);
         eng::FrameLoop loop(*surface, *director);
         loop.run();
     } else {

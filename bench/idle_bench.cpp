@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
         [r = renderer.get()](unsigned fbo) { r->setScreenFramebuffer(fbo); });
     // As the game's window runs it.
     renderer->setSkipsUnchangedFrames(true);
+    renderer->setWaitsForPictures(false);
     auto* director = eng::Director::getInstance();
     director->setOpenGLView(surface);
     director->setFrameDrawer(renderer.get());

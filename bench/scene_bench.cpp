@@ -75,6 +75,7 @@ void waitForGL() {
 struct FrameRecord {
     double ms = 0;
     double logicMs = 0, submitMs = 0, finishMs = 0;
+    size_t targets = 0;  // framebuffers drawn into (texture passes and the screen)
     std::string scene;
     bool transition = false;
     unsigned long long gameFrame = 0;
@@ -157,6 +158,7 @@ class TimingDrawer : public eng::FrameDrawer {
         r.transition = transition != nullptr;
         r.gameFrame = eng::Director::getInstance()->getTotalFrames();
         r.stats = renderer_.lastFrameStats();
+        r.targets = renderer_.lastFrameTargets().size();
         r.glBytes = renderer_.textureBytes() - (floor_ ? floor_->glBytes : 0);
         r.cpuBytes = renderer_.textureCpuBytes() - (floor_ ? floor_->cpuBytes : 0);
         r.rssKiB = residentKiB();
@@ -266,9 +268,12 @@ void printSubmitsOver(const std::vector<FrameRecord>& frames, const std::vector<
     for (size_t i = 1; i < frames.size(); ++i) {
         if (change[i] || frames[i].submitMs <= limitMs) continue;
         if (count++ == 0) std::printf("steady frames with a submit over %.1f ms:\n", limitMs);
-        std::printf("  %-16s at %7.2f s: submit %5.1f ms (logic %.1f, finish %.1f), %d draws\n",
-                    frames[i].scene.c_str(), frames[i].gameFrame / 60.0, frames[i].submitMs,
-                    frames[i].logicMs, frames[i].finishMs, frames[i].stats.drawCalls);
+        std::printf(
+            "  %-16s at %7.2f s: submit %5.1f ms (logic %.1f, finish %.1f), %d draws, %d "
+            "uploads, %zu targets\n",
+            frames[i].scene.c_str(), frames[i].gameFrame / 60.0, frames[i].submitMs,
+            frames[i].logicMs, frames[i].finishMs, frames[i].stats.drawCalls,
+            frames[i].stats.uploads, frames[i].targets);
     }
     if (count == 0) std::printf("no steady frame with a submit over %.1f ms\n", limitMs);
 }

@@ -94,6 +94,7 @@ void GLRenderer::drawFrame(Scene* running) {
     pass().pendingClear = clearColor_;
     deferringScreen_ = skipsUnchangedFrames_;
     lastFrameRepeated_ = false;
+    picturesPending_ = false;
     screenDrawings_.clear();
     if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
         drawTransition(*transition);
@@ -125,6 +126,10 @@ long GLRenderer::textureChanges() const {
 }
 
 void GLRenderer::showDeferredScreen() {
+    if (picturesPending_) {
+        lastFrameRepeated_ = true;  // the screen keeps what it holds
+        return;
+    }
     bool same = screenHeld_ && heldFramebuffer_ == screenFramebuffer_ &&
                 heldTextureChanges_ == textureChanges() && screenDrawings_ == heldDrawings_;
     lastFrameRepeated_ = same;
@@ -424,8 +429,14 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
     // Textures first: uploading binds them, and a picture's place in an atlas page is known
     // only once it is uploaded.
+    bool mayHold = !waitsForPictures_ && defersScreen();
     for (const Command* c : sorted) {
-        if (c->texture->glName == 0 || c->texture->dirty) textures_->prepare(c->texture);
+        if (c->texture->glName != 0 && !c->texture->dirty) continue;
+        if (mayHold && !c->texture->decodeFinished()) {
+            picturesPending_ = true;
+            continue;
+        }
+        textures_->prepare(c->texture);
     }
     d.vertices.reserve(p.vertices.size());
     d.indices.reserve(p.indices.size());

@@ -49,6 +49,12 @@ class GLRenderer : public Renderer, public FrameDrawer {
         redrawNextFrame();
     }
 
+    // With frame skipping on, a frame showing a picture whose decode has not finished is not
+    // drawn unless this is on (the default): the screen keeps the last frame until the picture
+    // is ready, so the main thread never waits for a decode. Headless runs wait, so that every
+    // frame they draw is complete.
+    void setWaitsForPictures(bool waits) { waitsForPictures_ = waits; }
+
     void drawFrame(Scene* running) override;
     void drawingStops() override { keepRenderTargets(); }
     bool lastFrameRepeated() const override { return lastFrameRepeated_; }
@@ -185,6 +191,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     bool deferringScreen_ = false;
     bool screenHeld_ = false;
     bool lastFrameRepeated_ = false;
+    bool waitsForPictures_ = true;
+    bool picturesPending_ = false;  // this frame shows a picture still decoding
     std::vector<Drawing> screenDrawings_, heldDrawings_;
     std::vector<std::shared_ptr<Texture>> screenTextures_;
     unsigned heldFramebuffer_ = 0;

@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "engine/DecodeJob.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -39,6 +42,7 @@ class StillFrameTest : public render_test::RenderTest {
     void TearDown() override {
         if (harness) {
             renderer().setSkipsUnchangedFrames(false);
+            renderer().setWaitsForPictures(true);
             renderer().setClearColor({0, 0, 0, 1});
         }
         RenderTest::TearDown();
@@ -143,6 +147,34 @@ TEST_F(StillFrameTest, AskedForOrAfterTheContextMayGoTheNextFrameIsDrawnInFull) 
     auto shown = tick();
     EXPECT_FALSE(renderer().lastFrameRepeated());
     EXPECT_TRUE(near(shown.at(120, 60), kRed)) << describe(shown.at(120, 60));
+}
+
+// A picture still decoding on a worker: the screen keeps the frame it has rather than the main
+// thread waiting, and the first frame after the decode shows the picture.
+TEST_F(StillFrameTest, AFrameWaitingForAPictureIsHeldUntilItsDecodeEnds) {
+    std::string png = ::testing::TempDir() + "still-frame-blue.png";
+    std::vector<unsigned char> blue(8 * 8 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    ASSERT_TRUE(eng::Image::savePNG(png, 8, 8, blue.data()));
+    auto bytes = eng::FileUtils::instance().getData(png);
+    ASSERT_TRUE(bytes);
+    auto decode = std::make_shared<eng::DecodeJob>(std::move(*bytes));  // no worker takes it
+    auto picture = eng::Sprite::createWithTexture(eng::Texture::createFromFile(png, 8, 8, decode));
+    picture->setPosition(80, 100);
+    renderer().setWaitsForPictures(false);
+    tick();
+    scene->addChild(picture);
+    for (int i = 0; i < 2; ++i) {
+        auto held = tick();
+        EXPECT_TRUE(renderer().lastFrameRepeated()) << i;
+        EXPECT_FALSE(decode->finished()) << "the frame decoded it";
+        EXPECT_TRUE(near(held.at(80, 100), kBlack)) << describe(held.at(80, 100));
+    }
+    ASSERT_TRUE(decode->run());
+    auto shown = tick();
+    EXPECT_FALSE(renderer().lastFrameRepeated());
+    EXPECT_TRUE(near(shown.at(80, 100), kBlue)) << describe(shown.at(80, 100));
+    renderer().setWaitsForPictures(true);
 }
 
 }  // namespace
