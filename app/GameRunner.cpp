@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
+#include "engine/DecodeQueue.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
@@ -47,6 +48,9 @@ int GameRunner::run(const CommandLine& cl) {
     // runs and tests only record them.
     eng::Platform::instance().setOpenUrlLaunchesBrowser(!cl.headless);
     GameOptions options = cl.game;
+    // Scenario runs and screenshots decode as fast as the machine lets them, so that pictures
+    // reach GL in the same order every time; a player's frames come first in a window.
+    if (cl.headless) eng::DecodeQueue::instance().setWorkersNicer(false);
 
     if (cl.noGl) {
         GameSession session(options);

@@ -73,7 +73,7 @@ void DecodeQueue::startWorkers() {
 }
 
 void DecodeQueue::work() {
-    lowerThisThreadsPriority();
+    if (nicer_) lowerThisThreadsPriority();
     for (;;) {
         std::shared_ptr<DecodeJob> job;
         {

@@ -24,6 +24,10 @@ class DecodeQueue {
     // Workers for a process that may run on `cores` cores: at least one, and two cores left
     // to the main thread and the GL driver's threads.
     static int workersFor(int cores);
+    // Workers at the main thread's priority instead (before the first request). A headless run
+    // that must give the same pictures every time asks for it: the order in which pictures
+    // reach GL places them in the atlas pages, and a nicer worker's finish depends on the load.
+    void setWorkersNicer(bool nicer) { nicer_ = nicer; }
 
     std::shared_ptr<DecodeJob> submit(std::vector<unsigned char> encoded);
     int workerCount() const { return static_cast<int>(workers_.size()); }
@@ -38,6 +42,7 @@ class DecodeQueue {
     std::deque<std::shared_ptr<DecodeJob>> queued_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
+    bool nicer_ = true;
 };
 
 }  // namespace eng
