@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
+#include "engine/DecodeQueue.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
@@ -44,6 +45,9 @@ int GameRunner::runScenarioOrClock(const CommandLine& cl, GameSession& session) 
 int GameRunner::run(const CommandLine& cl) {
     eng::Platform::instance().setLogToStderr(!cl.headless);
     GameOptions options = cl.game;
+    // Scenario runs and screenshots decode as fast as the machine lets them, so that pictures
+    // reach GL in the same order every time; a player's frames come first in a window.
+    if (cl.headless) eng::DecodeQueue::instance().setWorkersNicer(false);
 
     if (cl.noGl) {
         GameSession session(options);
@@ -97,6 +101,10 @@ int GameRunner::run(const CommandLine& cl) {
         if (cl.window) surface->setKeepsFrameCopy(true);
         code = runScenarioOrClock(cl, session);
     } else if (session.start()) {
+        // A still picture is not drawn again: the window keeps showing it, also while a
+        // picture the frame needs is still being decoded.
+        renderer->setSkipsUnchangedFrames(true);
+        renderer->setWaitsForPictures(false);
         eng::FrameLoop loop(*surface, *director);
         loop.run();
     } else {

@@ -1,10 +1,16 @@
 // Plays the game headless with GL and times every frame: each scene's steady frames, every scene
 // change (the frame that builds the next scene, the transition, the first frames after it),
 // launch to first frame, draw calls, texture switches, uploads, texture memory and peak RSS,
-// with the fill floor of the same size measured in the same run.
+// with the fill floor of the same size measured in turns with the game's frames. Each frame is
+// split into logic (input, schedules, actions, scene building), submit (the renderer's calls)
+// and finish (GL completing the frame).
 //
 //   scene_bench [--size WxH]... [--scenario FILE] [--fallback FILE] [--frames N]
+//               [--launches 2] [--data-dir DIR] [--submit-over MS]
 //
+// --submit-over MS lists every steady frame whose submit took longer than MS, with its game time.
+// --launches 2 plays the scenario twice per size with one data folder and reports both, the
+// second being a launch that finds the folder of the first (its stored settings and files).
 // Sizes default to 768x1024 and 1080x1920; each size runs in a process of its own so its peak
 // RSS and launch are its own. The scenario defaults to the demo (the whole road); where it cannot
 // be played to its end at a size, the fallback (every scene through the navigator) runs too.
@@ -18,8 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +74,8 @@ void waitForGL() {
 
 struct FrameRecord {
     double ms = 0;
+    double logicMs = 0, submitMs = 0, finishMs = 0;
+    size_t targets = 0;  // framebuffers drawn into (texture passes and the screen)
     std::string scene;
     bool transition = false;
     unsigned long long gameFrame = 0;
@@ -74,17 +84,73 @@ struct FrameRecord {
     long rssKiB = 0, peakKiB = 0;
 };
 
-// Times whole frames (input, logic and drawing, GL finished) from the end of one to the next.
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The least a frame of this size costs: a clear alone, and one full-screen quad (a background's
+// fill), drawn by the engine's renderer into a target of the screen's size.
+class FillFloor {
+  public:
+    FillFloor(eng::GLRenderer& renderer, eng::Size size) : renderer_(renderer) {
+        int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        target_ = eng::Texture::createRenderTarget(w, h);
+        auto texture = eng::Texture::createEmpty(w, h);
+        std::fill(texture->mutablePixels().begin(), texture->mutablePixels().end(), 200);
+        quad_ = eng::Sprite::createWithTexture(texture);
+        quad_->setPosition(size.width / 2, size.height / 2);
+        empty_ = eng::Node::create();
+        size_t gl = renderer.textureBytes(), cpu = renderer.textureCpuBytes();
+        sample();
+        glBytes = renderer.textureBytes() - gl;
+        cpuBytes = renderer.textureCpuBytes() - cpu;
+        clearMs_.clear();
+        quadMs_.clear();
+    }
+    // One of each, timed with GL finished.
+    void sample() {
+        waitForGL();
+        clearMs_.push_back(time(*empty_));
+        quadMs_.push_back(time(*quad_));
+    }
+    double clearMs() const { return median(clearMs_); }
+    double quadMs() const { return median(quadMs_); }
+    size_t samples() const { return quadMs_.size(); }
+    size_t glBytes = 0, cpuBytes = 0;  // the floor's own textures
+
+  private:
+    double time(eng::Node& node) {
+        auto start = Clock::now();
+        renderer_.drawSubtreeToTexture(node, eng::Affine{}, target_, true, {0, 0, 0, 1});
+        waitForGL();
+        return msSince(start);
+    }
+    eng::GLRenderer& renderer_;
+    std::shared_ptr<eng::Texture> target_;
+    std::shared_ptr<eng::Node> quad_, empty_;
+    std::vector<double> clearMs_, quadMs_;
+};
+
+// Times whole frames (input, logic and drawing, GL finished) from the end of one to the next,
+// and samples the fill floor every kFloorEvery frames, outside the frames' time (the floor is
+// made after the first frame, so launch is the game's alone).
 class TimingDrawer : public eng::FrameDrawer {
   public:
-    TimingDrawer(eng::GLRenderer& renderer, std::vector<FrameRecord>& frames)
-        : renderer_(renderer), frames_(frames) {}
+    static constexpr unsigned long long kFloorEvery = 30;
+    TimingDrawer(eng::GLRenderer& renderer, eng::Size size, std::vector<FrameRecord>& frames)
+        : renderer_(renderer), size_(size), frames_(frames) {}
     void drawFrame(eng::Scene* running) override {
+        auto submitStart = Clock::now();
         renderer_.drawFrame(running);
+        auto finishStart = Clock::now();
         waitForGL();
         FrameRecord r;
         r.ms = msSince(last_);
-        last_ = Clock::now();
+        r.logicMs = std::chrono::duration<double, std::milli>(submitStart - last_).count();
+        r.submitMs = std::chrono::duration<double, std::milli>(finishStart - submitStart).count();
+        r.finishMs = msSince(finishStart);
         auto* transition = dynamic_cast<eng::TransitionScene*>(running);
         eng::Scene* shown = transition ? transition->inScene() : running;
         r.scene = shown ? shown->getName() : "";
@@ -92,12 +158,22 @@ class TimingDrawer : public eng::FrameDrawer {
         r.transition = transition != nullptr;
         r.gameFrame = eng::Director::getInstance()->getTotalFrames();
         r.stats = renderer_.lastFrameStats();
-        r.glBytes = renderer_.textureBytes();
-        r.cpuBytes = renderer_.textureCpuBytes();
+        r.targets = renderer_.lastFrameTargets().size();
+        r.glBytes = renderer_.textureBytes() - (floor_ ? floor_->glBytes : 0);
+        r.cpuBytes = renderer_.textureCpuBytes() - (floor_ ? floor_->cpuBytes : 0);
         r.rssKiB = residentKiB();
         r.peakKiB = peakRssKiB();
         if (frames_.empty()) firstFrameMs = msSince(kProcessStart);
         frames_.push_back(std::move(r));
+        if (!floor_) floor_.emplace(renderer_, size_);
+        if (frames_.size() % kFloorEvery == 0) floor_->sample();
+        last_ = Clock::now();
+    }
+    // Sampled once more, so there is one even for a short run.
+    const FillFloor& floor() {
+        if (!floor_) floor_.emplace(renderer_, size_);
+        floor_->sample();
+        return *floor_;
     }
     void drawingStops() override { renderer_.drawingStops(); }
     void restartClock() { last_ = Clock::now(); }
@@ -105,45 +181,11 @@ class TimingDrawer : public eng::FrameDrawer {
 
   private:
     eng::GLRenderer& renderer_;
+    eng::Size size_;
+    std::optional<FillFloor> floor_;
     std::vector<FrameRecord>& frames_;
     Clock::time_point last_ = Clock::now();
 };
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Clear only, and one full-screen quad (a background's fill), drawn by the engine's renderer.
-struct Floors {
-    double clearMs = 0, quadMs = 0;
-};
-
-Floors measureFloors(eng::GLRenderer& renderer, eng::Size size, int frames) {
-    auto time = [&](eng::Scene* scene) {
-        std::vector<double> ms;
-        for (int i = 0; i < frames + 10; ++i) {
-            auto start = Clock::now();
-            renderer.drawFrame(scene);
-            waitForGL();
-            if (i >= 10) ms.push_back(msSince(start));
-        }
-        return median(ms);
-    };
-    Floors f;
-    auto empty = eng::Scene::create();
-    f.clearMs = time(empty.get());
-    auto full = eng::Scene::create();
-    auto texture =
-        eng::Texture::createEmpty(static_cast<int>(size.width), static_cast<int>(size.height));
-    std::fill(texture->mutablePixels().begin(), texture->mutablePixels().end(), 200);
-    auto quad = eng::Sprite::createWithTexture(texture);
-    quad->setPosition(size.width / 2, size.height / 2);
-    full->addChild(quad);
-    f.quadMs = time(full.get());
-    return f;
-}
 
 struct SceneFigures {
     std::vector<double> steady;
@@ -185,6 +227,11 @@ void printSlowestFrames(const std::vector<FrameRecord>& frames, const std::vecto
                     change[index[k]] ? " (change)" : "");
     }
     std::printf("\n");
+    for (size_t k = 0; k < shown; ++k) {
+        const FrameRecord& f = frames[index[k]];
+        std::printf("  %6.1f ms = logic %6.1f + submit %6.1f + finish %6.1f  (%s at %.2f s)\n",
+                    f.ms, f.logicMs, f.submitMs, f.finishMs, f.scene.c_str(), f.gameFrame / 60.0);
+    }
 }
 
 // Where the game's peak RSS was reached: the first frame whose peak is the last frame's.
@@ -198,7 +245,42 @@ void printPeakMoment(const std::vector<FrameRecord>& frames) {
                 first->gameFrame / 60.0, first->glBytes / (1024.0 * 1024.0));
 }
 
-void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
+// The most any steady frame of a scene spent in submit, and where (a stall inside GL's calls).
+void printWorstSubmit(const std::vector<FrameRecord>& frames, const std::vector<bool>& change) {
+    std::map<std::string, const FrameRecord*> worst;
+    std::vector<std::string> order;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (change[i]) continue;
+        const FrameRecord*& w = worst[frames[i].scene];
+        if (!w) order.push_back(frames[i].scene);
+        if (!w || frames[i].submitMs > w->submitMs) w = &frames[i];
+    }
+    std::printf("worst steady submit:");
+    for (const auto& name : order)
+        std::printf(" %s %.1f ms at %.2f s;", name.c_str(), worst[name]->submitMs,
+                    worst[name]->gameFrame / 60.0);
+    std::printf("\n");
+}
+
+void printSubmitsOver(const std::vector<FrameRecord>& frames, const std::vector<bool>& change,
+                      double limitMs) {
+    int count = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (change[i] || frames[i].submitMs <= limitMs) continue;
+        if (count++ == 0) std::printf("steady frames with a submit over %.1f ms:\n", limitMs);
+        std::printf(
+            "  %-16s at %7.2f s: submit %5.1f ms (logic %.1f, finish %.1f), %d draws, %d "
+            "uploads, %zu targets\n",
+            frames[i].scene.c_str(), frames[i].gameFrame / 60.0, frames[i].submitMs,
+            frames[i].logicMs, frames[i].finishMs, frames[i].stats.drawCalls,
+            frames[i].stats.uploads, frames[i].targets);
+    }
+    if (count == 0) std::printf("no steady frame with a submit over %.1f ms\n", limitMs);
+}
+
+double submitLimitMs = 0;  // --submit-over
+
+void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors,
                  double firstFrameMs) {
     std::vector<bool> change = changeFrames(frames);
     std::vector<std::string> order;
@@ -222,8 +304,10 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
         s.rssKiB = std::max(s.rssKiB, f.rssKiB);
     }
     constexpr double kMiB = 1024.0 * 1024.0;
-    std::printf("launch to first frame %.1f ms; floors: clear %.2f ms, full-screen quad %.2f ms\n",
-                firstFrameMs, floors.clearMs, floors.quadMs);
+    std::printf(
+        "launch to first frame %.1f ms; floors (%zu samples in turns with the frames): clear "
+        "%.2f ms, full-screen quad %.2f ms\n",
+        firstFrameMs, floors.samples(), floors.clearMs(), floors.quadMs());
     std::printf("%-16s %6s %7s %7s %7s %8s %6s %6s %7s %7s %7s %7s %7s\n", "scene", "frames", "min",
                 "median", "worst", "change", "draws", "switch", "uploads", "GL MiB", "CPU MiB",
                 "RSS MiB", "/floor");
@@ -235,9 +319,11 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
         std::printf("%-16s %6zu %7.2f %7.2f %7.2f %8.2f %6d %6d %7ld %7.1f %7.1f %7.1f %7.2f\n",
                     name.c_str(), s.steady.size(), mn, med, mx, s.worstChange, s.draws, s.switches,
                     s.uploads, s.glBytes / kMiB, s.cpuBytes / kMiB, s.rssKiB / 1024.0,
-                    floors.quadMs > 0 ? med / floors.quadMs : 0);
+                    floors.quadMs() > 0 ? med / floors.quadMs() : 0);
     }
     printSlowestFrames(frames, change);
+    printWorstSubmit(frames, change);
+    if (submitLimitMs > 0) printSubmitsOver(frames, change, submitLimitMs);
     printPeakMoment(frames);
     auto& cache = eng::TextureCache::instance();
     std::printf(
@@ -247,7 +333,7 @@ void printReport(const std::vector<FrameRecord>& frames, const Floors& floors,
 }
 
 // One size, one scenario, in this process. Exit code 2 when the scenario stops early.
-int runOne(eng::Size size, const std::string& scenario, int floorFrames) {
+int runOne(eng::Size size, const std::string& scenario, const std::string& dataDir) {
     eng::SdlGLSurface::Options options;
     options.headless = true;
     options.size = size;
@@ -263,13 +349,14 @@ int runOne(eng::Size size, const std::string& scenario, int floorFrames) {
         return 1;
     }
     std::vector<FrameRecord> frames;
-    TimingDrawer drawer(*renderer, frames);
+    TimingDrawer drawer(*renderer, size, frames);
     bool passed = false;
     {
         GameOptions game;
         game.width = static_cast<int>(size.width);
         game.height = static_cast<int>(size.height);
         game.view = surface;
+        game.dataDir = dataDir;
         GameSession session(game);
         eng::Director::getInstance()->setFrameDrawer(&drawer);
         session.setScreenshotter([](const std::string&) { return true; });
@@ -278,20 +365,19 @@ int runOne(eng::Size size, const std::string& scenario, int floorFrames) {
         if (!passed) std::printf("scenario stopped: %s\n", runner.error().c_str());
         eng::Director::getInstance()->setFrameDrawer(nullptr);
     }
-    Floors floors = measureFloors(*renderer, size, floorFrames);
     std::printf("GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    printReport(frames, floors, drawer.firstFrameMs);
+    printReport(frames, drawer.floor(), drawer.firstFrameMs);
     return passed ? 0 : 2;
 }
 
 int runChild(const char* self, const std::string& size, const std::string& scenario,
-             int floorFrames) {
+             const std::string& dataDir) {
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
-        std::string frames = std::to_string(floorFrames);
-        execl(self, self, "--one", size.c_str(), "--scenario", scenario.c_str(), "--frames",
-              frames.c_str(), static_cast<char*>(nullptr));
+        std::string limit = std::to_string(submitLimitMs);
+        execl(self, self, "--one", size.c_str(), "--scenario", scenario.c_str(), "--data-dir",
+              dataDir.c_str(), "--submit-over", limit.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -314,7 +400,8 @@ int main(int argc, char** argv) {
     std::string one;
     std::string scenario = std::string(SCENE_BENCH_SOURCE) + "/../tests/scenarios/demo.txt";
     std::string fallback = std::string(SCENE_BENCH_SOURCE) + "/scenarios/scenes.txt";
-    int floorFrames = 60;
+    std::string dataDir;
+    int launches = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--size")
@@ -326,23 +413,43 @@ int main(int argc, char** argv) {
         else if (flag == "--fallback")
             fallback = value;
         else if (flag == "--frames")
-            floorFrames = std::max(1, std::atoi(value.c_str()));
+            continue;  // the floor is now sampled in turns with the frames
+        else if (flag == "--data-dir")
+            dataDir = value;
+        else if (flag == "--submit-over")
+            submitLimitMs = std::atof(value.c_str());
+        else if (flag == "--launches")
+            launches = std::clamp(std::atoi(value.c_str()), 1, 2);
     }
     if (!one.empty()) {
         eng::Size size;
         if (!parseSize(one, size)) return 1;
-        return runOne(size, scenario, floorFrames);
+        return runOne(size, scenario, dataDir);
     }
     if (sizes.empty()) sizes = {"768x1024", "1080x1920"};
     int result = 0;
     for (const auto& size : sizes) {
-        std::printf("== %s: %s\n", size.c_str(), scenario.c_str());
-        int code = runChild(argv[0], size, scenario, floorFrames);
-        if (code == 2 && !fallback.empty()) {
-            std::printf("== %s: %s\n", size.c_str(), fallback.c_str());
-            code = runChild(argv[0], size, fallback, floorFrames);
+        // Two launches share a data folder of their own unless one is given.
+        std::string folder = dataDir;
+        bool ownFolder = launches > 1 && folder.empty();
+        if (ownFolder) {
+            char pattern[] = "/tmp/scene_bench-XXXXXX";
+            if (!mkdtemp(pattern)) return 1;
+            folder = pattern;
         }
-        if (code != 0) result = 1;
+        for (int launch = 1; launch <= launches; ++launch) {
+            const char* which = launches == 1 ? ""
+                                : launch == 1 ? " (first launch)"
+                                              : " (second launch)";
+            std::printf("== %s: %s%s\n", size.c_str(), scenario.c_str(), which);
+            int code = runChild(argv[0], size, scenario, folder);
+            if (code == 2 && !fallback.empty()) {
+                std::printf("== %s: %s%s\n", size.c_str(), fallback.c_str(), which);
+                code = runChild(argv[0], size, fallback, folder);
+            }
+            if (code != 0) result = 1;
+        }
+        if (ownFolder) std::filesystem::remove_all(folder);
     }
     return result;
 }

@@ -1,8 +1,12 @@
 #include "engine/DecodeQueue.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/DecodeJob.h"
 
@@ -44,16 +48,32 @@ int usableCores() {
     return static_cast<int>(std::thread::hardware_concurrency());
 }
 
+// Linux (and Android) give each thread a nice value of its own: a worker then gives way to the
+// main thread whenever both want a core, so a decode never delays a frame. Raising it needs no
+// permission.
+void lowerThisThreadsPriority() {
+#if defined(__linux__)
+    auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + DecodeQueue::kNicer, 19));
+#endif
+}
+
 }  // namespace
 
-// One core is left to the main thread (and GL's own threads).
+int DecodeQueue::workersFor(int cores) {
+    return std::clamp(cores - 2, 1, kMaxWorkers);
+}
+
+// Two cores are left to the main thread and GL's own threads.
 void DecodeQueue::startWorkers() {
-    int cores = usableCores();
-    int count = std::clamp(cores - 1, 1, 4);
+    int count = workersFor(usableCores());
     for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
 }
 
 void DecodeQueue::work() {
+    if (nicer_) lowerThisThreadsPriority();
     for (;;) {
         std::shared_ptr<DecodeJob> job;
         {

@@ -84,6 +84,8 @@ void Director::finishTransition() {
     t->end();
     running_ = in;
     repeatTextureClear();
+    // The scene that went out may have left pictures to drop with it.
+    TextureCache::instance().dropMarkedUnused();
     EventDispatcher::instance().setRoot(running_.get());
     EventDispatcher::instance().setEnabled(true);
     if (running_) {

@@ -22,6 +22,10 @@ class FrameDrawer {
     virtual void drawFrame(Scene* running) = 0;
     // The frame loop stops (the app goes to the background): the GL context may go with it.
     virtual void drawingStops() {}
+    // True when the last drawFrame drew nothing, the frame being the one the screen holds.
+    virtual bool lastFrameRepeated() const { return false; }
+    // The next frame is drawn whatever it holds (the window lost or moved its picture).
+    virtual void redrawNextFrame() {}
 };
 
 // Runs the game one frame at a time. tick(dt) does, in order: queued input, the main-thread queue,

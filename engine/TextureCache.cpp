@@ -70,11 +70,37 @@ std::shared_ptr<Texture> TextureCache::find(const std::string& key) const {
     return it == textures_.end() ? nullptr : it->second.texture;
 }
 
+void TextureCache::keepPicturesInUse() {
+    for (auto& [key, entry] : textures_)
+        if (entry.keepWhenUnused && entry.texture.use_count() > 1) entry.kept = true;
+}
+
+void TextureCache::dropPicturesInUseLater() {
+    for (auto& [key, entry] : textures_)
+        if (!entry.kept && entry.texture.use_count() > 1) entry.dropWhenUnused = true;
+}
+
+void TextureCache::dropMarkedUnused() {
+    bool removed = false;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Entry& entry = it->second;
+        bool drop = entry.dropWhenUnused && entry.texture.use_count() == 1;
+        entry.dropWhenUnused = false;
+        if (drop) {
+            it = textures_.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (removed) ProcessMemory::returnFreePages();
+}
+
 void TextureCache::removeUnusedTextures() {
     ++clears_;
     std::vector<std::map<std::string, Entry>::iterator> unused;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-        if (it->second.texture.use_count() == 1) unused.push_back(it);
+        if (it->second.texture.use_count() == 1 && !it->second.kept) unused.push_back(it);
     }
     std::sort(unused.begin(), unused.end(),
               [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });

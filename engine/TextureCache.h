@@ -34,6 +34,14 @@ class TextureCache {
     // Drops the textures that only the cache still holds, except the most recently used
     // pictures of the resource folder that fit the budget for unused pictures.
     void removeUnusedTextures();
+    // The resource pictures in use now are kept when no longer used, whatever the budget: a
+    // screen that comes back on every round (the title) is not read and uploaded again.
+    void keepPicturesInUse();
+    // The pictures in use now (and not kept) go once nothing uses them after the next
+    // dropMarkedUnused(): the pictures of a scene being left without a cache clear.
+    void dropPicturesInUseLater();
+    // Drops the marked pictures nothing uses any more; the others lose the mark.
+    void dropMarkedUnused();
     // How often removeUnusedTextures has been called.
     long clearCount() const { return clears_; }
     void removeAll();
@@ -55,6 +63,8 @@ class TextureCache {
         std::shared_ptr<Texture> texture;
         uint64_t lastUse = 0;
         bool keepWhenUnused = false;  // a picture of the resource folder
+        bool kept = false;            // by keepPicturesInUse
+        bool dropWhenUnused = false;  // by dropPicturesInUseLater
     };
     std::shared_ptr<Texture> load(const std::string& file, bool* fromResources);
 

@@ -66,6 +66,8 @@ void ScreenManager::enterGameplayScene() {
 }
 
 void ScreenManager::onPancake_Level1() {
+    // A round starts from the title, which comes back when it ends: its pictures stay.
+    if (indexScene == 0) eng::TextureCache::instance().keepPicturesInUse();
     enterGameplayScene();
     fadeTo(make(factories().pancakeLevel1));
 }
@@ -80,7 +82,9 @@ void ScreenManager::onDecoration() {
     fadeTo(make(factories().decoration));
 }
 
-// The photo screen shows the dish picture just saved: the texture cache stays as it is.
+// The photo screen shows the dish picture just saved: the texture cache stays as it is, but the
+// decoration's pictures go once the fade has ended (the photo screen shows none of them).
 void ScreenManager::onLastScreen() {
+    eng::TextureCache::instance().dropPicturesInUseLater();
     fadeTo(make(factories().lastScreen));
 }

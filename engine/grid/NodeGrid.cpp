@@ -178,29 +178,42 @@ std::optional<uint64_t> NodeGrid::pictureKey(const Rect& area) const {
     return key.value();
 }
 
-bool NodeGrid::drawChildrenToTarget(Renderer& renderer, const Rect& area, float pixelsPerUnit) {
+const std::shared_ptr<Texture>* NodeGrid::pictureOfChildren(Renderer& renderer, const Rect& area,
+                                                            float pixelsPerUnit) {
     int w = std::max(1, static_cast<int>(std::ceil(area.size.width * pixelsPerUnit)));
     int h = std::max(1, static_cast<int>(std::ceil(area.size.height * pixelsPerUnit)));
-    if (!target_ || target_->pixelsWide() != w || target_->pixelsHigh() != h) {
-        target_ = Texture::createRenderTarget(w, h);
-        drawnKey_.reset();
-    }
-    if (!target_) return false;
+    auto fits = [w, h](const Picture& p) {
+        return p.target && p.target->pixelsWide() == w && p.target->pixelsHigh() == h;
+    };
     // A texture that lost its GL name (a lost context) has lost its picture as well.
     std::optional<uint64_t> key = pictureKey(area);
-    if (key && key == drawnKey_ && target_->glName != 0) return drawnSomething_;
+    for (int i : {shown_, 1 - shown_}) {
+        const Picture& p = pictures_[i];
+        if (key && key == p.key && fits(p) && p.target->glName != 0) {
+            shown_ = i;
+            return p.drawnSomething ? &p.target : nullptr;
+        }
+    }
+    // Into the one the last frame did not show: GL need not wait for that frame to draw it.
+    shown_ = 1 - shown_;
+    Picture& picture = pictures_[shown_];
+    if (!fits(picture)) {
+        picture.target = Texture::createRenderTarget(w, h);
+        picture.key.reset();
+    }
+    if (!picture.target) return nullptr;
     float sx = w / area.size.width, sy = h / area.size.height;
     Affine toTarget{sx, 0, 0, sy, -area.minX() * sx, -area.minY() * sy};
     bool first = true;
     for (Node* child : sortedChildren()) {
         if (!child->isVisible()) continue;
-        renderer.drawSubtreeToTexture(*child, toTarget, target_, first, Color4F{0, 0, 0, 0});
+        renderer.drawSubtreeToTexture(*child, toTarget, picture.target, first, Color4F{0, 0, 0, 0});
         first = false;
     }
-    drawnSomething_ = !first;
+    picture.drawnSomething = !first;
     // Taken again now that new pictures are uploaded and no longer marked as changed.
-    drawnKey_ = key ? key : pictureKey(area);
-    return drawnSomething_;
+    picture.key = key ? key : pictureKey(area);
+    return picture.drawnSomething ? &picture.target : nullptr;
 }
 
 void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
@@ -213,7 +226,8 @@ void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
     float ppu = std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c));
     float longest = std::max(area.size.width, area.size.height);
     ppu = std::clamp(ppu, 0.01f, kMaxTargetSide / longest);
-    if (!drawChildrenToTarget(renderer, area, ppu) || opacity <= 0) return;
+    const std::shared_ptr<Texture>* picture = pictureOfChildren(renderer, area, ppu);
+    if (!picture || opacity <= 0) return;
 
     std::vector<MeshVertex> vertices;
     vertices.reserve(z_.size());
@@ -241,7 +255,7 @@ void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
             indices.insert(indices.end(), quad, quad + 6);
         }
     }
-    renderer.submitMesh(target_, vertices.data(), vertices.size(), indices.data(), indices.size(),
+    renderer.submitMesh(*picture, vertices.data(), vertices.size(), indices.data(), indices.size(),
                         BlendFunc{}, ColorMask{});
 }
 

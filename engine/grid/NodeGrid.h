@@ -15,7 +15,9 @@ class Texture;
 // children are drawn into an offscreen picture, which is then drawn as a mesh of grid cells
 // whose corners the effect lifts towards the viewer (z) and a simple perspective spreads out.
 // Without an effect the children draw as usual. The offscreen picture is drawn again only when
-// what the children show changes (a picture, a move, a flip...), not for every step of the waves.
+// what the children show changes (a picture, a move, a flip...), not for every step of the waves;
+// the last two pictures are kept, so children that go back and forth between two looks (a sprite
+// flipping to and fro) are drawn once in each.
 class NodeGrid : public Node {
   public:
     static std::shared_ptr<NodeGrid> create();
@@ -55,7 +57,10 @@ class NodeGrid : public Node {
 
   private:
     Rect childrenBox() const;
-    bool drawChildrenToTarget(Renderer& renderer, const Rect& area, float pixelsPerUnit);
+    // The picture of the children for the mesh, drawn first unless one kept shows them.
+    // Null when they draw nothing.
+    const std::shared_ptr<Texture>* pictureOfChildren(Renderer& renderer, const Rect& area,
+                                                      float pixelsPerUnit);
     // Sums up everything the children's picture depends on; none when a child is of a kind whose
     // look cannot be told from outside (particles, labels...): that picture is always drawn.
     std::optional<uint64_t> pictureKey(const Rect& area) const;
@@ -67,9 +72,13 @@ class NodeGrid : public Node {
     bool active_ = false;
     std::weak_ptr<const void> owner_;
     std::vector<float> z_;
-    std::shared_ptr<Texture> target_;
-    std::optional<uint64_t> drawnKey_;  // of the picture in target_
-    bool drawnSomething_ = false;
+    struct Picture {
+        std::shared_ptr<Texture> target;
+        std::optional<uint64_t> key;  // of what the target holds
+        bool drawnSomething = false;
+    };
+    Picture pictures_[2];
+    int shown_ = 0;  // the picture the last frame showed
 };
 
 }  // namespace eng

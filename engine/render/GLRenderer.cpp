@@ -92,6 +92,10 @@ void GLRenderer::drawFrame(Scene* running) {
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
     pass().pendingClear = clearColor_;
+    deferringScreen_ = skipsUnchangedFrames_;
+    lastFrameRepeated_ = false;
+    picturesPending_ = false;
+    screenDrawings_.clear();
     if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
         drawTransition(*transition);
     } else if (running) {
@@ -99,6 +103,9 @@ void GLRenderer::drawFrame(Scene* running) {
     }
     if (Node* overlay = Director::getInstance()->getOverlay()) drawScene(*overlay, Affine{});
     flush();
+    if (deferringScreen_) showDeferredScreen();
+    deferringScreen_ = false;
+    screenTextures_.clear();
     passes_.pop_back();
     frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
     lastFrame_ = frame_;
@@ -114,6 +121,26 @@ void GLRenderer::uploadDecodedPictures() {
     }
 }
 
+long GLRenderer::textureChanges() const {
+    return textures_->uploads() + textureWrites_;
+}
+
+void GLRenderer::showDeferredScreen() {
+    if (picturesPending_) {
+        lastFrameRepeated_ = true;  // the screen keeps what it holds
+        return;
+    }
+    bool same = screenHeld_ && heldFramebuffer_ == screenFramebuffer_ &&
+                heldTextureChanges_ == textureChanges() && screenDrawings_ == heldDrawings_;
+    lastFrameRepeated_ = same;
+    if (same) return;
+    for (const Drawing& d : screenDrawings_) issue(pass(), d);
+    heldDrawings_.swap(screenDrawings_);
+    heldFramebuffer_ = screenFramebuffer_;
+    heldTextureChanges_ = textureChanges();
+    screenHeld_ = true;
+}
+
 size_t GLRenderer::textureBytes() const {
     return textures_->glBytes();
 }
@@ -123,6 +150,7 @@ size_t GLRenderer::textureCpuBytes() const {
 }
 
 void GLRenderer::keepRenderTargets() {
+    redrawNextFrame();
     textures_->keepRenderTargets();
     if (!passes_.empty()) bindPass(pass());
 }
@@ -207,6 +235,7 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
+    ++textureWrites_;
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
@@ -218,6 +247,7 @@ void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F co
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
+    ++textureWrites_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -345,11 +375,13 @@ std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Comman
     for (const Command* c : sorted) {
         bool fitsSegment = vertices.size() + c->vertexCount - segmentStart <= kMaxBatchVertices;
         if (!fitsSegment) segmentStart = vertices.size();
-        const Command* last = batches.empty() ? nullptr : batches.back().first;
+        const Batch* last = batches.empty() ? nullptr : &batches.back();
         // Pictures packed in one atlas page share its GL name, so they join.
-        bool joins = fitsSegment && last && last->texture->glName == c->texture->glName &&
+        bool joins = fitsSegment && last && last->glName == c->texture->glName &&
                      last->blend == c->blend && last->mask == c->mask && last->clip == c->clip;
-        if (!joins) batches.push_back({c, segmentStart, indices.size(), 0});
+        if (!joins)
+            batches.push_back(
+                {c->texture->glName, c->blend, c->mask, c->clip, segmentStart, indices.size(), 0});
         auto base = static_cast<uint16_t>(vertices.size() - segmentStart);
         for (size_t i = 0; i < c->indexCount; ++i) {
             indices.push_back(static_cast<uint16_t>(base + p.indices[c->firstIndex + i]));
@@ -372,15 +404,24 @@ std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Comman
 void GLRenderer::flush() {
     Pass& p = pass();
     if (p.commands.empty() && !p.pendingClear) return;
-    bindPass(p);
-    if (p.pendingClear) {
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(p.pendingClear->r, p.pendingClear->g, p.pendingClear->b, p.pendingClear->a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        p.pendingClear.reset();
+    if (defersScreen()) {
+        // Held until the frame's end, when these are drawn.
+        for (const Command& c : p.commands) screenTextures_.push_back(c.texture);
+        screenDrawings_.push_back(prepareDrawing(p));
+        return;
     }
+    Drawing clearOnly;
+    clearOnly.clear = p.pendingClear;
+    p.pendingClear.reset();
+    issue(p, clearOnly);
     if (p.commands.empty()) return;
+    issue(p, prepareDrawing(p));
+}
+
+GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
+    Drawing d;
+    d.clear = p.pendingClear;
+    p.pendingClear.reset();
     std::vector<const Command*> sorted;
     sorted.reserve(p.commands.size());
     for (const Command& c : p.commands) sorted.push_back(&c);
@@ -388,20 +429,40 @@ void GLRenderer::flush() {
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
     // Textures first: uploading binds them, and a picture's place in an atlas page is known
     // only once it is uploaded.
+    bool mayHold = !waitsForPictures_ && defersScreen();
     for (const Command* c : sorted) {
-        if (c->texture->glName == 0 || c->texture->dirty) textures_->prepare(c->texture);
+        if (c->texture->glName != 0 && !c->texture->dirty) continue;
+        if (mayHold && !c->texture->decodeFinished()) {
+            picturesPending_ = true;
+            continue;
+        }
+        textures_->prepare(c->texture);
     }
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-    vertices.reserve(p.vertices.size());
-    indices.reserve(p.indices.size());
-    std::vector<Batch> batches = buildBatches(sorted, p, vertices, indices);
+    d.vertices.reserve(p.vertices.size());
+    d.indices.reserve(p.indices.size());
+    d.batches = buildBatches(sorted, p, d.vertices, d.indices);
+    p.commands.clear();
+    p.vertices.clear();
+    p.indices.clear();
+    return d;
+}
+
+void GLRenderer::issue(const Pass& p, const Drawing& d) {
+    if (!d.clear && d.batches.empty()) return;
+    bindPass(p);
+    if (d.clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(d.clear->r, d.clear->g, d.clear->b, d.clear->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (d.batches.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)),
+                 d.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
-                 indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 2),
+                 d.indices.data(), GL_STREAM_DRAW);
     program_->use();
     program_->setTarget(p.width, p.height, p.flipY);
     glDisable(GL_DEPTH_TEST);
@@ -411,19 +472,15 @@ void GLRenderer::flush() {
     glEnableVertexAttribArray(program_->positionAttribute());
     glEnableVertexAttribArray(program_->uvAttribute());
     glEnableVertexAttribArray(program_->colorAttribute());
-    drawBatches(batches);
+    drawBatches(d.batches);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    p.commands.clear();
-    p.vertices.clear();
-    p.indices.clear();
 }
 
 // Only what differs from the previous batch is set.
-void GLRenderer::applyState(const Command& c, const Command* previous) {
-    if (!previous || previous->texture->glName != c.texture->glName) {
-        glBindTexture(GL_TEXTURE_2D, c.texture->glName);
+void GLRenderer::applyState(const Batch& c, const Batch* previous) {
+    if (!previous || previous->glName != c.glName) {
+        glBindTexture(GL_TEXTURE_2D, c.glName);
         if (previous) ++frame_.textureSwitches;
     }
     if (!previous || previous->blend != c.blend) {
@@ -455,11 +512,11 @@ void GLRenderer::pointAttributesAt(size_t firstVertex) {
 }
 
 void GLRenderer::drawBatches(const std::vector<Batch>& batches) {
-    const Command* previous = nullptr;
+    const Batch* previous = nullptr;
     size_t segment = SIZE_MAX;
     for (const Batch& b : batches) {
-        applyState(*b.first, previous);
-        previous = b.first;
+        applyState(b, previous);
+        previous = &b;
         if (b.segmentStart != segment) {
             segment = b.segmentStart;
             pointAttributesAt(segment);

@@ -29,14 +29,36 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // The renderer that render textures draw with; null when there is no GL.
     static GLRenderer* active();
 
-    void setVisibleSize(Size size) { visibleSize_ = size; }
+    void setVisibleSize(Size size) {
+        visibleSize_ = size;
+        redrawNextFrame();
+    }
     Size getVisibleSize() const { return visibleSize_; }
     // Where frames go (the surface's framebuffer).
-    void setScreenFramebuffer(unsigned fbo) { screenFramebuffer_ = fbo; }
+    void setScreenFramebuffer(unsigned fbo) {
+        screenFramebuffer_ = fbo;
+        redrawNextFrame();
+    }
     void setClearColor(Color4F color) { clearColor_ = color; }
+    // A frame that would draw exactly what the screen already holds (the same quads from the
+    // same pictures, and no texture uploaded or drawn into since) then draws nothing: the
+    // screen's commands wait until the frame's end to be compared. Off by default; a window
+    // turns it on (the framebuffer keeps the last frame, the window keeps showing it).
+    void setSkipsUnchangedFrames(bool skips) {
+        skipsUnchangedFrames_ = skips;
+        redrawNextFrame();
+    }
+
+    // With frame skipping on, a frame showing a picture whose decode has not finished is not
+    // drawn unless this is on (the default): the screen keeps the last frame until the picture
+    // is ready, so the main thread never waits for a decode. Headless runs wait, so that every
+    // frame they draw is complete.
+    void setWaitsForPictures(bool waits) { waitsForPictures_ = waits; }
 
     void drawFrame(Scene* running) override;
     void drawingStops() override { keepRenderTargets(); }
+    bool lastFrameRepeated() const override { return lastFrameRepeated_; }
+    void redrawNextFrame() override { screenHeld_ = false; }
     // Figures of the last drawFrame (render-texture draws made during it included).
     struct FrameStats {
         int drawCalls = 0;
@@ -79,6 +101,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
+        bool operator==(const Vertex&) const = default;
     };
     struct ScissorBox {
         int x, y, w, h;
@@ -93,10 +116,23 @@ class GLRenderer : public Renderer, public FrameDrawer {
         size_t firstVertex, vertexCount;
         size_t firstIndex, indexCount;  // indices count from the command's first vertex
     };
+    // One draw call, with the state it needs.
     struct Batch {
-        const Command* first;
+        unsigned glName;
+        BlendFunc blend;
+        ColorMask mask;
+        std::optional<ScissorBox> clip;
         size_t segmentStart;
         size_t firstIndex, indexCount;
+        bool operator==(const Batch&) const = default;
+    };
+    // What one flush of a pass hands to GL.
+    struct Drawing {
+        std::optional<Color4F> clear;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<Batch> batches;
+        bool operator==(const Drawing&) const = default;
     };
     // One target being drawn: the screen or a texture.
     struct Pass {
@@ -123,10 +159,18 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void beginPass(unsigned framebuffer, int w, int h, bool flipY);
     void bindPass(const Pass& p);
     void flush();
+    // Sorts the pass's commands, uploads their pictures and builds the draw calls; the pass's
+    // recording is emptied.
+    Drawing prepareDrawing(Pass& p);
+    void issue(const Pass& p, const Drawing& d);
+    bool defersScreen() const { return deferringScreen_ && passes_.size() == 1; }
+    // Draws the frame's screen commands unless they are what the screen already holds.
+    void showDeferredScreen();
+    long textureChanges() const;
     std::vector<Batch> buildBatches(std::vector<const Command*>& sorted, Pass& p,
                                     std::vector<Vertex>& vertices, std::vector<uint16_t>& indices);
     void drawBatches(const std::vector<Batch>& batches);
-    void applyState(const Command& c, const Command* previous);
+    void applyState(const Batch& b, const Batch* previous);
     void pointAttributesAt(size_t firstVertex);
     Command& record(const std::shared_ptr<Texture>& texture, BlendFunc blend, ColorMask mask,
                     size_t vertexCount, size_t indexCount);
@@ -141,6 +185,19 @@ class GLRenderer : public Renderer, public FrameDrawer {
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Pass> passes_;
     void uploadDecodedPictures();
+
+    // Frame skipping: the screen's drawings of this frame and of the one the screen holds.
+    bool skipsUnchangedFrames_ = false;
+    bool deferringScreen_ = false;
+    bool screenHeld_ = false;
+    bool lastFrameRepeated_ = false;
+    bool waitsForPictures_ = true;
+    bool picturesPending_ = false;  // this frame shows a picture still decoding
+    std::vector<Drawing> screenDrawings_, heldDrawings_;
+    std::vector<std::shared_ptr<Texture>> screenTextures_;
+    unsigned heldFramebuffer_ = 0;
+    long heldTextureChanges_ = 0;
+    long textureWrites_ = 0;  // draws and clears into textures
 
     FrameStats frame_;
     FrameStats lastFrame_;

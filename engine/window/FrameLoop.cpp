@@ -1,36 +1,12 @@
 #include "engine/window/FrameLoop.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-
 #include "engine/Director.h"
 #include "engine/window/SdlGLSurface.h"
 
 namespace eng {
-namespace {
-
-double performanceSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-// Sleeps most of the way, then spins the last millisecond: SDL_Delay may oversleep.
-void waitForPerformanceTime(double time) {
-    double left = time - performanceSeconds();
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    while (performanceSeconds() < time) {
-    }
-}
-
-}  // namespace
-
-FrameClock FrameClock::real() {
-    return {performanceSeconds, waitForPerformanceTime};
-}
 
 FrameLoop::FrameLoop(SdlGLSurface& surface, Director& director, FrameClock clock)
-    : surface_(surface), director_(director), clock_(std::move(clock)) {}
+    : surface_(surface), director_(director), pacer_(std::move(clock)) {}
 
 void FrameLoop::run() {
     while (step()) {
@@ -39,21 +15,34 @@ void FrameLoop::run() {
 
 bool FrameLoop::step() {
     if (director_.isEnded()) return false;
-    double t = clock_.now();
-    if (lastFrame_ < 0) lastFrame_ = nextDue_ = t;
-    clock_.waitUntil(nextDue_);
-    t = clock_.now();
-    double dt = std::min(t - lastFrame_, kMaxFrameTime);
-    lastFrame_ = t;
-    // After a stall, pace from now instead of rushing to catch up.
-    nextDue_ += director_.getAnimationInterval();
-    if (nextDue_ < t) nextDue_ = t + director_.getAnimationInterval();
-
+    if (!director_.isAnimating()) return rest();
+    double dt = pacer_.waitForFrame(director_.getAnimationInterval());
     surface_.pumpEvents();
     if (director_.isEnded()) return false;
+    if (surface_.takeRedrawRequest()) {
+        if (FrameDrawer* drawer = director_.getFrameDrawer()) drawer->redrawNextFrame();
+    }
     director_.tick(dt);
-    if (director_.isAnimating()) surface_.swap();
+    if (director_.isAnimating()) show();
     return !director_.isEnded();
+}
+
+bool FrameLoop::rest() {
+    surface_.waitForEvents(FramePacer::kStoppedWait);
+    pacer_.rested();
+    surface_.pumpEvents();
+    if (director_.isEnded()) return false;
+    // Started again: the next step draws the frame.
+    if (!director_.isAnimating()) director_.tick(0);  // runs the main queue only
+    return !director_.isEnded();
+}
+
+void FrameLoop::show() {
+    FrameDrawer* drawer = director_.getFrameDrawer();
+    if (drawer && drawer->lastFrameRepeated())
+        surface_.showAgain();
+    else
+        surface_.swap();
 }
 
 }  // namespace eng

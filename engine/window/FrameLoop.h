@@ -1,25 +1,19 @@
 #pragma once
 
-#include <functional>
+#include "engine/window/FramePacer.h"
 
 namespace eng {
 
 class Director;
 class SdlGLSurface;
 
-// Where a frame loop takes its time from: the performance counter, or a test's virtual clock.
-struct FrameClock {
-    std::function<double()> now;            // seconds
-    std::function<void(double)> waitUntil;  // returns at that time or later
-    static FrameClock real();
-};
-
 // Runs the game in real time on a surface: events, Director::tick with the time since the last
-// frame (at most 0.1 s, so a stall does not make the game jump), then the frame is shown; frames
-// are paced at the director's animation interval.
+// frame, then the frame is shown (or the one shown is kept, when the renderer found it
+// unchanged); frames are paced at the director's animation interval. While the director is
+// stopped (the app is in the background) the loop waits for events instead of ticking.
 class FrameLoop {
   public:
-    static constexpr double kMaxFrameTime = 0.1;
+    static constexpr double kMaxFrameTime = FramePacer::kMaxFrameTime;
 
     FrameLoop(SdlGLSurface& surface, Director& director, FrameClock clock = FrameClock::real());
     // Until the director ends.
@@ -28,11 +22,13 @@ class FrameLoop {
     bool step();
 
   private:
+    // Stopped: one wait for events, then the main queue. False once the director has ended.
+    bool rest();
+    void show();
+
     SdlGLSurface& surface_;
     Director& director_;
-    FrameClock clock_;
-    double lastFrame_ = -1;
-    double nextDue_ = 0;
+    FramePacer pacer_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -301,6 +302,10 @@ void SdlGLSurface::pumpEvents() {
     updatePlacement();
 }
 
+void SdlGLSurface::waitForEvents(double seconds) {
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(seconds * 1000))));
+}
+
 void SdlGLSurface::onMouse(const SDL_Event& e) {
     bool motion = e.type == SDL_MOUSEMOTION;
     // A touch screen's own fingers arrive as finger events.
@@ -388,6 +393,7 @@ void SdlGLSurface::toggleFullscreen() {
     if (headless_) return;
     SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updatePlacement();
+    redrawRequested_ = true;
 }
 
 bool SdlGLSurface::isFullscreen() const {
@@ -423,6 +429,17 @@ bool SdlGLSurface::setIcon(const std::string& pictureFile) {
 }
 
 void SdlGLSurface::onWindowEvent(unsigned char event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            redrawRequested_ = true;
+            break;
+        default:
+            break;
+    }
     if (event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
     if (event == SDL_WINDOWEVENT_RESTORED) enterForeground();
     // Pointer events after this one in the same batch are placed in the new size.

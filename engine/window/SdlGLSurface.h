@@ -66,6 +66,8 @@ class SdlGLSurface : public GLView {
     // Director::end(), minimised and restored (and a phone's "will enter background" and "did
     // enter foreground") as the two lifecycle calls.
     void pumpEvents();
+    // Returns once an event is pending (it stays queued for pumpEvents) or after `seconds`.
+    void waitForEvents(double seconds);
     // Defaults: the Application's applicationDidEnterBackground / WillEnterForeground.
     void setLifecycleCallbacks(std::function<void()> toBackground,
                                std::function<void()> toForeground);
@@ -94,6 +96,17 @@ class SdlGLSurface : public GLView {
     // offscreen); swap() does this first.
     void composeIntoWindow();
     int framesShown() const { return framesShown_; }
+    // The frame the window shows stays up: nothing was drawn since it was shown. The window
+    // keeps its picture without a swap (a swap would show a back buffer never drawn).
+    void showAgain() { ++framesRepeated_; }
+    int framesRepeated() const { return framesRepeated_; }
+    // True once after the window lost or moved its picture (exposed, resized, restored): the
+    // next frame must be drawn in full.
+    bool takeRedrawRequest() {
+        bool asked = redrawRequested_;
+        redrawRequested_ = false;
+        return asked;
+    }
     // The current frame, RGBA, top row first. Drawn straight into the window, it can be read only
     // between drawing and swap().
     std::vector<unsigned char> readPixels() const;
@@ -132,6 +145,8 @@ class SdlGLSurface : public GLView {
     Letterbox placement_;
     std::function<void(unsigned)> framebufferListener_;
     int framesShown_ = 0;
+    int framesRepeated_ = 0;
+    bool redrawRequested_ = false;
     PointerInput pointer_;
     std::string messageBoxFont_;
     std::shared_ptr<MessageBoxPopup> messageBox_;

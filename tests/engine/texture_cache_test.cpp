@@ -92,6 +92,43 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsHeldTexturesAndTheLatestSmallPicturesW
     EXPECT_EQ(cache.count(), 0u);
 }
 
+// The title's pictures stay through a round; the decoration's go when the photo screen's fade
+// has ended, unless the new screen shows them too.
+TEST_F(TextureCacheTest, KeptPicturesOutliveEveryClearAndMarkedOnesGoOnceUnused) {
+    cache.setUnusedBudget(0);  // nothing is kept unused on its own
+    auto title = cache.addImage("a.png");
+    cache.addTexture("poster", Texture::createEmpty(1, 1));  // not a resource: never kept
+    auto poster = cache.find("poster");
+    cache.keepPicturesInUse();
+    auto sharedWithNext = cache.addImage("b.png");
+    auto leaving = cache.addImage("c.png");
+    cache.addTexture("drawnLater", Texture::createEmpty(1, 1));
+    title.reset();
+    poster.reset();
+    cache.removeUnusedTextures();
+    EXPECT_NE(cache.find("a.png"), nullptr) << "kept";
+    EXPECT_EQ(cache.find("poster"), nullptr);
+    EXPECT_EQ(cache.find("drawnLater"), nullptr);
+    long loads = cache.fileLoads();
+    title = cache.addImage("a.png");
+    EXPECT_EQ(cache.fileLoads(), loads) << "a kept picture is not read again";
+    title.reset();
+
+    // Leaving a scene whose successor keeps the cache: what it used goes after the change.
+    cache.addTexture("unused", Texture::createEmpty(1, 1));
+    cache.dropPicturesInUseLater();
+    leaving.reset();
+    cache.dropMarkedUnused();
+    EXPECT_EQ(cache.find("c.png"), nullptr);
+    EXPECT_NE(cache.find("b.png"), nullptr) << "still shown";
+    EXPECT_NE(cache.find("unused"), nullptr) << "not the leaving scene's: untouched";
+    EXPECT_NE(cache.find("a.png"), nullptr) << "kept wins";
+    // The mark went with that change: a later one leaves it alone.
+    sharedWithNext.reset();
+    cache.dropMarkedUnused();
+    EXPECT_NE(cache.find("b.png"), nullptr);
+}
+
 TEST_F(TextureCacheTest, PicturesDecodeOffTheCallerWithTheirSizeKnownAtOnce) {
     std::vector<unsigned char> rgba;
     for (int i = 0; i < 64 * 32; ++i) rgba.insert(rgba.end(), {10, 20, 30, 255});

@@ -82,4 +82,31 @@ TEST_F(GridPictureTest, ThePictureIsDrawnAgainOnlyWhenWhatTheChildrenShowChanges
     }
 }
 
+TEST_F(GridPictureTest, AChildFlippingToAndFroIsDrawnOnceInEachLook) {
+    // Red on the left half, green on the right: a flip shows which way it faces.
+    picture->setTexture(
+        render_test::paintedTexture(80, 60, [](int x, int) { return x < 40 ? kRed : kGreen; }));
+    EXPECT_EQ(targetsOfNextFrame(), 2u) << "the first frame of the waves draws the picture";
+    render_test::Pixels frame;
+    for (int flip = 1; flip <= 6; ++flip) {
+        SCOPED_TRACE("flip " + std::to_string(flip));
+        bool flipped = flip % 2 == 1;
+        picture->setFlippedX(flipped);
+        // Only the first flip shows a look not seen before.
+        EXPECT_EQ(targetsOfNextFrame(&frame), flip == 1 ? 2u : 1u);
+        Color4B left = flipped ? kGreen : kRed, right = flipped ? kRed : kGreen;
+        EXPECT_TRUE(near(frame.at(55, 60), left, 8)) << describe(frame.at(55, 60));
+        EXPECT_TRUE(near(frame.at(105, 60), right, 8)) << describe(frame.at(105, 60));
+        EXPECT_EQ(targetsOfNextFrame(), 1u) << "held while it stays";
+    }
+    // A look of its own is drawn again, and so is one of the two once it has been pushed out.
+    picture->setOpacity(128);
+    EXPECT_EQ(targetsOfNextFrame(), 2u);
+    picture->setOpacity(255);
+    EXPECT_EQ(targetsOfNextFrame(), 1u) << "still kept: the unflipped look";
+    picture->setFlippedX(true);
+    EXPECT_EQ(targetsOfNextFrame(&frame), 2u) << "pushed out by the half-transparent one";
+    EXPECT_TRUE(near(frame.at(55, 60), kGreen, 8)) << describe(frame.at(55, 60));
+}
+
 }  // namespace
