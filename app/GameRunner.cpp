@@ -103,8 +103,8 @@ int GameRunner::run(const CommandLine& cl) {
     } else if (session.start()) {
         // A still picture is not drawn again: the window keeps showing it, also while a
         // picture the frame needs is still being decoded.
-        renderer->setSkipsUnchangedFrames(true);
-        renderer->setWaitsForPictures(false);
+        screen->setSkipsUnchangedFrames(true);
+        screen->setWaitsForPictures(false);
         eng::FrameLoop loop(*surface, *director);
         loop.run();
     } else {

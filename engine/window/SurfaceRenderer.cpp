@@ -37,8 +37,21 @@ SurfaceRenderer::~SurfaceRenderer() {
 
 bool SurfaceRenderer::makeRenderer(std::string* error) {
     renderer_ = GLRenderer::create(surface_->getFrameSize(), surface_->framebuffer(), error);
-    if (renderer_) ++renderersMade_;
-    return renderer_ != nullptr;
+    if (!renderer_) return false;
+    ++renderersMade_;
+    renderer_->setSkipsUnchangedFrames(skipsUnchangedFrames_);
+    renderer_->setWaitsForPictures(waitsForPictures_);
+    return true;
+}
+
+void SurfaceRenderer::setSkipsUnchangedFrames(bool skips) {
+    skipsUnchangedFrames_ = skips;
+    if (renderer_) renderer_->setSkipsUnchangedFrames(skips);
+}
+
+void SurfaceRenderer::setWaitsForPictures(bool waits) {
+    waitsForPictures_ = waits;
+    if (renderer_) renderer_->setWaitsForPictures(waits);
 }
 
 void SurfaceRenderer::drawFrame(Scene* running) {
@@ -47,6 +60,14 @@ void SurfaceRenderer::drawFrame(Scene* running) {
 
 void SurfaceRenderer::drawingStops() {
     if (renderer_) renderer_->drawingStops();
+}
+
+bool SurfaceRenderer::lastFrameRepeated() const {
+    return renderer_ && renderer_->lastFrameRepeated();
+}
+
+void SurfaceRenderer::redrawNextFrame() {
+    if (renderer_) renderer_->redrawNextFrame();
 }
 
 }  // namespace eng

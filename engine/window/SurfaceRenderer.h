@@ -28,8 +28,14 @@ class SurfaceRenderer : public FrameDrawer {
     GLRenderer* renderer() const { return renderer_.get(); }
     int renderersMade() const { return renderersMade_; }
 
+    // The renderer's frame-skipping settings (GLRenderer's), kept for every renderer made.
+    void setSkipsUnchangedFrames(bool skips);
+    void setWaitsForPictures(bool waits);
+
     void drawFrame(Scene* running) override;
     void drawingStops() override;
+    bool lastFrameRepeated() const override;
+    void redrawNextFrame() override;
 
   private:
     explicit SurfaceRenderer(std::shared_ptr<SdlGLSurface> surface);
@@ -38,6 +44,8 @@ class SurfaceRenderer : public FrameDrawer {
     std::shared_ptr<SdlGLSurface> surface_;
     std::unique_ptr<GLRenderer> renderer_;
     int renderersMade_ = 0;
+    bool skipsUnchangedFrames_ = false;
+    bool waitsForPictures_ = true;
 };
 
 }  // namespace eng
