@@ -173,10 +173,10 @@ void RingAlert::TouchStatus(bool enabled) {
 
 void RingAlert::requestBannerDocument() {
     auto self = weakSelf();
-    eng::HttpClient::instance().get(WebFeed::address(Settings::kBannerPath), "GET test1",
-                                    [self](const eng::HttpResponse& r) {
-                                        if (auto layer = self.lock()) layer->onBannerDocument(r);
-                                    });
+    WebFeed::getDocument(WebFeed::address(Settings::kBannerPath), "GET test1",
+                         [self](const eng::HttpResponse& r) {
+                             if (auto layer = self.lock()) layer->onBannerDocument(r);
+                         });
 }
 
 void RingAlert::onBannerDocument(const eng::HttpResponse& response) {
@@ -192,11 +192,11 @@ void RingAlert::onBannerDocument(const eng::HttpResponse& response) {
 void RingAlert::writeFileFromRequest(const eng::HttpResponse& response,
                                      const std::string& fileName) {
     WebFeed::writeFileFromRequest(response, fileName, true);
-    loadDataWithRapidJson();
+    loadDataWithRapidJson(response);
 }
 
-void RingAlert::loadDataWithRapidJson() {
-    auto doc = WebFeed::loadDataWithRapidJson(kBannerFile);
+void RingAlert::loadDataWithRapidJson(const eng::HttpResponse& response) {
+    auto doc = WebFeed::loadDataWithRapidJson(response, kBannerFile);
     std::string member = "banner" + std::to_string(turn_);
     auto posters =
         doc ? WebFeed::objectsOf(*doc, member.c_str()) : std::vector<const rapidjson::Value*>{};

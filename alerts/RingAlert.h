@@ -42,7 +42,7 @@ class RingAlert : public eng::Layer, public Popup {
     // The feed steps.
     void getProfilePictureFromServer(const std::string& url);
     void writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName);
-    void loadDataWithRapidJson();
+    void loadDataWithRapidJson(const eng::HttpResponse& response);
 
     int kind() const { return kind_; }
     int turn() const { return turn_; }
