@@ -1,10 +1,6 @@
 #include "engine/PictureWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-
+#include "engine/AtomicFile.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -19,19 +15,6 @@ constexpr int kJpegQuality = 90;
 std::string baseName(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-// The rename itself is only durable once the folder that holds the name is flushed too.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -152,18 +135,8 @@ void PictureWriter::work() {
 
 bool PictureWriter::writeReplacing(const std::string& path,
                                    const std::vector<unsigned char>& bytes) {
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                   std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    syncFolder(folderOf(path));
-    return true;
+    // The rename is flushed too: the picture is there for the host once it hears of it.
+    return AtomicFile::write(path, bytes.data(), bytes.size(), AtomicFile::Sync::FileAndDirectory);
 }
 
 }  // namespace eng

@@ -12,9 +12,9 @@
 namespace eng {
 
 // Writes pictures to files on a worker thread, so that a frame only hands its pixels over. Each
-// file is written under a temporary name, flushed to the disk and then renamed over the old one:
-// a reader (the host sharing it, the next launch) sees the old picture or the new one, never half
-// of one. Writes land in the order they were asked for. When a file is in place, the "file"
+// file is written as AtomicFile writes (a unique temporary name, flushed, renamed over the old
+// one): a reader (the host sharing it, the next launch) sees the old picture or the new one, never
+// half of one. Writes land in the order they were asked for. When a file is in place, the "file"
 // event is reported and `done` is called on the main thread (through the main queue).
 //
 // A picture drawn in this frame can be handed over before its pixels are read (saveJPEGLater):
