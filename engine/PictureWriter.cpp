@@ -50,7 +50,25 @@ void PictureWriter::saveJPEG(const std::string& path, int w, int h, std::vector<
         std::lock_guard<std::mutex> lock(mutex_);
         ++unfinished_;
     }
-    enqueue({fullPath(path), w, h, std::move(rgba), std::move(done)});
+    enqueue({fullPath(path), jpegOf(w, h, std::move(rgba)), std::move(done)});
+}
+
+void PictureWriter::saveEncoded(const std::string& path, Encoder encode,
+                                std::function<void(bool)> done) {
+    readWaiting();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++unfinished_;
+    }
+    enqueue({fullPath(path), std::move(encode), std::move(done)});
+}
+
+PictureWriter::Encoder PictureWriter::jpegOf(int w, int h, std::vector<unsigned char> rgba) {
+    return [w, h, rgba = std::move(rgba)] {
+        bool whole = rgba.size() == static_cast<size_t>(w) * h * 4;
+        return whole ? Image::encodeJPEG(w, h, rgba.data(), kJpegQuality)
+                     : std::vector<unsigned char>{};
+    };
 }
 
 void PictureWriter::saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
@@ -80,7 +98,7 @@ void PictureWriter::readWaiting() {
         Waiting w = std::move(waiting_.front());
         waiting_.pop_front();
         std::vector<unsigned char> rgba = w.read ? w.read() : std::vector<unsigned char>{};
-        enqueue({std::move(w.path), w.width, w.height, std::move(rgba), std::move(w.done)});
+        enqueue({std::move(w.path), jpegOf(w.width, w.height, std::move(rgba)), std::move(w.done)});
     }
 }
 
@@ -114,10 +132,7 @@ void PictureWriter::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        bool whole = job.rgba.size() == static_cast<size_t>(job.width) * job.height * 4;
-        std::vector<unsigned char> bytes =
-            whole ? Image::encodeJPEG(job.width, job.height, job.rgba.data(), kJpegQuality)
-                  : std::vector<unsigned char>{};
+        std::vector<unsigned char> bytes = job.encode ? job.encode() : std::vector<unsigned char>{};
         bool written = !bytes.empty() && writeReplacing(job.path, bytes);
         MainQueue::instance().post(
             [name = baseName(job.path), size = bytes.size(), written, done = std::move(job.done)] {
