@@ -143,8 +143,8 @@ int runOne(const std::string& root, eng::Size size) {
         player.play(1.5);
         bool listed = session.tap("moreGamesButton");
         player.play(2);
-        std::printf("poster %s, more-games list %s, %d of 16 icons\n",
-                    closed ? "closed" : "not shown", listed ? "opened" : "not opened",
+        std::printf("poster %s, more-games button %s, %d of 16 icons\n",
+                    closed ? "closed" : "not shown", listed ? "tapped" : "not tapped",
                     isLoadedAllImageFromServer ? 16 : 0);
         eng::Director::getInstance()->setFrameDrawer(nullptr);
         frames = std::move(player.frames);

@@ -5,8 +5,10 @@
 
     OUT_DIR/names   sixteen games whose names are 20,000 bytes that start no character, and five
                     posters of 2048 x 2048 pixels (the largest the game takes)
-    OUT_DIR/large   a valid more-games document of 6 MB (a hundred games with very long names),
-                    and the same posters
+    OUT_DIR/large   a valid more-games document of 6 MB (a hundred games with very long names
+                    in Chinese characters and emoji), and the same posters
+    OUT_DIR/glyphs  sixteen games whose names are fifty different Chinese characters and emoji
+                    (drawn by the fallback fonts), and the same posters
 
 Both keep the sample's icons and new game; the documents name pictures with {BASE} as the
 sample's do.
@@ -86,12 +88,20 @@ def make(folder, entries):
     write_posters(folder)
 
 
+def far_glyphs(first, count):
+    """`count` different characters from U+4E00 on (Chinese), every fifth an emoji."""
+    chars = []
+    for k in range(count):
+        chars.append(chr(0x1F600 + (first + k) % 80) if k % 5 == 4 else chr(0x4E00 + first * 97 + k))
+    return "".join(chars).encode("utf-8")
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "hostile-feed"
     make(os.path.join(out, "names"), games(16, lambda i: b"\x80" * 20000))
-    long_name = b"Pancake Party " * 4300  # about 60 kB of valid text
-    make(os.path.join(out, "large"), games(100, lambda i: long_name))
-    for kind in ("names", "large"):
+    make(os.path.join(out, "large"), games(100, lambda i: far_glyphs(i, 50) * 400))  # 60 kB each
+    make(os.path.join(out, "glyphs"), games(16, lambda i: far_glyphs(i * 50, 50)))
+    for kind in ("names", "large", "glyphs"):
         size = os.path.getsize(os.path.join(out, kind, "api", "moregames.json"))
         print("make-hostile: %s/%s (more-games document %d bytes)" % (out, kind, size))
 
