@@ -285,22 +285,33 @@ void checkFiles(const std::string& dir, const std::map<std::string, std::vector<
     store.open("");
 }
 
-int runPlaythroughTrials(int trials, const std::vector<std::string>& args) {
+using Documents = std::map<std::string, std::vector<char>>;
+
+// Starts the feed server of a play-through's arguments (FEED_SERVER PANCAKE SCENARIO ROOT ...)
+// and fetches the documents it serves: 0, or the exit code of a run that cannot go on.
+int startFeed(const char* mode, const std::vector<std::string>& args, FeedServer& server,
+              Documents& documents) {
     if (args.size() < 4) {
-        std::fprintf(stderr, "kill_trials playthrough TRIALS FEED_SERVER PANCAKE SCENARIO ROOT\n");
+        std::fprintf(stderr, "kill_trials %s TRIALS FEED_SERVER PANCAKE SCENARIO ROOT\n", mode);
         return 2;
     }
-    auto random = seededRandom();
-    FeedServer server;
     if (!server.start(args[0], args[3])) {
         std::fprintf(stderr, "kill_trials: the feed server did not start\n");
         return 1;
     }
-    auto documents = servedDocuments(server.address);
+    documents = servedDocuments(server.address);
     if (documents.size() != 3) {
         std::fprintf(stderr, "kill_trials: the feed server did not serve the documents\n");
         return 1;
     }
+    return 0;
+}
+
+int runPlaythroughTrials(int trials, const std::vector<std::string>& args) {
+    FeedServer server;
+    Documents documents;
+    if (int code = startFeed("playthrough", args, server, documents)) return code;
+    auto random = seededRandom();
     std::string dir = makeScratchDir("pancake-kill-play");
     std::vector<std::string> game = {args[1], "--feed",     server.address, "--data-dir",
                                      dir,     "--scenario", args[2]};
@@ -371,17 +382,10 @@ bool traceIsWhole(const std::string& path) {
 }
 
 int runSignalTrials(int trials, const std::vector<std::string>& args) {
-    if (args.size() < 4) {
-        std::fprintf(stderr, "kill_trials signals TRIALS FEED_SERVER PANCAKE SCENARIO ROOT\n");
-        return 2;
-    }
-    auto random = seededRandom();
     FeedServer server;
-    if (!server.start(args[0], args[3])) {
-        std::fprintf(stderr, "kill_trials: the feed server did not start\n");
-        return 1;
-    }
-    auto documents = servedDocuments(server.address);
+    Documents documents;
+    if (int code = startFeed("signals", args, server, documents)) return code;
+    auto random = seededRandom();
     std::string dir = makeScratchDir("pancake-kill-signals");
     // The play-through, then a long idle tail: a signal always finds the run under way.
     std::string scenario = dir + "-scenario.txt";
