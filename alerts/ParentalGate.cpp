@@ -6,8 +6,10 @@
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
+#include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Label.h"
@@ -29,6 +31,12 @@ constexpr float kRowStep = 104;
 constexpr const char* kFont = "Arial_Rounded_MT_Bold.ttf";
 constexpr eng::Color4B kInk = {70, 44, 30, 255};
 constexpr eng::Color4B kWordsInk = {200, 84, 30, 255};
+constexpr eng::Color4B kWrongInk = {200, 30, 40, 255};
+constexpr const char* kWrongText = "Not right";
+// The factors of a question: both one digit, and a product of two digits.
+constexpr int kSmallestFactor = 3, kLargestFactor = 9, kSmallestProduct = 10;
+// The question asked last (first factor x 10 + second), kept from one run to the next.
+constexpr const char* kLastQuestionKey = "grownUpsGateLastQuestion";
 constexpr unsigned char kDimOpacity = 180;
 // Digits on the pad, top row first.
 constexpr int kPad[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
@@ -66,6 +74,35 @@ std::weak_ptr<ParentalGate>& openGate() {
     return gate;
 }
 
+// Shut after a wrong answer, in game time. A clock that went back (a new run of the game in the
+// same process) opens it again.
+struct Shut {
+    double from = -1, until = -1;
+    int wrongInARow = 0;
+};
+Shut& shut() {
+    static Shut state;
+    return state;
+}
+
+double now() {
+    return eng::Director::getInstance()->getTotalTime();
+}
+
+bool isShutNow() {
+    const Shut& s = shut();
+    return now() >= s.from && now() < s.until;
+}
+
+void shutAfterWrongAnswer() {
+    Shut& s = shut();
+    if (now() < s.from) s.wrongInARow = 0;
+    ++s.wrongInARow;
+    double wait = ParentalGate::kFirstWait * std::pow(2.0, std::min(s.wrongInARow - 1, 16));
+    s.from = now();
+    s.until = now() + std::min(wait, ParentalGate::kLongestWait);
+}
+
 }  // namespace
 
 std::string ParentalGate::inWords(int n) {
@@ -83,8 +120,17 @@ std::string ParentalGate::inWords(int n) {
     return words;
 }
 
+std::string ParentalGate::question() const {
+    return inWords(first) + " times " + inWords(second);
+}
+
 void ParentalGate::ask(Leave leave) {
     if (openGate().lock()) return;
+    if (isShutNow()) {
+        eng::Platform::instance().log("grown-ups' gate: shut for %.0f s after a wrong answer",
+                                      shut().until - now());
+        return;
+    }
     eng::Scene* scene = eng::Director::getInstance()->getCurrentScene();
     if (!scene) return;
     auto gate = create(std::move(leave));
@@ -103,13 +149,25 @@ bool ParentalGate::init() {
     if (!eng::Layer::init()) return false;
     setName("grownUpsGate");
     smin = WebScreen::current().smin;
-    number = 21 + static_cast<int>(eng::Platform::instance().random32() % 79);  // 21..99
+    chooseQuestion();
     addBackdrop();
     addPanel();
     addKeys();
     addListeners();
     eng::AudioEngine::instance().playEffect("popup_open.mp3");
     return true;
+}
+
+void ParentalGate::chooseQuestion() {
+    auto& store = eng::Store::instance();
+    int last = store.getInt(kLastQuestionKey);
+    auto& random = eng::Platform::instance();
+    const int span = kLargestFactor - kSmallestFactor + 1;
+    do {
+        first = kSmallestFactor + static_cast<int>(random.random32() % span);
+        second = kSmallestFactor + static_cast<int>(random.random32() % span);
+    } while (first * second < kSmallestProduct || first * 10 + second == last);
+    store.setInt(kLastQuestionKey, first * 10 + second);
 }
 
 void ParentalGate::addBackdrop() {
@@ -137,8 +195,8 @@ void ParentalGate::addPanel() {
 
     float mid = kPanelSize.width / 2;
     addText("For grown-ups", 34, {mid, 420}, "gateTitle", kInk);
-    addText("Type this number:", 26, {mid, 368}, "gateQuestion", kInk);
-    addText(inWords(number), 40, {mid, 314}, "gateWords", kWordsInk);
+    addText("Type the answer to", 26, {mid, 368}, "gateQuestion", kInk);
+    addText(question(), 40, {mid, 314}, "gateWords", kWordsInk);
     answerText = addText("_ _", 44, {mid, 252}, "gateAnswer", kInk);
 }
 
@@ -180,12 +238,15 @@ void ParentalGate::addListeners() {
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touches, this);
     auto back = eng::EventListenerKeyboard::create();
     back->swallowKeys = true;
-    back->onKeyReleased = [this](eng::KeyCode) { close(false); };
+    back->onKeyReleased = [this](eng::KeyCode) {
+        stopAllActions();
+        close(false);
+    };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(back, this);
 }
 
 bool ParentalGate::onTouchBegan(eng::Touch* touch) {
-    if (closing || !panel) return true;
+    if (closing || wrong || !panel) return true;
     eng::Vec2 inPanel = panel->convertToNodeSpace(touch->getLocation());
     for (eng::Sprite* key : keys) {
         if (!key || !key->getBoundingBox().containsPoint(inPanel)) continue;
@@ -199,14 +260,29 @@ bool ParentalGate::onTouchBegan(eng::Touch* touch) {
 
 void ParentalGate::onDigit(int digit) {
     eng::AudioEngine::instance().playEffect("button.mp3");
-    std::string wanted = std::to_string(number);
+    std::string wanted = std::to_string(answer());
     if (wanted[typed.size()] != static_cast<char>('0' + digit)) {
-        close(false);
+        sayWrong();
         return;
     }
     typed += static_cast<char>('0' + digit);
     showTyped();
-    if (typed == wanted) close(true);
+    if (typed == wanted) {
+        shut().wrongInARow = 0;
+        close(true);
+    }
+}
+
+// The grown-up hears that the answer was wrong before the question goes; the keys are still.
+void ParentalGate::sayWrong() {
+    wrong = true;
+    shutAfterWrongAnswer();
+    if (answerText) {
+        answerText->setString(kWrongText);
+        answerText->setTextColor(kWrongInk);
+    }
+    runAction(eng::Sequence::create({eng::DelayTime::create(kWrongShownSeconds),
+                                     eng::CallFunc::create([this] { close(false); })}));
 }
 
 void ParentalGate::showTyped() {

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
+#include "engine/PictureWriter.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
@@ -173,10 +174,10 @@ void RingAlert::TouchStatus(bool enabled) {
 
 void RingAlert::requestBannerDocument() {
     auto self = weakSelf();
-    eng::HttpClient::instance().get(WebFeed::address(Settings::kBannerPath), "GET test1",
-                                    [self](const eng::HttpResponse& r) {
-                                        if (auto layer = self.lock()) layer->onBannerDocument(r);
-                                    });
+    WebFeed::getDocument(WebFeed::address(Settings::kBannerPath), "GET test1",
+                         [self](const eng::HttpResponse& r) {
+                             if (auto layer = self.lock()) layer->onBannerDocument(r);
+                         });
 }
 
 void RingAlert::onBannerDocument(const eng::HttpResponse& response) {
@@ -192,11 +193,11 @@ void RingAlert::onBannerDocument(const eng::HttpResponse& response) {
 void RingAlert::writeFileFromRequest(const eng::HttpResponse& response,
                                      const std::string& fileName) {
     WebFeed::writeFileFromRequest(response, fileName, true);
-    loadDataWithRapidJson();
+    loadDataWithRapidJson(response);
 }
 
-void RingAlert::loadDataWithRapidJson() {
-    auto doc = WebFeed::loadDataWithRapidJson(kBannerFile);
+void RingAlert::loadDataWithRapidJson(const eng::HttpResponse& response) {
+    auto doc = WebFeed::loadDataWithRapidJson(response, kBannerFile);
     std::string member = "banner" + std::to_string(turn_);
     auto posters =
         doc ? WebFeed::objectsOf(*doc, member.c_str()) : std::vector<const rapidjson::Value*>{};
@@ -239,6 +240,7 @@ void RingAlert::onPosterPicture(const eng::HttpResponse& response) {
 }
 
 std::shared_ptr<eng::Texture> RingAlert::readSavedPoster(int turn) const {
+    eng::PictureWriter::instance().waitIdle();  // a poster still being written is read whole
     eng::Image image;
     std::string path = eng::FileUtils::instance().getWritablePath() + posterFileName(turn);
     if (!image.initWithFile(path)) return nullptr;
@@ -334,10 +336,18 @@ void RingAlert::generatePosterImage() {
     copy->setName("posterSnapshot");
     addChild(copy);
     std::string file = posterFileName(turn_);
-    if (!PosterSnapshot::save(*copy, w, h, file))
+    // Written on the picture writer's worker: the orientation is stored with the cache flag when
+    // the poster is closed, and forgotten again should the write fail.
+    auto written = [file, turn = turn_](bool ok) {
+        if (ok) return;
         platform().log("generatePosterImage: %s not saved", file.c_str());
+        store().setInt(StoredKeys::posterOrientation(turn), 0);
+    };
+    savedOrientation = 0;
+    if (PosterSnapshot::save(*copy, w, h, file, written))
+        savedOrientation = layoutFor(screen).orientation;
     else
-        store().setInt(StoredKeys::posterOrientation(turn_), layoutFor(screen).orientation);
+        written(false);
     copy->setVisible(false);
 }
 
@@ -376,9 +386,12 @@ void RingAlert::onwebClose() {
     }
     if (closeButton) closeButton->setEnabled(false);
     // One durable write for the three keys of the rotation.
-    store().setAll({{StoredKeys::posterLoadedInCache(turn_), true},
-                    {StoredKeys::kLastPosterWas, turn_},
-                    {StoredKeys::kPosterTurnIndex, turn_ + 1 > kTurns ? 1 : turn_ + 1}});
+    std::vector<eng::Store::Entry> keys = {
+        {StoredKeys::posterLoadedInCache(turn_), true},
+        {StoredKeys::kLastPosterWas, turn_},
+        {StoredKeys::kPosterTurnIndex, turn_ + 1 > kTurns ? 1 : turn_ + 1}};
+    if (savedOrientation) keys.push_back({StoredKeys::posterOrientation(turn_), savedOrientation});
+    store().setAll(keys);
     poster->runAction(
         eng::Sequence::create({eng::MoveTo::create(kExitSeconds[0], stop(0)),
                                eng::MoveTo::create(kExitSeconds[1], stop(1)),

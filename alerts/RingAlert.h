@@ -42,7 +42,7 @@ class RingAlert : public eng::Layer, public Popup {
     // The feed steps.
     void getProfilePictureFromServer(const std::string& url);
     void writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName);
-    void loadDataWithRapidJson();
+    void loadDataWithRapidJson(const eng::HttpResponse& response);
 
     int kind() const { return kind_; }
     int turn() const { return turn_; }
@@ -85,6 +85,7 @@ class RingAlert : public eng::Layer, public Popup {
     eng::Sprite* backdrop = nullptr;
     float restingScale = 1;
     bool savePending = false;
+    int savedOrientation = 0;  // the orientation of the picture handed to the writer, or 0
     std::shared_ptr<eng::Texture> waitingPicture;  // arrived while another pop-up was open
     Picture waitingKind = Picture::Downloaded;
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;

@@ -189,10 +189,10 @@ void RingAlert_MoreGame::addConnectingOverlay() {
 
 void RingAlert_MoreGame::requestDocument() {
     auto self = weakSelf();
-    eng::HttpClient::instance().get(WebFeed::address(Settings::kMoreGamesPath), "GET test1",
-                                    [self](const eng::HttpResponse& r) {
-                                        if (auto layer = self.lock()) layer->onDocument(r);
-                                    });
+    WebFeed::getDocument(WebFeed::address(Settings::kMoreGamesPath), "GET test1",
+                         [self](const eng::HttpResponse& r) {
+                             if (auto layer = self.lock()) layer->onDocument(r);
+                         });
 }
 
 void RingAlert_MoreGame::onDocument(const eng::HttpResponse& response) {
@@ -214,11 +214,11 @@ void RingAlert_MoreGame::onDocument(const eng::HttpResponse& response) {
 void RingAlert_MoreGame::writeFileFromRequest(const eng::HttpResponse& response,
                                               const std::string& fileName) {
     WebFeed::writeFileFromRequest(response, fileName, true);
-    loadDataWithRapidJson();
+    loadDataWithRapidJson(response);
 }
 
-void RingAlert_MoreGame::loadDataWithRapidJson() {
-    auto doc = WebFeed::loadDataWithRapidJson(kDocumentFile);
+void RingAlert_MoreGame::loadDataWithRapidJson(const eng::HttpResponse& response) {
+    auto doc = WebFeed::loadDataWithRapidJson(response, kDocumentFile);
     auto games =
         doc ? WebFeed::objectsOf(*doc, "moregame") : std::vector<const rapidjson::Value*>{};
     if (games.empty()) {

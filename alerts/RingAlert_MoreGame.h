@@ -40,7 +40,7 @@ class RingAlert_MoreGame : public eng::Layer, public Popup {
 
     // The feed steps.
     void writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName);
-    void loadDataWithRapidJson();
+    void loadDataWithRapidJson(const eng::HttpResponse& response);
     void getProfilePictureFromServer(const std::string& url);
 
     int iconCounter() const { return counter; }

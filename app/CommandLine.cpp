@@ -2,6 +2,10 @@
 
 #include "app/StrictNumber.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +30,18 @@ std::string absolutePath(const std::string& path) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.lexically_normal().string();
+}
+// The clock's nanoseconds and the process id, mixed (splitmix64's finaliser) so that starts a
+// moment apart get unrelated seeds.
+uint32_t clockSeed() {
+    // A sum: it grows from one call to the next, however close together.
+    auto ticks = std::chrono::system_clock::now().time_since_epoch().count() +
+                 std::chrono::steady_clock::now().time_since_epoch().count();
+    uint64_t z = static_cast<uint64_t>(ticks) + (static_cast<uint64_t>(::getpid()) << 32) +
+                 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
 }
 }  // namespace
 
@@ -53,7 +69,7 @@ const char* CommandLine::usage() {
            "  --scenario FILE     run a scenario and exit with its result (headless)\n"
            "  --window            with --scenario: play it in a window\n"
            "  --trace FILE        write every observable event as JSON lines\n"
-           "  --seed N            seed of the random generator\n"
+           "  --seed N            seed of the random generator (default: from the clock)\n"
            "  --seconds S         headless without a scenario: stop after S seconds (default 15)\n"
            "                      and save the last frame to out/pancake-headless.png\n";
 }
@@ -68,6 +84,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         }
         return argv[++i];
     };
+    bool seedGiven = false;
     for (int i = 1; i < argc && c.error.empty(); ++i) {
         std::string a = argv[i];
         const char* v = nullptr;
@@ -97,6 +114,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (a == "--trace") {
             if ((v = value(i))) c.game.tracePath = v;
         } else if (a == "--seed") {
+            seedGiven = true;
             if ((v = value(i)) && !StrictNumber::parseUnsigned32(v, c.game.seed))
                 c.error = "--seed wants a whole number from 0 to 4294967295";
         } else if (a == "--seconds") {
@@ -110,6 +128,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         c.error =
             "--window plays a --scenario in a window; it goes with neither --headless nor "
             "--no-gl";
+    // Every start draws other numbers (the grown-ups' question among them) unless told not to.
+    if (!seedGiven) c.game.seed = clockSeed();
     if (c.noGl) c.headless = true;
     if (!c.scenario.empty() && !c.window) c.headless = true;
     bool scripted = c.headless || !c.scenario.empty();

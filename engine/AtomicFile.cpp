@@ -16,7 +16,11 @@ namespace {
 
 constexpr const char* kTempMarker = ".tmp-";
 constexpr size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
-constexpr const char* kOldSettingsTemp = "settings.json.tmp";
+// Fixed temporary names of older versions' writers (the settings, the dish picture), by target.
+constexpr const char* kOldFixedTemps[][2] = {
+    {"settings.json.tmp", "settings.json"},
+    {"RenderedImage.jpg.tmp", "RenderedImage.jpg"},
+};
 
 std::string directoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -67,7 +71,8 @@ bool AtomicFile::write(const std::string& path, const void* data, size_t size, S
 }
 
 bool AtomicFile::isTemporaryName(const std::string& fileName, const std::string& target) {
-    if (fileName == kOldSettingsTemp) return target.empty() || target == "settings.json";
+    for (const auto& [temp, of] : kOldFixedTemps)
+        if (fileName == temp) return target.empty() || target == of;
     auto marker = fileName.rfind(kTempMarker);
     if (marker == std::string::npos || marker == 0) return false;
     if (!target.empty() && fileName.compare(0, marker, target) != 0) return false;

@@ -23,8 +23,9 @@ class AtomicFile {
                       Sync sync = Sync::File, Crash crash = Crash::None);
 
     // Removes what unfinished writes left in `directory`: entries named like our temporary files
-    // (folders too), and the fixed "settings.json.tmp" of older versions; only those of
-    // `target` when one is named. Returns how many. Call it at start, before anything writes.
+    // (folders too), and the fixed names older versions used ("settings.json.tmp",
+    // "RenderedImage.jpg.tmp"); only those of `target` when one is named. Returns how many. Call
+    // it at start, before anything writes.
     static int removeStaleTemporaries(const std::string& directory, const std::string& target = "");
     // Whether `fileName` is a temporary file of ours (of `target`, when one is named).
     static bool isTemporaryName(const std::string& fileName, const std::string& target = "");

@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
 
 #include "engine/Image.h"
+#include "engine/JsonReader.h"
 #include "engine/MainQueue.h"
 #include "engine/Observer.h"
 
@@ -34,12 +36,18 @@ constexpr const char* kAllowedProtocols = "http,https";
 
 }  // namespace
 
+struct HttpClient::Decoding {
+    std::optional<ImageLimits> picture;
+    std::optional<JsonLimits> json;
+};
+
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
     HttpResponse response;
     Callback callback;
     size_t maxBodyBytes = 0;
     std::optional<ImageLimits> pictureLimits;  // decode the body on the worker
+    std::optional<JsonLimits> jsonLimits;      // parse it there
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
     std::shared_ptr<InFlightToken> token;
@@ -97,13 +105,26 @@ struct HttpClient::Transfer {
         }
         if (!response.succeeded) response.data.clear();
         if (pictureLimits) decodePicture();
+        if (jsonLimits) parseJson();
+    }
+
+    bool answered() const {
+        return response.succeeded && response.responseCode >= 200 && response.responseCode < 300 &&
+               !response.data.empty();
+    }
+
+    // On the worker: the main thread only reads the document model.
+    void parseJson() {
+        if (!answered()) return;
+        auto doc = std::make_shared<rapidjson::Document>();
+        if (JsonReader::parse(response.data.data(), response.data.size(), *doc, &response.jsonError,
+                              jsonLimits->maxDepth))
+            response.json = std::move(doc);
     }
 
     // On the worker: the main thread only uploads what arrives.
     void decodePicture() {
-        bool answered = response.succeeded && response.responseCode >= 200 &&
-                        response.responseCode < 300 && !response.data.empty();
-        if (!answered) return;
+        if (!answered()) return;
         auto image = std::make_shared<Image>();
         if (!image->initWithBytes(reinterpret_cast<const unsigned char*>(response.data.data()),
                                   response.data.size(), *pictureLimits))
@@ -222,26 +243,33 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::get(const std::string& url, const std::string& tag, Callback cb) {
-    send(url, tag, std::nullopt, std::move(cb));
+    send(url, tag, Decoding{}, std::move(cb));
 }
 
 void HttpClient::getPicture(const std::string& url, const std::string& tag, ImageLimits limits,
                             Callback cb) {
-    send(url, tag, limits, std::move(cb));
+    send(url, tag, Decoding{limits, std::nullopt}, std::move(cb));
 }
 
-void HttpClient::send(const std::string& url, const std::string& tag,
-                      std::optional<ImageLimits> picture, Callback cb) {
+void HttpClient::getJson(const std::string& url, const std::string& tag, JsonLimits limits,
+                         Callback cb) {
+    send(url, tag, Decoding{std::nullopt, limits}, std::move(cb));
+}
+
+void HttpClient::send(const std::string& url, const std::string& tag, const Decoding& decoding,
+                      Callback cb) {
     Observer::emit("http", {{"url", url}, {"tag", tag}});
     auto transfer = std::make_unique<Transfer>();
     transfer->response.url = url;
     transfer->response.tag = tag;
-    transfer->pictureLimits = picture;
+    transfer->pictureLimits = decoding.picture;
+    transfer->jsonLimits = decoding.json;
     transfer->callback = std::move(cb);
     transfer->token = std::make_shared<InFlightToken>(inFlight_);
 
     std::lock_guard<std::mutex> lock(mutex_);
-    transfer->maxBodyBytes = maxBodyBytes_;
+    transfer->maxBodyBytes =
+        decoding.json ? std::min(maxBodyBytes_, decoding.json->maxBodyBytes) : maxBodyBytes_;
     if (!transfer->configure(connectTimeout_, totalTimeout_)) {
         transfer->complete(CURLE_FAILED_INIT);
         transfer->deliver();

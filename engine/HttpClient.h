@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 namespace eng {
 
 class Image;
@@ -25,6 +27,17 @@ struct HttpResponse {
     // getPicture(): the body decoded and premultiplied on the worker; null when the transfer or
     // the HTTP code failed, or the body is no picture within the limits.
     std::shared_ptr<Image> picture;
+    // getJson(): the body parsed on the worker (JsonReader: malformed UTF-8 mended); null when the
+    // transfer or the HTTP code failed or the body is no JSON within the depth, with the reason in
+    // jsonError.
+    std::shared_ptr<const rapidjson::Document> json;
+    std::string jsonError;
+};
+
+// What getJson() accepts: a longer body fails the transfer, deeper nesting fails the parse.
+struct JsonLimits {
+    size_t maxBodyBytes;
+    int maxDepth;
 };
 
 // HTTP GET on a background worker. Callbacks run on the main thread, from
@@ -42,6 +55,9 @@ class HttpClient {
     // thread only uploads it (HttpResponse::picture).
     void getPicture(const std::string& url, const std::string& tag, ImageLimits limits,
                     Callback cb);
+    // The same, and the body is parsed as JSON on the worker thread (HttpResponse::json), within
+    // limits of its own.
+    void getJson(const std::string& url, const std::string& tag, JsonLimits limits, Callback cb);
     // Both apply to requests sent afterwards. Defaults: 10 s to connect, 30 s in all.
     void setTimeouts(long connectSeconds, long totalSeconds);
     // A longer body fails the transfer (default 8 MiB).
@@ -59,7 +75,8 @@ class HttpClient {
     class Worker;
 
     HttpClient();
-    void send(const std::string& url, const std::string& tag, std::optional<ImageLimits> picture,
+    struct Decoding;  // what the worker makes of the body
+    void send(const std::string& url, const std::string& tag, const Decoding& decoding,
               Callback cb);
 
     mutable std::mutex mutex_;

@@ -1,5 +1,7 @@
 #include "engine/Image.h"
 
+#include <algorithm>
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -161,8 +163,8 @@ void Image::premultiply() {
     }
 }
 
-bool Image::savePNG(const std::string& path, int w, int h, const unsigned char* rgba) {
-    if (!rgba || w <= 0 || h <= 0) return false;
+std::vector<unsigned char> Image::encodePNG(int w, int h, const unsigned char* rgba) {
+    if (!rgba || w <= 0 || h <= 0) return {};
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -170,12 +172,26 @@ bool Image::savePNG(const std::string& path, int w, int h, const unsigned char* 
     png.height = static_cast<png_uint_32>(h);
     png.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba, 0, nullptr)) return false;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba, 0, nullptr)) return {};
     std::vector<unsigned char> encoded(size);
-    if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, rgba, 0, nullptr)) {
-        return false;
+    if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, rgba, 0, nullptr)) return {};
+    encoded.resize(size);
+    return encoded;
+}
+
+void Image::unpremultiply(std::vector<unsigned char>& px) {
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (size_t k = 0; k < 3; ++k)
+            px[i + k] = static_cast<unsigned char>(std::min(255u, (px[i + k] * 255u + a / 2) / a));
     }
-    return FileUtils::instance().writeData(path, encoded.data(), size);
+}
+
+bool Image::savePNG(const std::string& path, int w, int h, const unsigned char* rgba) {
+    std::vector<unsigned char> encoded = encodePNG(w, h, rgba);
+    return !encoded.empty() &&
+           FileUtils::instance().writeData(path, encoded.data(), encoded.size());
 }
 
 bool Image::saveJPEG(const std::string& path, int w, int h, const unsigned char* rgba,

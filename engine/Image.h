@@ -46,6 +46,10 @@ class Image {
     // thread.
     static std::vector<unsigned char> encodeJPEG(int w, int h, const unsigned char* rgba,
                                                  int quality = 90);
+    // The PNG file's bytes (straight alpha); empty when it cannot be encoded. Safe on any thread.
+    static std::vector<unsigned char> encodePNG(int w, int h, const unsigned char* rgba);
+    // Premultiplied RGBA back to straight alpha, in place.
+    static void unpremultiply(std::vector<unsigned char>& rgba);
 
   private:
     bool decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits);

@@ -2,6 +2,10 @@
 
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
+
+#include "engine/Utf8.h"
+
 namespace eng {
 
 bool JsonReader::nestsDeeperThan(const char* text, size_t size, int maxDepth) {
@@ -31,10 +35,19 @@ bool JsonReader::nestsDeeperThan(const char* text, size_t size, int maxDepth) {
 
 bool JsonReader::parse(const char* text, size_t size, rapidjson::Document& out, std::string* error,
                        int maxDepth) {
+    // The parser takes a NUL for the end of the text: the nesting check must stop there too.
+    size = static_cast<size_t>(std::find(text, text + size, '\0') - text);
     if (nestsDeeperThan(text, size, maxDepth)) {
         if (error) *error = "nested more than " + std::to_string(maxDepth) + " levels deep";
         out.SetNull();
         return false;
+    }
+    // Strings come out as valid UTF-8, whatever the file held.
+    std::string mended;
+    if (!Utf8::isValid(std::string_view(text, size))) {
+        mended = Utf8::repaired(std::string_view(text, size));
+        text = mended.data();
+        size = mended.size();
     }
     out.Parse<rapidjson::kParseIterativeFlag>(text, size);
     if (out.HasParseError()) {

@@ -1,10 +1,6 @@
 #include "engine/PictureWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-
+#include "engine/AtomicFile.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -19,19 +15,6 @@ constexpr int kJpegQuality = 90;
 std::string baseName(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-// The rename itself is only durable once the folder that holds the name is flushed too.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -67,7 +50,25 @@ void PictureWriter::saveJPEG(const std::string& path, int w, int h, std::vector<
         std::lock_guard<std::mutex> lock(mutex_);
         ++unfinished_;
     }
-    enqueue({fullPath(path), w, h, std::move(rgba), std::move(done)});
+    enqueue({fullPath(path), jpegOf(w, h, std::move(rgba)), std::move(done)});
+}
+
+void PictureWriter::saveEncoded(const std::string& path, Encoder encode,
+                                std::function<void(bool)> done) {
+    readWaiting();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++unfinished_;
+    }
+    enqueue({fullPath(path), std::move(encode), std::move(done)});
+}
+
+PictureWriter::Encoder PictureWriter::jpegOf(int w, int h, std::vector<unsigned char> rgba) {
+    return [w, h, rgba = std::move(rgba)] {
+        bool whole = rgba.size() == static_cast<size_t>(w) * h * 4;
+        return whole ? Image::encodeJPEG(w, h, rgba.data(), kJpegQuality)
+                     : std::vector<unsigned char>{};
+    };
 }
 
 void PictureWriter::saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
@@ -97,7 +98,7 @@ void PictureWriter::readWaiting() {
         Waiting w = std::move(waiting_.front());
         waiting_.pop_front();
         std::vector<unsigned char> rgba = w.read ? w.read() : std::vector<unsigned char>{};
-        enqueue({std::move(w.path), w.width, w.height, std::move(rgba), std::move(w.done)});
+        enqueue({std::move(w.path), jpegOf(w.width, w.height, std::move(rgba)), std::move(w.done)});
     }
 }
 
@@ -131,10 +132,7 @@ void PictureWriter::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        bool whole = job.rgba.size() == static_cast<size_t>(job.width) * job.height * 4;
-        std::vector<unsigned char> bytes =
-            whole ? Image::encodeJPEG(job.width, job.height, job.rgba.data(), kJpegQuality)
-                  : std::vector<unsigned char>{};
+        std::vector<unsigned char> bytes = job.encode ? job.encode() : std::vector<unsigned char>{};
         bool written = !bytes.empty() && writeReplacing(job.path, bytes);
         MainQueue::instance().post(
             [name = baseName(job.path), size = bytes.size(), written, done = std::move(job.done)] {
@@ -152,18 +150,8 @@ void PictureWriter::work() {
 
 bool PictureWriter::writeReplacing(const std::string& path,
                                    const std::vector<unsigned char>& bytes) {
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                   std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    syncFolder(folderOf(path));
-    return true;
+    // The rename is flushed too: the picture is there for the host once it hears of it.
+    return AtomicFile::write(path, bytes.data(), bytes.size(), AtomicFile::Sync::FileAndDirectory);
 }
 
 }  // namespace eng

@@ -12,9 +12,9 @@
 namespace eng {
 
 // Writes pictures to files on a worker thread, so that a frame only hands its pixels over. Each
-// file is written under a temporary name, flushed to the disk and then renamed over the old one:
-// a reader (the host sharing it, the next launch) sees the old picture or the new one, never half
-// of one. Writes land in the order they were asked for. When a file is in place, the "file"
+// file is written as AtomicFile writes (a unique temporary name, flushed, renamed over the old
+// one): a reader (the host sharing it, the next launch) sees the old picture or the new one, never
+// half of one. Writes land in the order they were asked for. When a file is in place, the "file"
 // event is reported and `done` is called on the main thread (through the main queue).
 //
 // A picture drawn in this frame can be handed over before its pixels are read (saveJPEGLater):
@@ -36,6 +36,12 @@ class PictureWriter {
     using PixelSource = std::function<std::vector<unsigned char>()>;
     void saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
                        std::function<void(bool written)> done = {});
+    // Makes the file's bytes with `encode` on the worker (resampling, compressing: whatever turns
+    // what the main thread handed over into the file) and writes them as saveJPEG does; nothing
+    // is written when it gives none.
+    using Encoder = std::function<std::vector<unsigned char>()>;
+    void saveEncoded(const std::string& path, Encoder encode,
+                     std::function<void(bool written)> done = {});
     // Main thread. Reads every picture still waiting to be read now, then blocks until every
     // write asked for so far has finished (their reports still come through the main queue).
     // Before reading a picture back, before going to the background, at exit.
@@ -46,8 +52,7 @@ class PictureWriter {
   private:
     struct Job {
         std::string path;
-        int width, height;
-        std::vector<unsigned char> rgba;
+        Encoder encode;
         std::function<void(bool)> done;
     };
     struct Waiting {
@@ -62,6 +67,7 @@ class PictureWriter {
     void readWhenFrameEnded(unsigned long long askedIn);
     void enqueue(Job job);
     static std::string fullPath(const std::string& path);
+    static Encoder jpegOf(int w, int h, std::vector<unsigned char> rgba);
     static bool writeReplacing(const std::string& path, const std::vector<unsigned char>& bytes);
 
     mutable std::mutex mutex_;

@@ -5,9 +5,9 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "engine/JsonReader.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
+#include "engine/Utf8.h"
 #include "game/RuntimeConfig.h"
 
 std::string WebFeed::address(const std::string& path) {
@@ -42,19 +42,25 @@ size_t WebFeed::fileSize(const std::string& fileName) {
     return ec ? 0 : static_cast<size_t>(size);
 }
 
-std::optional<rapidjson::Document> WebFeed::loadDataWithRapidJson(const std::string& fileName) {
-    std::string path = eng::FileUtils::instance().getWritablePath() + fileName;
-    std::string body = eng::FileUtils::instance().getString(path);
-    if (body.size() < kEmptyBelowBytes) return std::nullopt;
-    rapidjson::Document doc;
-    std::string error;
-    if (!eng::JsonReader::parse(body.c_str(), body.size(), doc, &error, kMaxDepth) ||
-        !doc.IsObject()) {
-        eng::Platform::instance().log("%s: not a feed document (%s)", fileName.c_str(),
-                                      error.empty() ? "not an object" : error.c_str());
-        return std::nullopt;
+void WebFeed::getDocument(const std::string& url, const std::string& tag,
+                          eng::HttpClient::Callback cb) {
+    eng::HttpClient::instance().getJson(url, tag, {kMaxDocumentBytes, kMaxDepth}, std::move(cb));
+}
+
+bool WebFeed::isFeedDocument(const rapidjson::Document& doc) {
+    return doc.IsObject();
+}
+
+std::shared_ptr<const rapidjson::Document> WebFeed::loadDataWithRapidJson(
+    const eng::HttpResponse& response, const std::string& fileName) {
+    if (response.data.size() < kEmptyBelowBytes) return nullptr;
+    if (!response.json || !isFeedDocument(*response.json)) {
+        eng::Platform::instance().log(
+            "%s: not a feed document (%s)", fileName.c_str(),
+            response.jsonError.empty() ? "not an object" : response.jsonError.c_str());
+        return nullptr;
     }
-    return doc;
+    return response.json;
 }
 
 std::vector<const rapidjson::Value*> WebFeed::objectsOf(const rapidjson::Value& document,
@@ -75,19 +81,10 @@ std::string WebFeed::text(const rapidjson::Value& object, const char* member) {
     auto it = object.FindMember(member);
     if (it == object.MemberEnd() || !it->value.IsString()) return {};
     std::string value(it->value.GetString(), it->value.GetStringLength());
-    if (std::strcmp(member, "appname") == 0) return cutToCharacters(value, kMaxNameCharacters);
+    if (std::strcmp(member, "appname") == 0)
+        return eng::Utf8::firstCodePoints(value, kMaxNameCharacters);
     // An address cut short would lead somewhere else: an overlong one reads as none.
     return value.size() > kMaxAddressBytes ? std::string() : value;
-}
-
-std::string WebFeed::cutToCharacters(const std::string& text, size_t characters) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // A UTF-8 character starts at every byte that is not a continuation byte.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == characters)
-            return text.substr(0, i);
-    }
-    return text;
 }
 
 void WebFeed::getProfilePictureFromServer(const std::string& url, PictureKind kind,

@@ -24,6 +24,9 @@ class WebFeed {
     // Games' names are cut to this many characters when read; longer addresses read as none.
     static constexpr size_t kMaxNameCharacters = 50;
     static constexpr size_t kMaxAddressBytes = 2048;
+    // The most a document can hold that the game uses (kMaxEntries entries of a name and two
+    // addresses, with room to spare); a longer body fails as a transfer error does.
+    static constexpr size_t kMaxDocumentBytes = 512 * 1024;
 
     // The configured web-service host followed by `path`.
     static std::string address(const std::string& path);
@@ -36,18 +39,24 @@ class WebFeed {
     static bool writeFileFromRequest(const eng::HttpResponse& response, const std::string& fileName,
                                      bool logPath);
 
-    // Reads the document back from the writable directory. Empty when the file holds fewer than
-    // 3 bytes, is not JSON, nests deeper than kMaxDepth or is not an object.
-    static std::optional<rapidjson::Document> loadDataWithRapidJson(const std::string& fileName);
+    // Asks for a document; it is parsed on the HTTP worker (within kMaxDocumentBytes and
+    // kMaxDepth), and `cb` runs on the main thread in the order the transfers complete.
+    static void getDocument(const std::string& url, const std::string& tag,
+                            eng::HttpClient::Callback cb);
+    // The document of a response, as it was written to `fileName`: null (logged) when the body
+    // holds fewer than 3 bytes, is not JSON, nests deeper than kMaxDepth or is not an object.
+    static std::shared_ptr<const rapidjson::Document> loadDataWithRapidJson(
+        const eng::HttpResponse& response, const std::string& fileName);
+    // The same test of a document parsed elsewhere.
+    static bool isFeedDocument(const rapidjson::Document& doc);
 
     // The objects of the array `member` (at most kMaxEntries; anything else reads as none).
     static std::vector<const rapidjson::Value*> objectsOf(const rapidjson::Value& document,
                                                           const char* member);
     // A string member of an object; empty when it is missing or not a string. A game's name
-    // ("appname") is cut to kMaxNameCharacters; an address over kMaxAddressBytes reads as empty.
+    // ("appname") is cut to kMaxNameCharacters code points; an address over kMaxAddressBytes reads
+    // as empty.
     static std::string text(const rapidjson::Value& object, const char* member);
-    // The first `characters` UTF-8 characters of `text`.
-    static std::string cutToCharacters(const std::string& text, size_t characters);
 
     // Icons (the more-games list, the new game) are capped smaller than posters.
     enum class PictureKind { Poster, Icon };

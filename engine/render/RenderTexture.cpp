@@ -82,13 +82,7 @@ std::vector<unsigned char> RenderTexture::readPixels() const {
 
 std::vector<unsigned char> RenderTexture::straightPixels() const {
     std::vector<unsigned char> px = readPixels();
-    if (!premultipliedContent_) return px;
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        unsigned a = px[i + 3];
-        if (a == 0 || a == 255) continue;
-        for (size_t k = 0; k < 3; ++k)
-            px[i + k] = static_cast<unsigned char>(std::min(255u, (px[i + k] * 255u + a / 2) / a));
-    }
+    if (premultipliedContent_) Image::unpremultiply(px);
     return px;
 }
 

@@ -45,6 +45,8 @@ class RenderTexture : public Node {
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     // RGBA, top row first, as held (see the class comment for the kind of alpha).
     std::vector<unsigned char> readPixels() const;
+    // Whether readPixels() gives premultiplied alpha (a texture cleared to a transparent colour).
+    bool holdsPremultiplied() const { return premultipliedContent_; }
     // Writes the picture to the writable directory (a relative name) or the given absolute path,
     // replacing any earlier file: PNG with straight alpha, or JPEG without alpha (as over black).
     bool saveToFile(const std::string& name, bool png);

@@ -36,6 +36,9 @@ FallbackList& fallbackList() {
     return list;
 }
 
+// Past this many glyphs (a few megabytes of coverage) the cache starts again.
+constexpr size_t kMaxCachedGlyphs = 4096;
+
 int ceilPixels(FT_Pos v) {
     return static_cast<int>((v + 63) >> 6);
 }
@@ -121,10 +124,38 @@ unsigned Font::glyphIndex(char32_t c) const {
     return FT_Get_Char_Index(face_, c);
 }
 
-float Font::advance(char32_t c) const {
+const Font::CachedGlyph& Font::cachedGlyph(char32_t c) const {
+    if (glyphsGeneration_ != fallbackList().generation || glyphs_.size() >= kMaxCachedGlyphs) {
+        glyphs_.clear();
+        glyphsGeneration_ = fallbackList().generation;
+    }
+    auto key = (static_cast<unsigned long long>(std::lround(size_ * 64)) << 32) | c;
+    auto [it, added] = glyphs_.try_emplace(key);
+    if (!added) return it->second;
+    CachedGlyph& cached = it->second;
     Source source = sourceOf(c);
-    if (FT_Load_Glyph(source.face, source.index, FT_LOAD_DEFAULT) != 0) return 0;
-    return static_cast<float>(source.face->glyph->advance.x) / 64.0f;
+    if (FT_Load_Glyph(source.face, source.index, FT_LOAD_RENDER) != 0) return cached;
+    const FT_GlyphSlot slot = source.face->glyph;
+    cached.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return cached;
+    Glyph& out = cached.glyph;
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int row = 0; row < out.height; ++row) {
+        const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(src, src + out.width,
+                  out.coverage.begin() + static_cast<ptrdiff_t>(row) * out.width);
+    }
+    cached.drawn = true;
+    return cached;
+}
+
+float Font::advance(char32_t c) const {
+    return cachedGlyph(c).advance;
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
@@ -136,23 +167,9 @@ float Font::kerning(char32_t left, char32_t right) const {
     return static_cast<float>(k.x) / 64.0f;
 }
 
-bool Font::renderGlyph(char32_t c, Glyph& out) const {
-    Source source = sourceOf(c);
-    if (FT_Load_Glyph(source.face, source.index, FT_LOAD_RENDER) != 0) return false;
-    const FT_GlyphSlot slot = source.face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
-    out.width = static_cast<int>(bitmap.width);
-    out.height = static_cast<int>(bitmap.rows);
-    out.left = slot->bitmap_left;
-    out.top = slot->bitmap_top;
-    out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
-    for (int row = 0; row < out.height; ++row) {
-        const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        std::copy(src, src + out.width,
-                  out.coverage.begin() + static_cast<ptrdiff_t>(row) * out.width);
-    }
-    return true;
+const Font::Glyph* Font::renderGlyph(char32_t c) const {
+    const CachedGlyph& cached = cachedGlyph(c);
+    return cached.drawn ? &cached.glyph : nullptr;
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct FT_FaceRec_;
@@ -9,7 +10,8 @@ struct FT_FaceRec_;
 namespace eng {
 
 // A TrueType face, loaded once per file and shared by every label that uses it. Sizes are in
-// pixels (one point is one pixel). Main thread only.
+// pixels (one point is one pixel). Each glyph is loaded and rendered once per size and kept.
+// Main thread only.
 class Font {
   public:
     struct Metrics {
@@ -39,7 +41,9 @@ class Font {
     Metrics metrics() const;
     float advance(char32_t c) const;
     float kerning(char32_t left, char32_t right) const;
-    bool renderGlyph(char32_t c, Glyph& out) const;
+    // The character's coverage at this size; null when it has none to draw. Valid until the next
+    // call of this font.
+    const Glyph* renderGlyph(char32_t c) const;
 
   private:
     Font() = default;
@@ -52,12 +56,21 @@ class Font {
     // missing-glyph box.
     Source sourceOf(char32_t c) const;
     const std::vector<std::shared_ptr<Font>>& fallbacks() const;
+    struct CachedGlyph {
+        float advance = 0;
+        bool drawn = false;
+        Glyph glyph;
+    };
+    const CachedGlyph& cachedGlyph(char32_t c) const;
 
     std::vector<unsigned char> data_;  // the face reads from it for its whole life
     FT_FaceRec_* face_ = nullptr;
     float size_ = 0;
     mutable std::vector<std::shared_ptr<Font>> fallbacks_;
     mutable unsigned fallbackGeneration_ = 0;  // the fallback list these were loaded from
+    // By size (in 1/64 pixels) and character; emptied when the fallback list changes.
+    mutable std::unordered_map<unsigned long long, CachedGlyph> glyphs_;
+    mutable unsigned glyphsGeneration_ = 0;
 };
 
 }  // namespace eng

@@ -6,50 +6,11 @@
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "engine/Utf8.h"
 #include "engine/ui/Font.h"
 
 namespace eng {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Malformed sequences read as U+FFFD, one per bad byte.
-std::u32string decodeUtf8(const std::string& s) {
-    std::u32string out;
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80           ? 0
-                    : (b >> 5) == 0x6  ? 1
-                    : (b >> 4) == 0xE  ? 2
-                    : (b >> 3) == 0x1E ? 3
-                                       : -1;
-        if (extra < 0 || i + extra >= s.size()) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cont = static_cast<unsigned char>(s[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
-    return out;
-}
 
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -169,7 +130,7 @@ void Label::wrapParagraph(const std::u32string& paragraph, std::vector<Line>& ou
 std::vector<Label::Line> Label::layoutLines() const {
     std::vector<Line> lines;
     if (text_.empty()) return lines;
-    std::u32string text = decodeUtf8(text_);
+    std::u32string text = Utf8::decode(text_);
     if (text.size() > kMaxCharacters) text.resize(kMaxCharacters);
     size_t start = 0;
     while (true) {
@@ -239,11 +200,11 @@ void Label::paintLine(const Line& line, int baseline, int boxWidth,
     float pen = alignment_ == TextHAlignment::Left     ? 0
                 : alignment_ == TextHAlignment::Center ? std::floor(spare / 2)
                                                        : spare;
-    Font::Glyph glyph;
     for (size_t i = 0; i < line.text.size() && pen < texWidth; ++i) {
         if (i > 0) pen += font_->kerning(line.text[i - 1], line.text[i]);
         char32_t c = line.text[i];
-        if (font_->renderGlyph(c, glyph)) {
+        if (const Font::Glyph* drawn = font_->renderGlyph(c)) {
+            const Font::Glyph& glyph = *drawn;
             int x0 = static_cast<int>(std::lround(pen)) + glyph.left;
             int y0 = baseline - glyph.top;  // rows counted from the top
             for (int gy = 0; gy < glyph.height; ++gy) {

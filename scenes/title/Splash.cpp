@@ -461,17 +461,17 @@ void Splash::requestNewGameIconWeb() {
     }
     if (!AdmobHelper::isInternetConnected()) return;
     std::weak_ptr<Splash> self = std::static_pointer_cast<Splash>(sharedFromThis());
-    eng::HttpClient::instance().get(WebFeed::address(Settings::kSingleGamePath), "",
-                                    [self](const eng::HttpResponse& r) {
-                                        if (auto s = self.lock()) s->onSingleGame(r);
-                                    });
+    WebFeed::getDocument(WebFeed::address(Settings::kSingleGamePath), "",
+                         [self](const eng::HttpResponse& r) {
+                             if (auto s = self.lock()) s->onSingleGame(r);
+                         });
 }
 
 void Splash::onSingleGame(const eng::HttpResponse& response) {
     if (!WebFeed::checkResponse(response)) return;
     eng::Platform::instance().log("%s", "");
     WebFeed::writeFileFromRequest(response, "singlegame.json", false);
-    auto doc = WebFeed::loadDataWithRapidJson("singlegame.json");
+    auto doc = WebFeed::loadDataWithRapidJson(response, "singlegame.json");
     if (!doc) return;
     auto games = WebFeed::objectsOf(*doc, "singlegame");
     for (size_t i = 0; i < games.size(); ++i) {

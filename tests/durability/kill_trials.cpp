@@ -9,6 +9,10 @@
 //       a whole online play-through against a local feed server, killed at a random moment of
 //       its run. Each file the game writes (the three feed documents, the saved posters, the
 //       dish picture, the settings) must be whole, old or new, and none that was whole may go.
+//   kill_trials signals TRIALS FEED_SERVER PANCAKE SCENARIO FEED_ROOT [PANCAKE_FLAGS...]
+//       the same play-through (then idle for ever), stopped by SIGINT and SIGTERM
+//       in turn at a random moment of its first seconds. It must exit 130 or 143, with its files
+//       and its trace whole and no temporary file left.
 //
 // Prints what it counted; exits 1 when anything was lost, torn or unreadable. SEED=N in the
 // environment repeats a run.
@@ -33,6 +37,8 @@
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/Store.h"
+
+#include <rapidjson/document.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -279,22 +285,33 @@ void checkFiles(const std::string& dir, const std::map<std::string, std::vector<
     store.open("");
 }
 
-int runPlaythroughTrials(int trials, const std::vector<std::string>& args) {
+using Documents = std::map<std::string, std::vector<char>>;
+
+// Starts the feed server of a play-through's arguments (FEED_SERVER PANCAKE SCENARIO ROOT ...)
+// and fetches the documents it serves: 0, or the exit code of a run that cannot go on.
+int startFeed(const char* mode, const std::vector<std::string>& args, FeedServer& server,
+              Documents& documents) {
     if (args.size() < 4) {
-        std::fprintf(stderr, "kill_trials playthrough TRIALS FEED_SERVER PANCAKE SCENARIO ROOT\n");
+        std::fprintf(stderr, "kill_trials %s TRIALS FEED_SERVER PANCAKE SCENARIO ROOT\n", mode);
         return 2;
     }
-    auto random = seededRandom();
-    FeedServer server;
     if (!server.start(args[0], args[3])) {
         std::fprintf(stderr, "kill_trials: the feed server did not start\n");
         return 1;
     }
-    auto documents = servedDocuments(server.address);
+    documents = servedDocuments(server.address);
     if (documents.size() != 3) {
         std::fprintf(stderr, "kill_trials: the feed server did not serve the documents\n");
         return 1;
     }
+    return 0;
+}
+
+int runPlaythroughTrials(int trials, const std::vector<std::string>& args) {
+    FeedServer server;
+    Documents documents;
+    if (int code = startFeed("playthrough", args, server, documents)) return code;
+    auto random = seededRandom();
     std::string dir = makeScratchDir("pancake-kill-play");
     std::vector<std::string> game = {args[1], "--feed",     server.address, "--data-dir",
                                      dir,     "--scenario", args[2]};
@@ -334,6 +351,88 @@ int runPlaythroughTrials(int trials, const std::vector<std::string>& args) {
     return check.torn + check.lost == 0 && cleaned && status == 0 ? 0 : 1;
 }
 
+// ---- SIGINT and SIGTERM ----------------------------------------------------------------------
+
+// Waits until the game has begun its trace (its signal handlers are in place by then); false
+// when it ended first or nothing came within a minute.
+bool waitForTrace(const std::string& path, pid_t pid) {
+    auto giveUp = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < giveUp) {
+        if (fs::exists(path) && fs::file_size(path) > 0) return true;
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Every line is one JSON object and the last one is the run's end.
+bool traceIsWhole(const std::string& path) {
+    auto bytes = eng::FileUtils::instance().getString(path);
+    if (bytes.empty() || bytes.back() != '\n') return false;
+    std::string last;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        rapidjson::Document line;
+        line.Parse(bytes.c_str() + at, end - at);
+        if (line.HasParseError() || !line.IsObject()) return false;
+        last = line.HasMember("ev") && line["ev"].IsString() ? line["ev"].GetString() : "";
+        at = end + 1;
+    }
+    return last == "end";
+}
+
+int runSignalTrials(int trials, const std::vector<std::string>& args) {
+    FeedServer server;
+    Documents documents;
+    if (int code = startFeed("signals", args, server, documents)) return code;
+    auto random = seededRandom();
+    std::string dir = makeScratchDir("pancake-kill-signals");
+    // The play-through, then a long idle tail: a signal always finds the run under way.
+    std::string scenario = dir + "-scenario.txt";
+    {
+        std::string text = eng::FileUtils::instance().getString(args[2]);
+        text += "\nrepeat 1000000 wait 3600\n";
+        eng::FileUtils::instance().writeData(scenario, text.data(), text.size());
+    }
+    std::string trace = dir + "/trace.jsonl";
+    std::vector<std::string> game = {args[1],      "--feed", server.address, "--data-dir", dir,
+                                     "--scenario", scenario, "--trace",      trace};
+    game.insert(game.end(), args.begin() + 4, args.end());
+
+    std::uniform_int_distribution<int> delayMs(0, 3000);
+    FileCheck check;
+    int wrongStatus = 0, tornTraces = 0, temporaries = 0;
+    for (int trial = 1; trial <= trials; ++trial) {
+        int signal = trial % 2 ? SIGINT : SIGTERM;
+        fs::remove(trace);
+        Child play = spawn(game, false);
+        bool running = waitForTrace(trace, play.pid);
+        if (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+            ::kill(play.pid, signal);
+        }
+        int status = running ? waitFor(play.pid) : -2;
+        if (status != 128 + signal) {
+            ++wrongStatus;
+            std::printf("trial %d: %s gave exit %d (-1: killed by it, -2: it never ran)\n", trial,
+                        signal == SIGINT ? "SIGINT" : "SIGTERM", status);
+        }
+        if (running && !traceIsWhole(trace)) {
+            ++tornTraces;
+            std::printf("trial %d: the trace is not whole\n", trial);
+        }
+        temporaries += staleTemporaries(dir);
+        checkFiles(dir, documents, trial, check);
+    }
+    fs::remove_all(dir);
+    fs::remove(scenario);
+    std::printf(
+        "signals: %d trials (SIGINT and SIGTERM in turn), %d with the wrong exit status, %d "
+        "traces not whole; %d files checked, %d torn, %d lost; %d temporaries left\n",
+        trials, wrongStatus, tornTraces, check.checked, check.torn, check.lost, temporaries);
+    return wrongStatus + tornTraces + check.torn + check.lost + temporaries == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,6 +443,10 @@ int main(int argc, char** argv) {
         return runStoreTrials("/proc/self/exe", trials, argc > 3 ? std::atoi(argv[3]) : 150);
     if (mode == "playthrough" && trials > 0)
         return runPlaythroughTrials(trials, std::vector<std::string>(argv + 3, argv + argc));
-    std::fprintf(stderr, "usage: kill_trials store TRIALS [MAX_MS] | playthrough TRIALS ...\n");
+    if (mode == "signals" && trials > 0)
+        return runSignalTrials(trials, std::vector<std::string>(argv + 3, argv + argc));
+    std::fprintf(stderr,
+                 "usage: kill_trials store TRIALS [MAX_MS] | playthrough TRIALS ... | signals "
+                 "TRIALS ...\n");
     return 2;
 }

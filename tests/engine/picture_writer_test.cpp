@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -109,6 +110,24 @@ TEST_F(PictureWriterTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     std::ifstream old(dir + "/dish.jpg");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"});
+}
+
+// Pictures go through the same unique temporaries as every other file: what a kill left of an
+// older write neither blocks the next one nor outlives the next start.
+TEST_F(PictureWriterTest, LeftoverTemporariesNeverBlockAPictureAndGoAtTheNextStart) {
+    // An older version's fixed temporary name, here a folder, and one of a unique name.
+    fs::create_directories(dir + "/RenderedImage.jpg.tmp/inside");
+    std::ofstream(dir + "/RenderedImage.jpg.tmp-Ab12Cd") << "half a picture";
+    bool ok = false;
+    PictureWriter::instance().saveJPEG("RenderedImage.jpg", 8, 8, solid(8, 8, 200, 10, 10),
+                                       [&](bool written) { ok = written; });
+    PictureWriter::instance().waitIdle();
+    eng::MainQueue::instance().runPending();
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(eng::AtomicFile::isTemporaryName("RenderedImage.jpg.tmp"));
+
+    eng::FileUtils::instance().setWritableDir(dir);  // the next start
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"RenderedImage.jpg"});
 }
 
 eng::Color4B centreOf(const std::string& path) {

@@ -404,6 +404,21 @@ TEST_F(LabelTest, Utf8TextIsDecodedAndBrokenBytesDoNotStopIt) {
     EXPECT_GT(broken->getContentSize().width, make("az")->getContentSize().width);
 }
 
+// Glyphs are kept per face and size: labels of one face at two sizes, drawn in turn, each get
+// their own.
+TEST_F(LabelTest, LabelsOfOneFaceAtTwoSizesDrawnInTurnKeepTheirOwnGlyphs) {
+    auto small = eng::Label::createWithTTF("Pancake \xEF\xBF\xBD", kArial, 18);
+    auto big = eng::Label::createWithTTF("Pancake \xEF\xBF\xBD", kArial, 40);
+    auto smallAgain = eng::Label::createWithTTF("Pancake \xEF\xBF\xBD", kArial, 18);
+    ASSERT_TRUE(small && big && smallAgain);
+    EXPECT_GT(big->getContentSize().width, small->getContentSize().width * 2);
+    EXPECT_GT(big->getContentSize().height, small->getContentSize().height * 2);
+    EXPECT_EQ(smallAgain->getContentSize().width, small->getContentSize().width);
+    const auto& a = small->getTexture()->pixels();
+    const auto& b = smallAgain->getTexture()->pixels();
+    EXPECT_TRUE(a == b);
+}
+
 // The texture's alpha channel, to tell two renderings apart.
 std::vector<unsigned char> alphaOf(const eng::Label& label) {
     std::vector<unsigned char> alpha;

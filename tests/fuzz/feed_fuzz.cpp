@@ -1,9 +1,7 @@
-// A document from the publisher's web service, read back from its cache file and taken apart as
-// each of the three feeds does: the more-games list, the five poster turns, the new game.
-#include <fstream>
-
+// A document from the publisher's web service, parsed as the HTTP worker parses it and taken apart
+// as each of the three feeds does: the more-games list, the five poster turns, the new game.
 #include "FuzzInput.h"
-#include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 #include "promo/WebFeed.h"
 
 namespace {
@@ -20,16 +18,12 @@ void checkText(const rapidjson::Value& object, const char* member) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool writableSet = [] {
-        eng::FileUtils::instance().setWritableDir(fuzzScratchDir());
-        return true;
-    }();
-    (void)writableSet;
-    const std::string& dir = fuzzScratchDir();
-    std::ofstream(dir + "/feed.json", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    auto doc = WebFeed::loadDataWithRapidJson("feed.json");
-    if (!doc) return 0;
+    auto doc = std::make_shared<rapidjson::Document>();
+    if (size < WebFeed::kEmptyBelowBytes ||
+        !eng::JsonReader::parse(reinterpret_cast<const char*>(data), size, *doc, nullptr,
+                                WebFeed::kMaxDepth) ||
+        !WebFeed::isFeedDocument(*doc))
+        return 0;
 
     auto games = WebFeed::objectsOf(*doc, "moregame");
     FUZZ_CHECK(games.size() <= WebFeed::kMaxEntries);

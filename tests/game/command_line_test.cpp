@@ -144,6 +144,14 @@ TEST(CommandLineTest, TheGrownUpsGateIsOffUnlessAsked) {
     EXPECT_TRUE(parse({"--parental-gate"}).error.empty());
 }
 
+// Without --seed every start draws other numbers; with it, a run can be played again.
+TEST(CommandLineTest, TheSeedComesFromTheClockUnlessGiven) {
+    uint32_t a = parse({"--headless"}).game.seed, b = parse({"--headless"}).game.seed;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(parse({"--headless", "--seed", "1"}).game.seed, 1u);
+    EXPECT_EQ(parse({"--seed", "0"}).game.seed, 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Texture.h"
 #include "engine/ui/Label.h"
@@ -157,6 +159,67 @@ TEST(MoreGamesFeed, LongNamesAreCutAndOverlongAddressesReadAsEmpty) {
     EXPECT_EQ(webStrIconURL[2], "");
     EXPECT_EQ(webStrMoregameURL[2], "");
     EXPECT_EQ(webStrIconURL[1], g.server.base() + "/i1.png");
+}
+
+// Malformed UTF-8 is mended once, when the document is read: names are then cut by characters,
+// so bytes that start no character cannot carry a name past its 50.
+TEST(MoreGamesFeed, MalformedUtf8IsReplacedOnceAndNamesStayCut) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    std::string fifty;
+    for (int i = 0; i < 50; ++i) fifty += fffd;
+    struct Case {
+        const char* name;
+        std::string appname, shown;
+    } cases[] = {
+        {"20,000 continuation bytes", std::string(20000, '\x80'), fifty},
+        {"a cut-off sequence inside a name", "Jam\xE2\x82 Tart", "Jam" + fffd + " Tart"},
+        {"an overlong slash",
+         "a\xC0\xAF"
+         "b",
+         "a" + fffd + fffd + "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineGame g;
+        serveMoreGames(g.server, 16);
+        g.server.setDocument(
+            FeedServer::kMoreGames,
+            "{\"moregame\":[{\"icon\":\"{BASE}/i0.png\",\"appname\":\"" + c.appname + "\"}]}");
+        startTitle(g);
+        RingAlert_MoreGame* list = OnlineGame::moreGames();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(webStrName[0], c.shown);
+        EXPECT_EQ(list->gameName(0)->getString(), c.shown);
+        // The cache file keeps the body as it came.
+        std::ifstream file(g->dataDir() + "/moregame.json", std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(body.find(c.appname), std::string::npos);
+    }
+}
+
+// The game holds 100 entries of short texts: a document far longer than that is refused as a
+// failed transfer is, before anything is parsed or written.
+TEST(MoreGamesFeed, ADocumentPastWhatTheGameCanHoldFailsAsATransferDoes) {
+    auto documentOf = [](size_t bytes) {
+        std::string doc = R"({"moregame":[{"icon":"{BASE}/i0.png","appname":"Jam"}],"pad":")";
+        doc += std::string(bytes - doc.size() - 2, ' ');
+        return doc + "\"}";
+    };
+    struct Case {
+        size_t bytes;
+        bool loads;
+    } cases[] = {{400 * 1024, true}, {600 * 1024, false}, {6 * 1024 * 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        OnlineGame g;
+        serveMoreGames(g.server, 16);
+        g.server.setDocument(FeedServer::kMoreGames, documentOf(c.bytes));
+        startTitle(g);
+        EXPECT_EQ(AlertIndex_MoreGame, c.loads ? 200 : 0);
+        EXPECT_EQ(webStrName[0], c.loads ? "Jam" : "");
+        EXPECT_EQ(std::filesystem::exists(g->dataDir() + "/moregame.json"), c.loads);
+        EXPECT_TRUE(OnlineGame::titleTakesTouches() || c.loads);
+    }
 }
 
 int loggedLinesStarting(OnlineGame& g, const std::string& prefix) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/Image.h"
+#include "engine/PictureWriter.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/ui/Button.h"
@@ -60,7 +61,9 @@ bool sameColour(Colour a, Colour b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+// The saved poster, once the picture writer has written it.
 Colour savedPosterColour(const std::string& dir, int turn) {
+    eng::PictureWriter::instance().waitIdle();
     eng::Image image;
     if (!image.initWithFile(dir + "/webPoster" + std::to_string(turn) + ".png")) return {0, 0, 0};
     return middleOf(image.rgba(), image.width(), image.height());
@@ -218,6 +221,7 @@ TEST(PosterCache, ASavedPosterLooksAsItDidWhenItWasDownloaded) {
     eng::Rect closeBox = downloaded->getCloseButton()->getWorldBoundingBox();
     EXPECT_EQ(posterBox.size, eng::Size(144, 192));
     eng::Image saved;
+    eng::PictureWriter::instance().waitIdle();
     ASSERT_TRUE(saved.initWithFile(phone.path + "/webPoster1.png"));
     EXPECT_EQ(saved.width(), 144);
     closePoster(g);

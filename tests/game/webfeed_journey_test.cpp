@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/Image.h"
+#include "engine/PictureWriter.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
 #include "game/GameState.h"
@@ -80,6 +81,7 @@ TEST(WebFeedJourney, TitlePosterAndPreloadedListFromTheSampleFeed) {
     EXPECT_EQ(isWebPosterLoaded, 1);
     EXPECT_EQ(g.server.requests("/pictures/posters/poster1_portrait.png"), 1);
     g->advance(0.8);
+    eng::PictureWriter::instance().waitIdle();  // written on the picture writer's worker
     eng::Image saved;
     ASSERT_TRUE(saved.initWithFile(g->dataDir() + "/webPoster1.png"));
     EXPECT_EQ(saved.width(), 720);
