@@ -70,6 +70,37 @@ TEST(PosterShapes, AnyPictureFitsTheScreenAndItsCloseButtonCanBeTapped) {
     }
 }
 
+// On the publisher's two shapes, on screens where it needs no moving to stay on them, the close
+// button's centre is the picture's own place for it.
+TEST(PosterShapes, OnThePublishersShapesTheCloseButtonSitsOnItsPlace) {
+    const struct {
+        int screenW, screenH, pictureW, pictureH;
+        eng::Vec2 centre;  // in the picture's pixels
+    } cases[] = {
+        {1024, 768, 960, 720, {885, 655}},
+        {2048, 1536, 960, 720, {885, 655}},
+        {768, 1024, 720, 960, {655, 885}},
+        {1536, 2048, 720, 960, {655, 885}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
+        OnlineGame g;
+        servePoster(g.server, c.pictureW, c.pictureH);
+        GameOptions o;
+        o.width = c.screenW;
+        o.height = c.screenH;
+        g.start(o);
+        g.settle();
+        g->advance(1);
+        RingAlert* poster = OnlineGame::poster();
+        ASSERT_NE(poster, nullptr);
+        ASSERT_TRUE(poster->getPoster()->isVisible());
+        eng::Vec2 at = poster->getCloseButton()->getPosition();
+        EXPECT_NEAR(at.x, c.centre.x, 2);
+        EXPECT_NEAR(at.y, c.centre.y, 2);
+    }
+}
+
 TEST(PosterShapes, TheSavedPosterIsShownAgainOnlyInTheOrientationItWasDrawnFor) {
     std::string phone =
         (std::filesystem::temp_directory_path() / ("pancake-turning-" + std::to_string(::getpid())))
