@@ -151,7 +151,10 @@ void RingAlert::addPoster() {
 
     if (auto close = eng::Button::create("web_close.png")) {
         close->setZoomScale(0.01f);
-        close->addClickEventListener([this](eng::Button*) { onwebClose(); });
+        // The button takes its own touches: under another pop-up it must not close the poster.
+        close->addClickEventListener([this](eng::Button*) {
+            if (Popup::isTopmost(this)) onwebClose();
+        });
         // Placed again on the real picture when it is shown.
         close->setPosition(closeButtonOn(poster->getContentSize(), layoutFor(screen)));
         close->setName("posterCloseButton");

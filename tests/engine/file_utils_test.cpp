@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/Observer.h"
 
@@ -111,7 +113,15 @@ TEST_F(FileUtilsTest, FailuresAreReportedNotThrown) {
     eng::Observer::setSink(
         [&](const std::string&, const eng::ObservedFields&) { reported = true; });
     EXPECT_FALSE(files.writeData(root + "/no/such/dir/file.bin", "x", 1));
+    // The bytes are written, but the final rename cannot replace a folder that holds a file.
+    fs::create_directories(writable + "/moregame.json");
+    writeText(writable + "/moregame.json/kept", "k");
+    EXPECT_FALSE(files.writeData("moregame.json", "{}", 2));
     EXPECT_FALSE(reported);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(writable)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"moregame.json"}) << "a temporary file was left";
+    EXPECT_TRUE(fs::is_directory(writable + "/moregame.json"));
     EXPECT_FALSE(files.getData("missing.json").has_value());
     EXPECT_EQ(files.getString("missing.json"), "");
 }

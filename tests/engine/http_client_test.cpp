@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <set>
 #include <thread>
 
 #include <png.h>
@@ -104,10 +105,21 @@ class HttpClientTest : public ::testing::Test {
             if (left == 0) return res.set_content("arrived", "text/plain");
             res.set_redirect("/redirect/" + std::to_string(left - 1));
         });
+        // Held until the test lets it go (or the test ends).
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(slowMutex);
-            slowReleased.wait_for(lock, std::chrono::seconds(10), [this] { return releaseSlow; });
+            slowReleased.wait(lock, [this] { return releaseSlow; });
             res.set_content("late", "text/plain");
+        });
+        // Each answered only once the test opens its gate, so the order in which the transfers
+        // complete is the test's to choose.
+        server.Get(R"(/gate/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string name = req.matches[1];
+            std::unique_lock<std::mutex> lock(slowMutex);
+            ++gatesReached;
+            slowReleased.notify_all();
+            slowReleased.wait(lock, [&] { return releaseSlow || opened.count(name) > 0; });
+            res.set_content(name, "text/plain");
         });
         server.Get(R"(/picture/(\d+)x(\d+))", [](const httplib::Request& req,
                                                  httplib::Response& res) {
@@ -115,6 +127,13 @@ class HttpClientTest : public ::testing::Test {
             res.set_content(pngOf(std::stoi(req.matches[1]), std::stoi(req.matches[2]), halfRed),
                             "image/png");
         });
+        // An error page that happens to be a valid picture.
+        server.Get(R"(/status/(\d+)/picture)",
+                   [](const httplib::Request& req, httplib::Response& res) {
+                       const unsigned char halfRed[4] = {200, 100, 50, 128};
+                       res.status = std::stoi(req.matches[1]);
+                       res.set_content(pngOf(16, 16, halfRed), "image/png");
+                   });
         server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -150,9 +169,34 @@ class HttpClientTest : public ::testing::Test {
     httplib::Server server;
     int port = 0;
     std::thread serverThread;
+    // Runs the main queue until `done` holds; false when it has not after `seconds` (a
+    // safety net against a hang, not a measure of speed).
+    template <class Done>
+    bool runUntil(Done done, double seconds = 60) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            MainQueue::instance().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void openGate(const std::string& name) {
+        std::lock_guard<std::mutex> lock(slowMutex);
+        opened.insert(name);
+        slowReleased.notify_all();
+    }
+    bool gatesReachedAre(int n) {
+        std::unique_lock<std::mutex> lock(slowMutex);
+        return slowReleased.wait_for(lock, std::chrono::seconds(60),
+                                     [&] { return gatesReached == n; });
+    }
+
     std::mutex slowMutex;
     std::condition_variable slowReleased;
     bool releaseSlow = false;
+    int gatesReached = 0;
+    std::set<std::string> opened;
 };
 
 TEST_F(HttpClientTest, DeliversTheBodyByteForByteAndReportsBothEnds) {
@@ -222,15 +266,24 @@ TEST_F(HttpClientTest, OutcomesOfAnsweredAndFailedRequests) {
     }
 }
 
+// The server holds its answer for as long as the test runs: only the client's own time-out can
+// end the transfer, and it must, while the answer is still held.
 TEST_F(HttpClientTest, ASlowServerRunsIntoTheTotalTimeOut) {
     client.setTimeouts(2, 1);
-    auto start = std::chrono::steady_clock::now();
-    HttpResponse got = fetch(url("/slow"));
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    HttpResponse got;
+    bool called = false;
+    client.get(url("/slow"), "", [&](const HttpResponse& r) {
+        got = r;
+        called = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return called; }));
+    {
+        std::lock_guard<std::mutex> lock(slowMutex);
+        EXPECT_FALSE(releaseSlow);
+    }
     EXPECT_FALSE(got.succeeded);
+    EXPECT_TRUE(got.data.empty());
     EXPECT_NE(got.errorBuffer.find("timed out"), std::string::npos) << got.errorBuffer;
-    EXPECT_LT(seconds, 5.0);
 }
 
 // The worker decodes (and premultiplies) a picture before its answer reaches the main thread,
@@ -247,6 +300,10 @@ TEST_F(HttpClientTest, PicturesAreDecodedOnTheWorkerWithinTheirCaps) {
         {"/picture/2049x16", eng::Image::networkLimits(), 0},
         {"/body", eng::Image::networkLimits(), 0},
         {"/missing.png", eng::Image::networkLimits(), 0},
+        // A picture sent with an error status is no answer.
+        {"/status/404/picture", eng::Image::networkLimits(), 0},
+        {"/status/500/picture", eng::Image::networkLimits(), 0},
+        {"/status/299/picture", eng::Image::networkLimits(), 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -284,14 +341,23 @@ TEST_F(HttpClientTest, CallbacksRunOnlyInsideRunPendingOnTheCallingThread) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+// Three transfers out at once, answered in another order than they were sent: each callback
+// comes as its own transfer completes, and an unanswered one holds up none of the others.
 TEST_F(HttpClientTest, CallbacksComeInTheOrderTheTransfersComplete) {
     std::vector<std::string> order;
-    for (const char* ms : {"800", "0", "400"}) {
-        client.get(url(std::string("/delay/") + ms), ms,
+    for (const char* name : {"first", "second", "third"}) {
+        client.get(url(std::string("/gate/") + name), name,
                    [&](const HttpResponse& r) { order.push_back(r.tag); });
     }
-    ASSERT_TRUE(client.waitIdle(10));
-    EXPECT_EQ(order, (std::vector<std::string>{"0", "400", "800"}));
+    ASSERT_TRUE(gatesReachedAre(3)) << "the three requests are not out at once";
+    std::vector<std::string> expected;
+    for (const char* name : {"second", "third", "first"}) {
+        openGate(name);
+        expected.push_back(name);
+        ASSERT_TRUE(runUntil([&] { return order.size() == expected.size(); })) << name;
+        EXPECT_EQ(order, expected);
+    }
+    EXPECT_EQ(client.inFlight(), 0u);
 }
 
 TEST_F(HttpClientTest, AResponseWhoseRequesterIsGoneIsDropped) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,11 @@ TEST_F(PictureWriterTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
         {"folder missing", dir + "/gone/dish.jpg", 8, 8, solid(8, 8, 1, 2, 3)},
         {"pixels short of the size", "dish.jpg", 8, 8, solid(8, 7, 1, 2, 3)},
         {"no pixels", "dish.jpg", 0, 0, {}},
+        // Encoded and written, but the final rename cannot replace a folder that holds a file.
+        {"a folder in the way", "album", 8, 8, solid(8, 8, 1, 2, 3)},
     };
+    fs::create_directories(dir + "/album");
+    std::ofstream(dir + "/album/kept") << "k";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int calls = 0;
@@ -109,7 +114,10 @@ TEST_F(PictureWriterTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_TRUE(reported.empty());
     std::ifstream old(dir + "/dish.jpg");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"});
+    auto left = filesInDir();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"album", "dish.jpg"})) << "a temporary file was left";
+    EXPECT_TRUE(fs::exists(dir + "/album/kept"));
 }
 
 // Pictures go through the same unique temporaries as every other file: what a kill left of an

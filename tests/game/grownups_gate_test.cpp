@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Label.h"
 #include "game/GameState.h"
+#include "game/GrownUpsGate.h"
 #include "game/Settings.h"
 #include "support/Harness.h"
 
@@ -47,6 +48,24 @@ TEST(GrownUpsGate, OffByDefaultTheStorePageOpensAtOnce) {
     ASSERT_TRUE(h->tap("rateButton"));
     EXPECT_EQ(h.hostCount("showMoreApps"), 1);
     EXPECT_EQ(gate(), nullptr);
+}
+
+// On, but with no question to put (an embedding that never installed one): nothing leaves.
+TEST(GrownUpsGate, OnWithNoWayToAskNothingLeavesTheGame) {
+    Harness h(withGate(true));
+    h.start(14.6);
+    GrownUpsGate::setAsker(nullptr);
+    ASSERT_TRUE(h->tap("rateButton"));
+    GrownUpsGate::openURL("https://store.example/asked-directly");
+    h->advance(0.5);
+    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(h.hostCount("showMoreApps"), 0);
+    EXPECT_TRUE(h.urlsOpened().empty());
+    int said = 0;
+    for (auto& e : h->trace().eventsOf("log"))
+        said += e.field("text") == "GrownUpsGate: no way to ask, nothing leaves the game";
+    EXPECT_EQ(said, 2);
+    EXPECT_EQ(h->sceneName(), "Splash");
 }
 
 TEST(GrownUpsGate, OnTheStorePageOpensOnlyAfterTheRightDigits) {

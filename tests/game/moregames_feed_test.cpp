@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "game/GameState.h"
 #include "game/Settings.h"
+#include "promo/WebFeed.h"
 #include "support/OnlineGame.h"
 
 namespace {
@@ -245,6 +246,36 @@ TEST(MoreGamesFeed, ALongFeedIsCutAtTheHundredEntriesTheGameHolds) {
     EXPECT_EQ(g.server.requestsUnder("/i"), 16);
 }
 
+// An address of up to 2048 bytes is kept as it is; a longer one reads as none.
+TEST(MoreGamesFeed, AddressesAreKeptUpToTheirCap) {
+    OnlineGame g;
+    auto padded = [](std::string start, size_t bytes) {
+        return start + std::string(bytes - start.size(), 'q');
+    };
+    const struct {
+        std::string icon, link;
+        bool kept;
+    } entries[] = {
+        {padded(g.server.base() + "/i0.png?", 2048), padded("https://store.example/", 2048), true},
+        {padded(g.server.base() + "/i1.png?", 2049), padded("https://store.example/", 2049), false},
+    };
+    std::string doc = "{\"moregame\":[";
+    for (const auto& e : entries)
+        doc += std::string(&e == entries ? "" : ",") + "{\"icon\":\"" + e.icon +
+               "\",\"ituneslink\":\"" + e.link + "\",\"appname\":\"Game\"}";
+    serveMoreGames(g.server, 2);
+    g.server.setDocument(FeedServer::kMoreGames, doc + "]}");
+    startTitle(g);
+    ASSERT_NE(OnlineGame::moreGames(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(entries[i].icon.size());
+        EXPECT_EQ(webStrIconURL[i], entries[i].kept ? entries[i].icon : "");
+        EXPECT_EQ(webStrMoregameURL[i], entries[i].kept ? entries[i].link : "");
+    }
+    EXPECT_EQ(g.server.requests("/i0.png"), 1);  // asked for as it was written
+    EXPECT_EQ(g.server.requests("/i1.png"), 0);
+}
+
 // The chain of the first title stops early, so the next title asks again and gets fewer games.
 TEST(MoreGamesFeed, AShorterSecondDocumentLeavesNoEntriesOfTheFirst) {
     OnlineGame g;
@@ -274,10 +305,15 @@ TEST(MoreGamesFeed, AShorterSecondDocumentLeavesNoEntriesOfTheFirst) {
 }
 
 TEST(MoreGamesFeed, QuotesAndBracketsInsideNamesAreNotNesting) {
-    // Brackets inside a string are text; an escaped quote does not end the string, an escaped
-    // backslash does not escape the quote after it.
+    // A document nested exactly to the cap is read, one level more is not. Brackets inside a
+    // string are text; an escaped quote does not end the string, an escaped backslash does not
+    // escape the quote after it.
     const std::string open(40, '['), close(40, ']');
     const std::string deep = ",\"deep\":" + open + close;
+    // Beside the list, inside the document's own object: `levels` deep in all.
+    auto nestedTo = [](int levels) {
+        return ",\"deep\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']');
+    };
     struct Case {
         const char* name;
         std::string appname;  // as written in the document
@@ -285,6 +321,8 @@ TEST(MoreGamesFeed, QuotesAndBracketsInsideNamesAreNotNesting) {
         bool loads;
         std::string shownName;
     } cases[] = {
+        {"nested to the cap", "Stack", nestedTo(WebFeed::kMaxDepth), true, "Stack"},
+        {"one level past the cap", "Stack", nestedTo(WebFeed::kMaxDepth + 1), false, ""},
         {"brackets after an escaped quote", "Say \\\" " + open, "", true, "Say \" " + open},
         {"closers after an escaped quote hide no depth", "\\\"" + close, deep, false, ""},
         {"an escaped backslash ends before the quote", "C:\\\\", deep, false, ""},

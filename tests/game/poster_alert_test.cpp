@@ -141,6 +141,9 @@ TEST(PosterAlert, FailedOrEmptyDocumentsCloseItBadPicturesShowNothing) {
         {"picture not found", bannerDocument(kLinks), 200, "missing", false},
         {"picture not a picture", bannerDocument(kLinks), 200, "garbage", false},
         {"picture over the size cap", bannerDocument(kLinks), 200, "huge", false},
+        // An error page is no picture, even one that decodes.
+        {"picture with status 404", bannerDocument(kLinks), 200, "404", false},
+        {"picture with status 500", bannerDocument(kLinks), 200, "500", false},
     };
     for (const auto& c : cases) {
         OnlineGame g;
@@ -149,6 +152,9 @@ TEST(PosterAlert, FailedOrEmptyDocumentsCloseItBadPicturesShowNothing) {
             g.server.setPicture("/poster1.png", "\x89PNG not really");
         else if (c.picture == "huge")
             g.server.setPicture("/poster1.png", FeedServer::png(2100, 8, 1, 2, 3));
+        else if (c.picture == "404" || c.picture == "500")
+            g.server.setPicture("/poster1.png", FeedServer::png(72, 96, 200, 50, 50),
+                                std::stoi(c.picture));
         g.server.setDocument(FeedServer::kMoreGames, R"({"moregame":[]})");
         g.start();
         g.settle();

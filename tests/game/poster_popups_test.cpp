@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "alerts/RingAlertExtra.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
 #include "game/GameState.h"
@@ -66,6 +67,37 @@ TEST(PosterShapes, AnyPictureFitsTheScreenAndItsCloseButtonCanBeTapped) {
             EXPECT_EQ(eng::Store::instance().getInt("getPosterTurnIndex"), 2);
             EXPECT_TRUE(OnlineGame::titleTakesTouches()) << "the title is not trapped";
         }
+    }
+}
+
+// On the publisher's two shapes, on screens where it needs no moving to stay on them, the close
+// button's centre is the picture's own place for it.
+TEST(PosterShapes, OnThePublishersShapesTheCloseButtonSitsOnItsPlace) {
+    const struct {
+        int screenW, screenH, pictureW, pictureH;
+        eng::Vec2 centre;  // in the picture's pixels
+    } cases[] = {
+        {1024, 768, 960, 720, {885, 655}},
+        {2048, 1536, 960, 720, {885, 655}},
+        {768, 1024, 720, 960, {655, 885}},
+        {1536, 2048, 720, 960, {655, 885}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
+        OnlineGame g;
+        servePoster(g.server, c.pictureW, c.pictureH);
+        GameOptions o;
+        o.width = c.screenW;
+        o.height = c.screenH;
+        g.start(o);
+        g.settle();
+        g->advance(1);
+        RingAlert* poster = OnlineGame::poster();
+        ASSERT_NE(poster, nullptr);
+        ASSERT_TRUE(poster->getPoster()->isVisible());
+        eng::Vec2 at = poster->getCloseButton()->getPosition();
+        EXPECT_NEAR(at.x, c.centre.x, 2);
+        EXPECT_NEAR(at.y, c.centre.y, 2);
     }
 }
 
@@ -168,6 +200,67 @@ TEST(PosterOverAlert, APosterArrivingWhileAnAlertIsOpenWaitsUntilItCloses) {
         ASSERT_TRUE(g->tap("posterCloseButton")) << g->lastTapProblem();
         g->advance(1.1);
         EXPECT_TRUE(OnlineGame::titleTakesTouches());
+    }
+}
+
+// Two pop-ups shown at once: an exit alert put over the shown poster, or under it where the
+// back key's z-order puts it. Whichever is drawn on top answers a tap alone.
+TEST(PosterAndAlert, OnlyTheTopmostOfTwoShownPopUpsAnswersATap) {
+    const struct {
+        const char* name;
+        int alertZ;
+        bool alertOnTop;
+    } cases[] = {{"exit alert over the poster", 103, true},
+                 {"exit alert under the poster", 101, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineGame g;
+        servePoster(g.server, 720, 960);
+        g.start();
+        g.settle();
+        g->advance(14.6);
+        RingAlert* poster = OnlineGame::poster();
+        ASSERT_NE(poster, nullptr);
+        ASSERT_TRUE(poster->getPoster()->isVisible());
+        AlertIndexEx = 51;
+        auto alert = RingAlertExtra::create();
+        ASSERT_NE(alert, nullptr);
+        OnlineGame::screen()->addChild(alert, c.alertZ);
+        g->advance(1);  // its entrance
+        eng::Vec2 alertNo, posterClose;
+        ASSERT_TRUE(g->centreOf("closeButton", alertNo));
+        ASSERT_TRUE(g->centreOf("posterCloseButton", posterClose));
+        eng::Node* panel = alert->getChildByName("panel");
+        ASSERT_NE(panel, nullptr);
+        eng::Vec2 panelMiddle = panel->getWorldBoundingBox().center();
+        ASSERT_TRUE(poster->getPoster()->getWorldBoundingBox().containsPoint(alertNo));
+
+        if (c.alertOnTop) {
+            g->tap(panelMiddle);  // on the alert, on no button of it
+            g->tap(posterClose);  // the poster's own button, under the alert's dimming
+            g->advance(1.2);
+            EXPECT_EQ(g.harness->hostCount("showMoreApps"), 0) << "the poster took a tap";
+            EXPECT_NE(OnlineGame::poster(), nullptr);
+            EXPECT_EQ(alert->getParent(), OnlineGame::screen()) << "the alert took a stray tap";
+            g->tap(alertNo);
+            g->advance(0.5);
+            EXPECT_EQ(alert->getParent(), nullptr) << "its no button closes it";
+            EXPECT_EQ(g.harness->hostCount("showMoreApps"), 0);
+        } else {
+            g->tap(alertNo);  // on the poster's picture, above the alert's no button
+            g->advance(0.5);
+            EXPECT_EQ(alert->getParent(), OnlineGame::screen()) << "the covered alert answered";
+            EXPECT_EQ(g.harness->hostCount("showMoreApps"), 1);
+            ASSERT_TRUE(g->tap("posterCloseButton")) << g->lastTapProblem();
+            g->advance(1.1);
+            EXPECT_EQ(OnlineGame::poster(), nullptr);
+            continue;
+        }
+        // Alone on screen again, the poster answers.
+        g->tap(panelMiddle);
+        g->advance(0.2);
+        EXPECT_EQ(g.harness->hostCount("showMoreApps"), 1);
+        EXPECT_EQ(g.lastUrl(), kLinks[0]);
     }
 }
 

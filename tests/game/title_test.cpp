@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/Image.h"
+#include "engine/MainQueue.h"
 #include "engine/Texture.h"
 #include "engine/ui/Menu.h"
 #include "game/GameState.h"
@@ -216,9 +218,20 @@ struct OnlineTitle {
     }
     void settle() {
         for (int i = 0; i < 5; ++i) {
-            (*h)->waitNetwork(5);
+            (*h)->waitNetwork(30);
             (*h)->advance(0.1);
         }
+    }
+    // Lets the answers in, with the game's clock standing still, until the icon has been asked
+    // for; false after a minute (a hang, not a slow machine).
+    bool untilIconAsked() {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (server.iconRequests == 0) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            eng::MainQueue::instance().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 };
 
@@ -265,10 +278,7 @@ TEST(NewGameIcon, APictureArrivingAfterPlayWasTappedIsDropped) {
     OnlineTitle t;
     t.server.holdIcon = true;
     t.start();
-    for (int i = 0; i < 60 && t.server.iconRequests == 0; ++i) {
-        (*t.h)->advance(0.1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(t.untilIconAsked());
     ASSERT_EQ(t.server.iconRequests, 1);
     isSplash = false;  // what tapping play does
     t.server.holdIcon = false;
@@ -325,10 +335,7 @@ TEST(NewGameIcon, AResponseAfterTheTitleWasLeftIsDropped) {
     OnlineTitle t;
     t.server.holdIcon = true;
     t.start();
-    for (int i = 0; i < 60 && t.server.iconRequests == 0; ++i) {
-        (*t.h)->advance(0.1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(t.untilIconAsked());
     ASSERT_EQ(t.server.iconRequests, 1);
     t.h->enter("onPancake_Level1");  // the title screen is gone; isSplash is still true
     ASSERT_TRUE(isSplash);

@@ -199,6 +199,37 @@ TEST_F(SurfaceEventsTest, AMessageBoxTakesThePointerAndBackKeyUntilClosedAndTheN
     eng::Director::getInstance()->setOverlay(nullptr);
 }
 
+class MessageBoxLayout : public render_test::RenderTest {};
+
+// The box is laid out in points of a 768x1024 screen times the smaller of the two scales, so it
+// fits a screen of either shape; its OK button is 220 x 78 of those points.
+TEST_F(MessageBoxLayout, SizedByTheSmallerScaleAndWholeOnTheScreen) {
+    const struct {
+        eng::Size visible;
+        float okWidth, okHeight;
+    } cases[] = {
+        {{160, 120}, 25.78f, 9.14f},  // landscape: the height's scale
+        {{2048, 1536}, 330, 117},
+        {{480, 800}, 137.5f, 48.75f},  // portrait: the width's scale
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.visible.width)) + "x" +
+                     std::to_string(int(c.visible.height)));
+        auto box = eng::MessageBoxPopup::create(
+            "No connection to store", "Please check your internet connection and try again",
+            std::string(PANCAKE_RESOURCES) + "/Arial_Rounded_MT_Bold.ttf", c.visible);
+        ASSERT_NE(box, nullptr);
+        eng::Rect ok = box->okButtonArea(), panel = box->panelArea();
+        EXPECT_NEAR(ok.size.width, c.okWidth, 0.05f);
+        EXPECT_NEAR(ok.size.height, c.okHeight, 0.05f);
+        EXPECT_GE(panel.minX(), 0);
+        EXPECT_GE(panel.minY(), 0);
+        EXPECT_LE(panel.maxX(), c.visible.width);
+        EXPECT_LE(panel.maxY(), c.visible.height);
+        EXPECT_TRUE(panel.containsPoint(ok.origin) && panel.containsPoint({ok.maxX(), ok.maxY()}));
+    }
+}
+
 TEST_F(SurfaceEventsTest, BackKeysAreReleasedBackAndOthersAreIgnored) {
     for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE, SDLK_a}) pushKeyUp(key);
     deliver();

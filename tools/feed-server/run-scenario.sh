@@ -44,6 +44,6 @@ echo "$0: feed at $address"
 
 mkdir -p out
 status=0
-"$pancake" --headless --feed "$address" --scenario "$scenario" \
+"$pancake" --headless --seed 1 --feed "$address" --scenario "$scenario" \
     --trace "out/$name-trace.jsonl" || status=$?
 exit $status

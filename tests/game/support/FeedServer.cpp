@@ -70,9 +70,9 @@ void FeedServer::setDocument(const std::string& path, const std::string& body, i
     answers_[path] = {status, body, "application/json"};
 }
 
-void FeedServer::setPicture(const std::string& path, const std::string& bytes) {
+void FeedServer::setPicture(const std::string& path, const std::string& bytes, int status) {
     std::lock_guard<std::mutex> lock(mutex_);
-    answers_[path] = {200, bytes, "image/png"};
+    answers_[path] = {status, bytes, "image/png"};
 }
 
 void FeedServer::fail(const std::string& path, int status) {

@@ -37,7 +37,7 @@ class FeedServer {
 
     // Answers `path` with this body (documents get {BASE} replaced).
     void setDocument(const std::string& path, const std::string& body, int status = 200);
-    void setPicture(const std::string& path, const std::string& bytes);
+    void setPicture(const std::string& path, const std::string& bytes, int status = 200);
     // Answers `path` with this status and an empty body.
     void fail(const std::string& path, int status = 500);
     void delay(const std::string& path, std::chrono::milliseconds wait);

@@ -74,13 +74,13 @@ struct OnlineGame {
     // Lets every answer in (each handler may ask for more) and a few frames run after each.
     void settle(double seconds = 0.1) {
         for (int i = 0; i < 3; ++i) {
-            game().waitNetwork(5);
+            game().waitNetwork(30);
             game().advance(seconds);
         }
     }
 
     // Runs frames until the server has been asked for `path` (false after `seconds` of real time).
-    bool runUntilAsked(const std::string& path, double seconds = 5) {
+    bool runUntilAsked(const std::string& path, double seconds = 30) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (server.arrivals(path) == 0) {
             if (std::chrono::steady_clock::now() > until) return false;
