@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonString.h"
 #include "engine/MainQueue.h"
 #include "engine/Observer.h"
 #include "engine/PictureWriter.h"
@@ -309,27 +310,21 @@ bool GameSession::shot(const std::string& path) {
 
 namespace {
 void appendNode(std::string& out, eng::Node* n, int depth) {
-    auto esc = [](const std::string& s) {
-        std::string r;
-        for (char c : s) {
-            if (c == '"' || c == '\\') r += '\\';
-            r += c;
-        }
-        return r;
-    };
     eng::Rect box = n->getWorldBoundingBox();
+    out += "{\"name\":";
+    eng::appendJsonString(out, n->getName());
     char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "{\"name\":\"%s\",\"tag\":%d,\"z\":%d,\"position\":[%.2f,%.2f],"
+                  ",\"tag\":%d,\"z\":%d,\"position\":[%.2f,%.2f],"
                   "\"scale\":[%.4f,%.4f],\"rotation\":%.2f,\"visible\":%s,\"opacity\":%d,"
-                  "\"box\":[%.2f,%.2f,%.2f,%.2f],\"picture\":\"",
-                  esc(n->getName()).c_str(), n->getTag(), n->getLocalZOrder(), n->getPositionX(),
-                  n->getPositionY(), n->getScaleX(), n->getScaleY(), n->getRotation(),
+                  "\"box\":[%.2f,%.2f,%.2f,%.2f],\"picture\":",
+                  n->getTag(), n->getLocalZOrder(), n->getPositionX(), n->getPositionY(),
+                  n->getScaleX(), n->getScaleY(), n->getRotation(),
                   n->isVisible() ? "true" : "false", n->getOpacity(), box.minX(), box.minY(),
                   box.size.width, box.size.height);
     out += buf;
-    out += esc(n->describeContent());
-    out += "\",\"children\":[";
+    eng::appendJsonString(out, n->describeContent());
+    out += ",\"children\":[";
     bool first = true;
     for (auto* c : n->sortedChildren()) {
         if (!first) out += ',';
