@@ -152,6 +152,9 @@ GameSession::~GameSession() {
     // Nothing lands in a folder being removed, and no report of it reaches the next run.
     eng::PictureWriter::instance().waitIdle();
     eng::Director::getInstance()->reset();
+    // The view goes with its run: kept, it would live on into the next run and, dropped only
+    // when that run sets its own, take the GL context current at that time down with it.
+    eng::Director::getInstance()->setOpenGLView(nullptr);
     // What came in while it was taken down goes with it too (logged).
     eng::MainQueue::instance().endRun();
     trace_.stop();

@@ -322,4 +322,45 @@ TEST_F(PhotoPicture, AShareTappedJustBeforeTheBackgroundLandsWholeAndSharesTheFr
             EXPECT_TRUE(near(pixelAt(shared, x, y), pixelAt(onDisk, x, y), 12)) << x << "," << y;
 }
 
+// The phone may start the game again in the same process, each run on a surface of its own: the
+// second run draws the photo screen as the first did.
+TEST(PhotoRuns, ASecondRunInTheSameProcessDrawsOnItsOwnSurface) {
+    auto runOnce = [](std::vector<unsigned char>& screen) {
+        eng::SdlGLSurface::Options options;
+        options.headless = true;
+        options.size = eng::Size(768, 1024);
+        std::string why;
+        auto surface = eng::SdlGLSurface::create(options, &why);
+        if (!surface) return "no GL ES 2 context: " + why;
+        auto renderer =
+            eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &why);
+        if (!renderer) return "cannot draw: " + why;
+        eng::Director::getInstance()->setFrameDrawer(renderer.get());
+        {
+            GameOptions o;
+            o.view = surface;
+            Harness h(o);
+            h.start();
+            openPhotoScreen(h);
+            screen = surface->readPixels();
+        }
+        eng::Director::getInstance()->setFrameDrawer(nullptr);
+        return std::string();
+    };
+    std::vector<unsigned char> first, second;
+    std::string why = runOnce(first);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(runOnce(second), "");
+    ASSERT_EQ(first.size(), 768u * 1024 * 4);
+    ASSERT_EQ(second.size(), first.size());
+    auto at = [](const std::vector<unsigned char>& px, int x, int y) {
+        const unsigned char* p = px.data() + (y * 768 + x) * 4;
+        return eng::Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_FALSE(near(at(first, 384, 512), {0, 0, 0, 0}, 8)) << "the first run drew nothing";
+    for (int y = 0; y < 1024; y += 128)
+        for (int x = 0; x < 768; x += 128)
+            EXPECT_TRUE(near(at(second, x, y), at(first, x, y), 12)) << x << "," << y;
+}
+
 }  // namespace
