@@ -30,8 +30,6 @@ public final class BridgeTest {
 
     private static final Path scenarios = Path.of(System.getProperty("pancake.scenarios"));
     private static final Path out = Path.of(System.getProperty("pancake.out"));
-    private static int failures = 0;
-    private static int checks = 0;
 
     public static void main(String[] args) throws Exception {
         Files.createDirectories(out);
@@ -44,24 +42,16 @@ public final class BridgeTest {
                 System.exit(2);
             }
         }
-        System.out.println((checks - failures) + " passed, " + failures + " failed");
-        System.exit(failures == 0 ? 0 : 1);
+        Checks.finish();
     }
 
-    private static void check(boolean ok, String what) {
-        ++checks;
-        if (!ok) {
-            ++failures;
-            System.out.println("FAILED: " + what);
-        }
-    }
 
     private static Path run(String scenario) {
         Path trace = out.resolve("jvm-" + scenario + "-trace.jsonl");
         boolean started = Launcher.start("--no-gl", "--scenario",
                 scenarios.resolve(scenario + ".txt").toString(), "--trace", trace.toString());
-        check(started, scenario + ": the game starts");
-        check(Launcher.waitForEnd() == 0, scenario + ": the scenario passes");
+        Checks.check(started, scenario + ": the game starts");
+        Checks.check(Launcher.waitForEnd() == 0, scenario + ": the scenario passes");
         return trace;
     }
 
@@ -86,7 +76,7 @@ public final class BridgeTest {
     private static void hostRuns() throws Exception {
         ClassLoader app = Launcher.loadApp(Path.of(System.getProperty("pancake.appClasses")));
         Class<?> host = Class.forName(Launcher.HOST_CLASS, true, app);
-        check(host.getClassLoader() == app && BridgeTest.class.getClassLoader() != app,
+        Checks.check(host.getClassLoader() == app && BridgeTest.class.getClassLoader() != app,
                 "the host's classes have a loader of their own");
         Burst burst = new Burst(host);
         host.getField("hook").set(null, burst);
@@ -98,20 +88,20 @@ public final class BridgeTest {
         checkConfiguration(calls);
         checkOperations(calls);
         checkBurstEffects(calls, trace);
-        check(burst.callerThread.equals("pancake-game"), "the game calls from its own attached "
+        Checks.check(burst.callerThread.equals("pancake-game"), "the game calls from its own attached "
                 + "thread: " + burst.callerThread);
-        check(count(calls, "showMoreApps") >= 10000 && count(calls, "isConnected") >= 10000,
+        Checks.check(count(calls, "showMoreApps") >= 10000 && count(calls, "isConnected") >= 10000,
                 "20,000 calls reached the host");
 
-        check(traceLines(trace, "\"ev\":\"host\"").size() == calls.size(),
+        Checks.check(traceLines(trace, "\"ev\":\"host\"").size() == calls.size(),
                 "the trace records every call the host got: " + calls.size());
 
         host.getMethod("clearCalls").invoke(null);
         run("reward");
-        check(count(calls(host), "loadAdcolony_Reward") == 1, "reward: one video asked for");
+        Checks.check(count(calls(host), "loadAdcolony_Reward") == 1, "reward: one video asked for");
 
         secondStartIsRefused(host);
-        check(!Launcher.start("--no-gl", "--scenario", "no\0such.txt"),
+        Checks.check(!Launcher.start("--no-gl", "--scenario", "no\0such.txt"),
                 "an argument with a NUL inside is refused, not cut short");
 
         host.getMethod("clearCalls").invoke(null);
@@ -119,9 +109,9 @@ public final class BridgeTest {
         List<List<String>> exit = calls(host);
         int closeApp = exit.indexOf(List.of("setValueForCheckScreen", "closeApp"));
         int loadAdmob = exit.lastIndexOf(List.of("loadAdmob"));
-        check(exit.contains(List.of("isAvailAd")), "exit: the title asked for an ad");
-        check(closeApp >= 0 && loadAdmob > closeApp, "exit: closeApp, then the interstitial");
-        check(Thread.getAllStackTraces().keySet().stream()
+        Checks.check(exit.contains(List.of("isAvailAd")), "exit: the title asked for an ad");
+        Checks.check(closeApp >= 0 && loadAdmob > closeApp, "exit: closeApp, then the interstitial");
+        Checks.check(Thread.getAllStackTraces().keySet().stream()
                 .noneMatch(t -> t.getName().equals("pancake-game")),
                 "the game's thread left the VM when it ended");
     }
@@ -140,14 +130,14 @@ public final class BridgeTest {
             secondStarted.add(Launcher.start("--no-gl", "--seconds", "1"));
         });
         Path trace = out.resolve("jvm-second_start-trace.jsonl");
-        check(Launcher.start("--no-gl", "--scenario",
+        Checks.check(Launcher.start("--no-gl", "--scenario",
                 scenarios.resolve("second_start.txt").toString(), "--trace", trace.toString()),
                 "second_start: the game starts");
         int first = Launcher.waitForEnd();
         int second = Launcher.waitForEnd();  // a second game, had one been let in
         host.getField("hook").set(null, null);
-        check(first == 0, "second_start: the scenario passes");
-        check(secondStarted.equals(List.of(false)) && second == -1,
+        Checks.check(first == 0, "second_start: the scenario passes");
+        Checks.check(secondStarted.equals(List.of(false)) && second == -1,
                 "a second start is refused: " + secondStarted + ", " + second);
     }
 
@@ -157,24 +147,24 @@ public final class BridgeTest {
         int burst = calls.indexOf(List.of("showMoreApps", "https://burst.example/on"));
         List<String> first = calls.subList(0, Math.max(burst, 0)).stream()
                 .filter(c -> c.get(0).equals("loadApp")).findFirst().orElse(List.of());
-        check(first.size() == 7, "loadApp came for the call made before start");
+        Checks.check(first.size() == 7, "loadApp came for the call made before start");
         if (first.size() != 7) return;
         String[] shapes = {"[a-z]+-app-pub-\\d{16}~\\d{10}", "[a-z]+-app-pub-\\d{16}/\\d{10}",
             "[a-z]+-app-pub-\\d{16}/\\d{10}", "[a-z]+-app-pub-\\d{16}/\\d{10}", "[0-9a-f]{24}",
             "[0-9a-f]{40}"};
         for (int i = 0; i < shapes.length; ++i) {
             String value = first.get(i + 1);
-            check(Pattern.matches(shapes[i], value), "loadApp value " + (i + 1) + ": " + value);
-            if (i < 4) check(value.length() == 38, "loadApp value " + (i + 1) + " has 38 characters");
+            Checks.check(Pattern.matches(shapes[i], value), "loadApp value " + (i + 1) + ": " + value);
+            if (i < 4) Checks.check(value.length() == 38, "loadApp value " + (i + 1) + " has 38 characters");
         }
-        check(!first.get(2).equals(first.get(3)) && !first.get(3).equals(first.get(4)),
+        Checks.check(!first.get(2).equals(first.get(3)) && !first.get(3).equals(first.get(4)),
                 "three different ad units");
     }
 
     private static void checkOperations(List<List<String>> calls) {
         int begin = calls.indexOf(List.of("showMoreApps", "https://ops.example/begin"));
         int end = calls.indexOf(List.of("showMoreApps", "https://ops.example/end"));
-        check(begin >= 0 && end > begin, "the operations ran");
+        Checks.check(begin >= 0 && end > begin, "the operations ran");
         if (begin < 0 || end <= begin) return;
         List<List<String>> expected = List.of(List.of("hideAd"), List.of("showAd"),
                 List.of("isAvailAd"), List.of("loadAdmob"), List.of("loadChartboost"),
@@ -184,19 +174,19 @@ public final class BridgeTest {
                 List.of("ShareImageJNI"), List.of("isConnected"),
                 List.of("loadApp", "日本", "🥞🥞", "a/b", "", "ü", "x y"));
         List<List<String>> seen = calls.subList(begin + 1, end);
-        check(seen.equals(expected), "every operation reached the host as sent: " + seen);
+        Checks.check(seen.equals(expected), "every operation reached the host as sent: " + seen);
         List<String> cjk = List.of("showMoreApps", "https://例え.jp/漢字 🥞");
         long text = calls.stream().filter(c -> c.equals(cjk)).count();
-        check(text == 10000, "CJK and emoji kept over 10,000 calls: " + text);
+        Checks.check(text == 10000, "CJK and emoji kept over 10,000 calls: " + text);
     }
 
     private static void checkBurstEffects(List<List<String>> calls, Path trace) throws IOException {
         long perEntry = (long) BURSTS * THREADS * (ROUNDS / BURST_ENTRIES.length);
         long boxes = traceLines(trace, "\"ev\":\"msgbox\"").stream()
                 .filter(l -> l.contains("No Ad to show")).count();
-        check(boxes == perEntry, "a message box for each myInternetMessage: " + boxes);
+        Checks.check(boxes == perEntry, "a message box for each myInternetMessage: " + boxes);
         // One before start, one from the operations, one for each initGameViaNative of the bursts.
-        check(count(calls, "loadApp") == perEntry + 2, "loadApp for each initGameViaNative: "
+        Checks.check(count(calls, "loadApp") == perEntry + 2, "loadApp for each initGameViaNative: "
                 + count(calls, "loadApp"));
     }
 
@@ -239,7 +229,7 @@ public final class BridgeTest {
                         lastFlag.invoke(null);
                         lastBanner.invoke(null);
                     } catch (Exception e) {
-                        check(false, "an entry point threw " + e);
+                        Checks.check(false, "an entry point threw " + e);
                     }
                 }, "host-burst-" + t);
                 threads.add(thread);
@@ -266,23 +256,23 @@ public final class BridgeTest {
         Class<?> host = Class.forName(Launcher.HOST_CLASS, true, app);
         Path trace = run("broken_host");
         List<List<String>> calls = calls(host);
-        check(count(calls, "hideAd") == 0 && count(calls, "showAd") == 0
+        Checks.check(count(calls, "hideAd") == 0 && count(calls, "showAd") == 0
                 && count(calls, "isAvailAd") == 0, "methods of the wrong kind are never called");
-        check(count(calls, "loadAdmob") >= 1000, "a throwing method is called each time");
+        Checks.check(count(calls, "loadAdmob") >= 1000, "a throwing method is called each time");
         List<String> logs = traceLines(trace, "\"ev\":\"log\"");
-        check(logs.stream().anyMatch(l -> l.contains("loadAdmob threw java.lang.IllegalStateException")),
+        Checks.check(logs.stream().anyMatch(l -> l.contains("loadAdmob threw java.lang.IllegalStateException")),
                 "the exception is logged");
         long missing = logs.stream().filter(l -> l.contains("no static method hideAd()V")).count();
-        check(missing == 1, "a missing method is logged once: " + missing);
-        check(logs.stream().anyMatch(l -> l.contains("no static method isConnected()Z")),
+        Checks.check(missing == 1, "a missing method is logged once: " + missing);
+        Checks.check(logs.stream().anyMatch(l -> l.contains("no static method isConnected()Z")),
                 "the missing connectivity method is logged");
         List<String> long_ = logs.stream().filter(l -> l.contains("loadChartboost threw")).toList();
-        check(long_.size() == 100, "each throw of a long message is logged: " + long_.size());
-        check(long_.stream().allMatch(l -> l.contains("no second\\\\0network xxx")
+        Checks.check(long_.size() == 100, "each throw of a long message is logged: " + long_.size());
+        Checks.check(long_.stream().allMatch(l -> l.contains("no second\\\\0network xxx")
                 && l.contains("(1048627 bytes)") && l.length() < 5000),
                 "a long message is logged with its NUL and cut after a few kB: "
                         + (long_.isEmpty() ? "" : long_.get(0).substring(0, Math.min(200, long_.get(0).length()))));
-        check(logs.stream().anyMatch(l -> l.contains(
+        Checks.check(logs.stream().anyMatch(l -> l.contains(
                 "no class com/ambervale/pancakemaker/FeedbackActivity while loading")),
                 "the class missing at load is logged");
     }
@@ -290,7 +280,7 @@ public final class BridgeTest {
     private static void noHostRun() throws Exception {
         System.load(System.getProperty("pancake.library"));
         Path trace = run("no_host");
-        check(traceLines(trace, "\"ev\":\"log\"").stream()
+        Checks.check(traceLines(trace, "\"ev\":\"log\"").stream()
                 .anyMatch(l -> l.contains("no class com/ambervale/pancakemaker/AppActivity")),
                 "the missing class is logged");
     }

@@ -16,8 +16,6 @@ import java.util.concurrent.atomic.AtomicInteger;
 public final class JniServiceTest {
     private static final String DRIVER = "ServiceDriver";
     private static final String LATE = "JniServiceTest$Late";
-    private static int failures = 0;
-    private static int checks = 0;
 
     /** Shared by the loader and the driver, whichever loader sees them. */
     public static final class Latches {
@@ -68,7 +66,7 @@ public final class JniServiceTest {
 
     public static void main(String[] args) throws Exception {
         Class<?> driver = Class.forName(DRIVER, true, new WaitingLoader());
-        check(driver.getClassLoader() instanceof WaitingLoader, "the driver has the app's loader");
+        Checks.check(driver.getClassLoader() instanceof WaitingLoader, "the driver has the app's loader");
         Method load = driver.getMethod("load", String[].class);
         Method call = driver.getMethod("call", String.class, String.class);
 
@@ -76,7 +74,7 @@ public final class JniServiceTest {
         String[] many = new String[70_000];
         Arrays.fill(many, DRIVER);
         load.invoke(null, (Object) many);
-        check(call.invoke(null, DRIVER, "touch").equals(true) && Latches.touched.get() == 1,
+        Checks.check(call.invoke(null, DRIVER, "touch").equals(true) && Latches.touched.get() == 1,
                 "a service over 70,000 class paths calls");
 
         load.invoke(null, (Object) new String[] {DRIVER});
@@ -85,26 +83,18 @@ public final class JniServiceTest {
             try {
                 lateCalled[0] = call.invoke(null, LATE, "ping").equals(true);
             } catch (ReflectiveOperationException e) {
-                check(false, "the late call threw " + e);
+                Checks.check(false, "the late call threw " + e);
             }
         }, "late-lookup");
         late.start();
         Latches.entered.await();
         boolean driverCalled = call.invoke(null, DRIVER, "release").equals(true);
         late.join();
-        check(driverCalled && lateCalled[0], "both calls went through");
-        check(Latches.releasedInTime,
+        Checks.check(driverCalled && lateCalled[0], "both calls went through");
+        Checks.check(Latches.releasedInTime,
                 "a call went through while the app's class loader looked a class up for another");
 
-        System.out.println((checks - failures) + " passed, " + failures + " failed");
-        System.exit(failures == 0 ? 0 : 1);
+        Checks.finish();
     }
 
-    private static void check(boolean ok, String what) {
-        ++checks;
-        if (!ok) {
-            ++failures;
-            System.out.println("FAILED: " + what);
-        }
-    }
 }

@@ -25,8 +25,6 @@ public final class SdlActivityTest {
     private static final String FEEDBACK_CLASS = "com.ambervale.pancakemaker.FeedbackActivity";
     private static final String GAME_THREAD = "SDLThread";
 
-    private static int failures = 0;
-    private static int checks = 0;
 
     /** As SDL's activity declares it. */
     static native int nativeRunMain(String library, String function, Object arguments);
@@ -67,46 +65,38 @@ public final class SdlActivityTest {
         sdl.start();
         sdl.join();
 
-        check(status[0] == 0, "SDL_main played the scenario to its end: " + status[0]);
+        Checks.check(status[0] == 0, "SDL_main played the scenario to its end: " + status[0]);
         List<List<String>> calls = calls(host);
-        check(!calls.isEmpty() && calls.get(0).equals(List.of("hideAd")),
+        Checks.check(!calls.isEmpty() && calls.get(0).equals(List.of("hideAd")),
                 "the title's first call came first: " + (calls.isEmpty() ? "" : calls.get(0)));
         int init = calls.indexOf(List.of("showMoreApps", "https://sdl.example/init"));
         int second = calls.indexOf(List.of("showMoreApps", "https://sdl.example/second"));
         List<List<String>> between = init >= 0 && second > init ? calls.subList(init + 1, second)
                 : List.of();
-        check(between.stream().anyMatch(c -> c.get(0).equals("loadApp") && c.size() == 7),
+        Checks.check(between.stream().anyMatch(c -> c.get(0).equals("loadApp") && c.size() == 7),
                 "initGameViaNative was answered with loadApp: " + between);
-        check(calls.contains(List.of("showAd")), "the first level showed the banner");
-        check(!threads.isEmpty() && threads.stream().allMatch(GAME_THREAD::equals),
+        Checks.check(calls.contains(List.of("showAd")), "the first level showed the banner");
+        Checks.check(!threads.isEmpty() && threads.stream().allMatch(GAME_THREAD::equals),
                 "every host call came on the game's thread: " + Collections.frequency(threads,
                         GAME_THREAD) + " of " + threads.size());
-        check(secondStarts.equals(List.of(4, 4)),
+        Checks.check(secondStarts.equals(List.of(4, 4)),
                 "a second start while SDL_main runs is refused: " + secondStarts);
 
         List<String> lines = Files.readAllLines(trace, StandardCharsets.UTF_8);
         long hostEvents = lines.stream().filter(l -> l.contains("\"ev\":\"host\"")).count();
-        check(hostEvents == calls.size(), "the trace records every host call: " + hostEvents
+        Checks.check(hostEvents == calls.size(), "the trace records every host call: " + hostEvents
                 + " of " + calls.size());
-        check(lines.stream().anyMatch(l -> l.contains("\"ev\":\"scene\",\"name\":\"Pancake_Level1\"")),
+        Checks.check(lines.stream().anyMatch(l -> l.contains("\"ev\":\"scene\",\"name\":\"Pancake_Level1\"")),
                 "the first level opened");
-        check(lines.get(lines.size() - 1).contains("\"ev\":\"end\""), "the run ended");
+        Checks.check(lines.get(lines.size() - 1).contains("\"ev\":\"end\""), "the run ended");
 
         BufferedImage shot = ImageIO.read(out.resolve("sdl-activity-level1.png").toFile());
-        check(shot != null && shot.getWidth() > 0 && distinctColours(shot) > 100,
+        Checks.check(shot != null && shot.getWidth() > 0 && distinctColours(shot) > 100,
                 "the window showed the level");
 
-        System.out.println((checks - failures) + " passed, " + failures + " failed");
-        System.exit(failures == 0 ? 0 : 1);
+        Checks.finish();
     }
 
-    private static void check(boolean ok, String what) {
-        ++checks;
-        if (!ok) {
-            ++failures;
-            System.out.println("FAILED: " + what);
-        }
-    }
 
     @SuppressWarnings("unchecked")
     private static List<List<String>> calls(Class<?> host) throws ReflectiveOperationException {
@@ -119,7 +109,7 @@ public final class SdlActivityTest {
             try {
                 cls.getMethod(entry).invoke(null);
             } catch (ReflectiveOperationException e) {
-                check(false, entry + " threw " + e);
+                Checks.check(false, entry + " threw " + e);
             }
         }, "host-" + entry);
         t.start();
