@@ -150,6 +150,14 @@ int main(int argc, char** argv) {
     auto ticks = [director] { return static_cast<long>(director->getTotalFrames()); };
     BareLoop bare;
     auto draws = [&] { return static_cast<long>(surface->framesShown()) + bare.frames; };
+    // Every set of turns is measured beside the bare loop in the same window.
+    auto bareTurn = [&]() -> Contender {
+        return {"bare SDL clear + swap",
+                [&] { bare.next = Clock::now(); },
+                [&] { bare.frame(); },
+                nullptr,
+                {}};
+    };
     std::printf("idle_bench: %dx%d window, %.1f s per turn, %d rounds, median CPU share\n", kWidth,
                 kHeight, seconds, rounds);
 
@@ -158,11 +166,7 @@ int main(int argc, char** argv) {
         director->runWithScene(eng::Scene::create());
         eng::FrameLoop loop(*surface, *director);
         std::vector<Contender> contenders = {
-            {"bare SDL clear + swap",
-             [&] { bare.next = Clock::now(); },
-             [&] { bare.frame(); },
-             nullptr,
-             {}},
+            bareTurn(),
             {"empty scene", nullptr, [&] { loop.step(); }, nullptr, {}},
             {"empty scene, director stopped",
              [&] { director->stopAnimation(); },
@@ -190,11 +194,7 @@ int main(int argc, char** argv) {
         session.advance(kTitleAwake);
         eng::FrameLoop loop(*surface, *director);
         std::vector<Contender> contenders = {
-            {"bare SDL clear + swap",
-             [&] { bare.next = Clock::now(); },
-             [&] { bare.frame(); },
-             nullptr,
-             {}},
+            bareTurn(),
             {"title screen", nullptr, [&] { loop.step(); }, nullptr, {}},
             {"title screen, in the background",
              [&] { session.background(); },
