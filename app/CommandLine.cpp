@@ -106,7 +106,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             if ((v = value(i)) && !parseSize(v, c.game.width, c.game.height))
                 c.error = "--size wants WxH, for example 768x1024";
         } else if (a == "--data-dir") {
-            if ((v = value(i))) c.game.dataDir = absolutePath(v);
+            if ((v = value(i))) {
+                c.game.dataDir = absolutePath(v);
+                c.dataDirGiven = true;
+            }
         } else if (a == "--feed") {
             if ((v = value(i))) c.game.feed = v;
         } else if (a == "--scenario") {

@@ -14,6 +14,7 @@ struct CommandLine {
     std::string scenario;
     double seconds = 0;  // headless without a scenario: how long to run (0: the default)
     bool help = false;
+    bool dataDirGiven = false;  // --data-dir was on the command line
     std::string error;
 
     // The data folder given is made absolute. Without one, a window keeps its data in the

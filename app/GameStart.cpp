@@ -37,9 +37,7 @@ int GameStart::run(int argc, char** argv, const StartHost& host) {
     }
     if (host.calls) cl.game.hostCalls = host.calls;
     if (host.keepsProcess) cl.game.freshProcessState = false;
-    bool dataDirGiven = false;
-    for (int i = 1; i < argc; ++i) dataDirGiven |= std::string(argv[i]) == "--data-dir";
-    if (!dataDirGiven && !host.dataDir.empty()) cl.game.dataDir = host.dataDir;
+    if (!cl.dataDirGiven && !host.dataDir.empty()) cl.game.dataDir = host.dataDir;
 
     OneGame one;
     if (!one.claimed()) {

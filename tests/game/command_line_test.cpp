@@ -233,6 +233,14 @@ TEST(CommandLineTest, EveryFlagInTheHelpIsTaken) {
     }
 }
 
+// A host's own data folder (the phone's storage) stands in only where none was named: the window's
+// default folder is not a named one.
+TEST(CommandLineTest, ADataFolderCountsAsGivenOnlyWhenNamed) {
+    EXPECT_FALSE(parse({}).dataDirGiven);
+    EXPECT_FALSE(parse({"--headless"}).dataDirGiven);
+    EXPECT_TRUE(parse({"--data-dir", "some/folder"}).dataDirGiven);
+}
+
 TEST(CommandLineTest, LinksOpenInTheBrowserOnlyWhenAsked) {
     EXPECT_FALSE(parse({}).game.openLinks);
     EXPECT_FALSE(parse({"--headless"}).game.openLinks);
