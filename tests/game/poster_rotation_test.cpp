@@ -160,7 +160,11 @@ TEST(PosterCache, ThePictureIsDownloadedAgainUnlessItsLinkIsUnchangedAndItWasClo
         startAndShowPoster(g, phone);
         if (c.closedBefore) closePoster(g);
         eng::Store::instance().setInt("getPosterTurnIndex", 1);  // the same turn again
-        if (c.fileLost) std::filesystem::remove(phone.path + "/webPoster1.png");
+        if (c.fileLost) {
+            // The picture is saved on the writer's worker: lost once it has landed.
+            eng::PictureWriter::instance().waitIdle();
+            std::filesystem::remove(phone.path + "/webPoster1.png");
+        }
         if (c.linkChanged) {
             std::vector<std::string> links = kLinks;
             links[0] = "https://store.example/one-sequel";
