@@ -37,7 +37,8 @@ Difference compare(const eng::Image& a, const eng::Image& b) {
         for (int x = 0; x < a.width(); ++x) {
             size_t at = (size_t(y) * a.width() + x) * 4;
             int change = 0;
-            for (int c = 0; c < 4; ++c) change = std::max(change, std::abs(pa[at + c] - pb[at + c]));
+            for (int c = 0; c < 4; ++c)
+                change = std::max(change, std::abs(pa[at + c] - pb[at + c]));
             if (change > 0) difference.add(x, y, change);
         }
     }
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         }
     }
     if (a.width() != b.width() || a.height() != b.height()) {
-        std::printf("sizes differ: %dx%d and %dx%d\n", a.width(), a.height(), b.width(), b.height());
+        std::printf("sizes differ: %dx%d and %dx%d\n", a.width(), a.height(), b.width(),
+                    b.height());
         return 1;
     }
     Difference d = compare(a, b);
