@@ -9,6 +9,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 #include "promo/WebScreen.h"
 
 namespace eng {
@@ -28,7 +29,9 @@ class RingAlert : public eng::Layer, public Popup {
     static constexpr int kCachedPoster = 202;
     static constexpr int kTurns = 5;
 
-    static std::shared_ptr<RingAlert> create();
+    // Handed the state of the game it opens in (by default the live one).
+    explicit RingAlert(GameState& state) : state(state) {}
+    static std::shared_ptr<RingAlert> create(GameState& state = GameState::live());
     bool init() override;
 
     void onwebClose();
@@ -89,4 +92,5 @@ class RingAlert : public eng::Layer, public Popup {
     std::shared_ptr<eng::Texture> waitingPicture;  // arrived while another pop-up was open
     Picture waitingKind = Picture::Downloaded;
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+    GameState& state;
 };

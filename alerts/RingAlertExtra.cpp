@@ -54,15 +54,15 @@ eng::AudioEngine& audio() {
 }
 }  // namespace
 
-std::shared_ptr<RingAlertExtra> RingAlertExtra::create() {
-    auto layer = std::make_shared<RingAlertExtra>();
+std::shared_ptr<RingAlertExtra> RingAlertExtra::create(GameState& state) {
+    auto layer = std::make_shared<RingAlertExtra>(state);
     return layer->init() ? layer : nullptr;
 }
 
 bool RingAlertExtra::init() {
     if (!eng::Layer::init()) return false;
     setName("ringAlertExtra");
-    kind_ = AlertIndexEx;
+    kind_ = state.popUp.AlertIndexEx;
     touchListener = eng::EventListenerTouchAllAtOnce::create();
     touchListener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
@@ -75,7 +75,7 @@ bool RingAlertExtra::init() {
     smean = (sx + sy) / 2;
     smin = sx > sy ? sy : sx;
 
-    if (AlertIndexEx < 200) addBackdrop();
+    if (state.popUp.AlertIndexEx < 200) addBackdrop();
     switch (kind_) {
         case kSocialLinks:
             buildSocialLinks();
@@ -157,7 +157,7 @@ void RingAlertExtra::buildSocialLinks() {
 }
 
 void RingAlertExtra::buildExit() {
-    const ExitLayout& layout = indexScene == 0 ? kTitleExit : kGameExit;
+    const ExitLayout& layout = state.nav.indexScene == 0 ? kTitleExit : kGameExit;
     addPanel(layout.panel, smin);
     closeButton = addButton(layout.close, layout.closeAt, "closeButton");
     secondButton = addButton(layout.second, layout.secondAt, "secondButton");
@@ -174,20 +174,21 @@ void RingAlertExtra::buildVideoOffer() {
 
 void RingAlertExtra::buildLoadingTransition() {
     AdmobHelper::hideAd();
-    AdManage = true;
-    if (auto ads = MyAds::create()) addChild(ads, 105, 500);
+    state.banners.AdManage = true;
+    if (auto ads = MyAds::create(state)) addChild(ads, 105, 500);
     if (backdrop) backdrop->setScaleX(0);
     schedule([this](float) { updateLines(); }, 0.01f, "updateLines");
 }
 
 void RingAlertExtra::updateLines() {
     AdmobHelper::isAvailAd();
-    if (adTypeIndex == 1 && isAvail) isAvail = false;
-    adTypeIndex = 0;
+    auto& flags = HostFlags::process();
+    if (state.popUp.adTypeIndex == 1 && flags.isAvail) flags.isAvail = false;
+    state.popUp.adTypeIndex = 0;
     unschedule("updateLines");
-    if (loadingScreenTag == 12)
+    if (state.popUp.loadingScreenTag == 12)
         ScreenManager::onPancake_Level2();
-    else if (loadingScreenTag == 13)
+    else if (state.popUp.loadingScreenTag == 13)
         ScreenManager::onDecoration();
 }
 
@@ -206,7 +207,7 @@ void RingAlertExtra::DelaySound(int n) {
 
 void RingAlertExtra::closeRingAlertDelay(int step) {
     if (step == 1) {
-        RingIndex = 20;
+        state.popUp.RingIndex = 20;
         removeFromParentAndCleanup(true);
         return;
     }
@@ -214,8 +215,8 @@ void RingAlertExtra::closeRingAlertDelay(int step) {
 }
 
 void RingAlertExtra::someDelayToSet() {
-    RingIndex = 20;
-    AlertIndexEx = 0;
+    state.popUp.RingIndex = 20;
+    state.popUp.AlertIndexEx = 0;
     removeFromParentAndCleanup(true);
 }
 
@@ -235,7 +236,7 @@ void RingAlertExtra::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !panel || !Popup::isTopmost(this)) return;
     eng::Vec2 inPanel = panel->convertToNodeSpace(touches[0]->getLocation());
     // The kind is read again on every touch: the close paths reset it and so end all reactions.
-    switch (AlertIndexEx) {
+    switch (state.popUp.AlertIndexEx) {
         case kSocialLinks:
             touchSocialLinks(inPanel);
             break;
@@ -279,24 +280,24 @@ bool RingAlertExtra::closeButtonTapped(eng::Vec2 inPanel) {
     if (!hits(closeButton, inPanel)) return false;
     playButtonSound();
     closeAfterQuarterSecond();
-    AlertIndexEx = 0;
+    state.popUp.AlertIndexEx = 0;
     return true;
 }
 
 void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
     if (closeButtonTapped(inPanel)) return;
     if (hits(secondButton, inPanel)) {
-        AlertIndexEx = 0;
+        state.popUp.AlertIndexEx = 0;
         audio().stopAllEffects();
         playButtonSound();
-        if (indexScene == 0) {
-            if (isAvail) {
-                isAvail = false;
+        if (state.nav.indexScene == 0) {
+            if (HostFlags::process().isAvail) {
+                HostFlags::process().isAvail = false;
                 AdmobHelper::setValueForCheckScreen("closeApp");
                 AdmobHelper::loadAdmob();
                 // The host closes the game after its interstitial; if it has not, the child
                 // gets the question back instead of a dead dialog.
-                scheduleOnce([](float) { AlertIndexEx = kExit; }, kHostCloseSeconds,
+                scheduleOnce([this](float) { state.popUp.AlertIndexEx = kExit; }, kHostCloseSeconds,
                              "giveDialogBack");
             } else {
                 eng::Director::getInstance()->end();
@@ -320,7 +321,7 @@ void RingAlertExtra::touchVideoOffer(eng::Vec2 inPanel) {
         audio().stopAllEffects();
         playButtonSound();
         closeAfterQuarterSecond();
-        AlertIndexEx = 0;
+        state.popUp.AlertIndexEx = 0;
         AdmobHelper::loadAdcolony_Reward();
     }
 }

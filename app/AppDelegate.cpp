@@ -35,10 +35,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::Size size = director->getVisibleSize();
     if (size.width / size.height > 1) {
-        deviceOrientation = 1;
+        GameState::live().nav.deviceOrientation = 1;
         eng::Platform::instance().log("Landscape");
     } else {
-        deviceOrientation = 2;
+        GameState::live().nav.deviceOrientation = 2;
         eng::Platform::instance().log("Portrait");
     }
 

@@ -60,14 +60,14 @@ void ScreenManager::fadeTo(std::shared_ptr<eng::Scene> scene) {
 }
 
 void ScreenManager::enterGameplayScene() {
-    indexScene = 1;
-    LevelNumber = 1;
+    GameState::live().nav.indexScene = 1;
+    GameState::live().nav.LevelNumber = 1;
     eng::TextureCache::instance().removeUnusedTextures();
 }
 
 void ScreenManager::onPancake_Level1() {
     // A round starts from the title, which comes back when it ends: its pictures stay.
-    if (indexScene == 0) eng::TextureCache::instance().keepPicturesInUse();
+    if (GameState::live().nav.indexScene == 0) eng::TextureCache::instance().keepPicturesInUse();
     enterGameplayScene();
     fadeTo(make(factories().pancakeLevel1));
 }

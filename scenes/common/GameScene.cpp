@@ -214,10 +214,10 @@ void GameScene::onHome() {
 void GameScene::onMoreGame() {
     bounce(moreGamesButton, 1.05f, 0.2f);
     playButtonSound();
-    if (AdmobHelper::isInternetConnected() && isLoadMoreGames) {
+    if (AdmobHelper::isInternetConnected() && state.feed.isLoadMoreGames) {
         letGoBeforePopUp();
         TouchStatus(false);
-        AlertIndex_MoreGame = 200;
+        state.popUp.AlertIndex_MoreGame = 200;
         if (auto list = RingAlert_MoreGame::create()) addChild(list, 101, 1001);
         return;
     }
@@ -237,8 +237,8 @@ void GameScene::TouchStatus(bool enabled) {
 }
 
 void GameScene::checkSchedule() {
-    if (RingIndex == 20) {
-        RingIndex = 0;
+    if (state.popUp.RingIndex == 20) {
+        state.popUp.RingIndex = 0;
         TouchStatus(true);
     }
 }
@@ -309,8 +309,8 @@ std::shared_ptr<MyAds> GameScene::addBanner(const BannerRow& row) {
         AdmobHelper::showAd();
     if (row.interstitial == Interstitial::Admob) AdmobHelper::loadAdmob();
     if (row.interstitial == Interstitial::ChartBoost) AdmobHelper::loadChartBoost();
-    AdManage = row.adManage;
-    auto ads = MyAds::create();
+    state.banners.AdManage = row.adManage;
+    auto ads = MyAds::create(state);
     if (ads) addChild(ads, 105, 500);
     return ads;
 }
@@ -365,7 +365,7 @@ void GameScene::openExitAlert() {
     beforeExitAlert();
     letGoBeforePopUp();
     TouchStatus(false);
-    AlertIndexEx = 51;
+    state.popUp.AlertIndexEx = 51;
     if (auto alert = RingAlertExtra::create()) addChild(alert, 101);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 #include "scenes/common/SceneTraits.h"
 
 class MyAds;
@@ -107,6 +108,8 @@ class GameScene : public eng::Layer {
     void openExitAlert();
     void showNextButton();
 
+    // The state of the game this screen runs in: the live one when the screen is made.
+    GameState& state = GameState::live();
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
     static constexpr int kNoFinger = -1;
     int leadFinger_ = kNoFinger;  // the finger the scene follows, or none

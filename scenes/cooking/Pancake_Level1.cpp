@@ -677,9 +677,9 @@ void Pancake_Level1::onNextLevel() {
 
 void Pancake_Level1::Next_Wait(int step) {
     if (step != 1) return;
-    adTypeIndex = 1;
-    loadingScreenTag = 12;
+    state.popUp.adTypeIndex = 1;
+    state.popUp.loadingScreenTag = 12;
     TouchStatus(false);
-    AlertIndexEx = 199;
+    state.popUp.AlertIndexEx = 199;
     if (auto alert = RingAlertExtra::create()) addChild(alert, 101, 101);
 }

@@ -836,9 +836,9 @@ void Pancake_Level2::onNextLevel() {
 
 void Pancake_Level2::Next_Wait(int step) {
     if (step != 1) return;
-    adTypeIndex = 1;
-    loadingScreenTag = 13;
+    state.popUp.adTypeIndex = 1;
+    state.popUp.loadingScreenTag = 13;
     TouchStatus(false);
-    AlertIndexEx = 199;
+    state.popUp.AlertIndexEx = 199;
     if (auto alert = RingAlertExtra::create()) addChild(alert, 101, 101);
 }

@@ -52,7 +52,7 @@ std::shared_ptr<LastScreen> LastScreen::create() {
 
 bool LastScreen::init() {
     if (!GameScene::init()) return false;  // also the scale factors
-    indexScene = 1;
+    state.nav.indexScene = 1;
     addBanner(kBanner);
     addBackground();
     addTouchListener();
@@ -184,7 +184,7 @@ void LastScreen::CallIntertial() {
         return;
     }
     TouchStatus(false);
-    AlertIndex = 202;
+    state.popUp.AlertIndex = 202;
     if (auto poster = RingAlert::create()) addChild(poster, kPosterTag, kPosterTag);
 }
 
