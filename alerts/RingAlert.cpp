@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -123,7 +124,7 @@ void RingAlert::buildCachedPoster() {
     auto texture = turn_ > 0 ? readSavedPoster(turn_) : nullptr;
     if (!texture) {
         // Nothing closed yet, or its file is gone: nothing to show.
-        state.popUp.RingIndex = 20;
+        PopUps::signalClosed(state);
         unscheduleAllCallbacks();
         state.popUp.AlertIndex = 0;
         removeOnFirstFrame();
@@ -404,7 +405,7 @@ void RingAlert::onwebClose() {
 }
 
 void RingAlert::onwebCloseDelay() {
-    state.popUp.RingIndex = 20;
+    PopUps::signalClosed(state);
     if (state.popUp.AlertIndex != kCachedPoster) state.feed.isWebPosterLoaded = 2;
     unscheduleAllCallbacks();
     state.popUp.AlertIndex = 0;
@@ -413,7 +414,7 @@ void RingAlert::onwebCloseDelay() {
 
 void RingAlert::closeAtOnce() {
     state.popUp.AlertIndex = 0;
-    state.popUp.RingIndex = 20;
+    PopUps::signalClosed(state);
     if (getParent())
         removeFromParentAndCleanup(true);
     else

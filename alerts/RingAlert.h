@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "alerts/PopUps.h"
 #include "alerts/Popup.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
@@ -22,11 +23,11 @@ class Texture;
 // this start's turn (downloaded, or the file saved by an earlier start when its link is
 // unchanged), opens the advertised game when touched and moves the turn on when closed; the
 // cached poster (202) shows the file of the poster closed last and only offers its close button.
-// Both hand the scene its touches back through RingIndex = 20.
+// Both hand the scene its touches back through the close signal (RingIndex).
 class RingAlert : public eng::Layer, public Popup {
   public:
-    static constexpr int kTitlePoster = 201;
-    static constexpr int kCachedPoster = 202;
+    static constexpr int kTitlePoster = PopUps::kTitlePoster;
+    static constexpr int kCachedPoster = PopUps::kCachedPoster;
     static constexpr int kTurns = 5;
 
     // Handed the state of the game it opens in (by default the live one).

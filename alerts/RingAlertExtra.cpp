@@ -1,5 +1,6 @@
 #include "alerts/RingAlertExtra.h"
 
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -15,7 +16,7 @@
 #include "promo/MyAds.h"
 
 namespace {
-enum Kind { kSocialLinks = 4, kExit = 51, kVideoOffer = 52, kLoadingTransition = 199 };
+using namespace PopUps;
 
 // How long the game waits for the host to close it after "yes" with an ad ready (game time,
 // which stands still while the host's interstitial covers the game).
@@ -75,7 +76,8 @@ bool RingAlertExtra::init() {
     smean = (sx + sy) / 2;
     smin = sx > sy ? sy : sx;
 
-    if (state.popUp.AlertIndexEx < 200) addBackdrop();
+    // Every kind of this alert (all below the web pop-ups' kinds) dims the scene.
+    if (state.popUp.AlertIndexEx < kMoreGamesWorking) addBackdrop();
     switch (kind_) {
         case kSocialLinks:
             buildSocialLinks();
@@ -175,7 +177,7 @@ void RingAlertExtra::buildVideoOffer() {
 void RingAlertExtra::buildLoadingTransition() {
     AdmobHelper::hideAd();
     state.banners.AdManage = true;
-    if (auto ads = MyAds::create(state)) addChild(ads, 105, 500);
+    if (auto ads = MyAds::create(state)) addChild(ads, kBannerZ, kBannerTag);
     if (backdrop) backdrop->setScaleX(0);
     schedule([this](float) { updateLines(); }, 0.01f, "updateLines");
 }
@@ -183,12 +185,12 @@ void RingAlertExtra::buildLoadingTransition() {
 void RingAlertExtra::updateLines() {
     AdmobHelper::isAvailAd();
     auto& flags = HostFlags::process();
-    if (state.popUp.adTypeIndex == 1 && flags.isAvail) flags.isAvail = false;
+    if (state.popUp.adTypeIndex == kOfferInterstitial && flags.isAvail) flags.isAvail = false;
     state.popUp.adTypeIndex = 0;
     unschedule("updateLines");
-    if (state.popUp.loadingScreenTag == 12)
+    if (state.popUp.loadingScreenTag == kToStove)
         ScreenManager::onPancake_Level2();
-    else if (state.popUp.loadingScreenTag == 13)
+    else if (state.popUp.loadingScreenTag == kToDecoration)
         ScreenManager::onDecoration();
 }
 
@@ -207,7 +209,7 @@ void RingAlertExtra::DelaySound(int n) {
 
 void RingAlertExtra::closeRingAlertDelay(int step) {
     if (step == 1) {
-        state.popUp.RingIndex = 20;
+        PopUps::signalClosed(state);
         removeFromParentAndCleanup(true);
         return;
     }
@@ -215,8 +217,8 @@ void RingAlertExtra::closeRingAlertDelay(int step) {
 }
 
 void RingAlertExtra::someDelayToSet() {
-    state.popUp.RingIndex = 20;
-    state.popUp.AlertIndexEx = 0;
+    PopUps::signalClosed(state);
+    state.popUp.AlertIndexEx = kNoAlert;
     removeFromParentAndCleanup(true);
 }
 
@@ -280,14 +282,14 @@ bool RingAlertExtra::closeButtonTapped(eng::Vec2 inPanel) {
     if (!hits(closeButton, inPanel)) return false;
     playButtonSound();
     closeAfterQuarterSecond();
-    state.popUp.AlertIndexEx = 0;
+    state.popUp.AlertIndexEx = kNoAlert;
     return true;
 }
 
 void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
     if (closeButtonTapped(inPanel)) return;
     if (hits(secondButton, inPanel)) {
-        state.popUp.AlertIndexEx = 0;
+        state.popUp.AlertIndexEx = kNoAlert;
         audio().stopAllEffects();
         playButtonSound();
         if (state.nav.indexScene == 0) {
@@ -321,7 +323,7 @@ void RingAlertExtra::touchVideoOffer(eng::Vec2 inPanel) {
         audio().stopAllEffects();
         playButtonSound();
         closeAfterQuarterSecond();
-        state.popUp.AlertIndexEx = 0;
+        state.popUp.AlertIndexEx = kNoAlert;
         AdmobHelper::loadAdcolony_Reward();
     }
 }

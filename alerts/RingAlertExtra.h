@@ -12,7 +12,8 @@
 
 // The multipurpose pop-up: social links (kind 4), the exit question (51), the video offer (52)
 // and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
-// once, while the layer is built; closing sets RingIndex to 20 for the scene beneath.
+// once, while the layer is built; closing leaves the close signal (RingIndex) for the scene
+// beneath.
 class RingAlertExtra : public eng::Layer, public Popup {
   public:
     // Handed the state of the game it opens in (by default the live one).
@@ -29,6 +30,8 @@ class RingAlertExtra : public eng::Layer, public Popup {
     int kind() const { return kind_; }
     // The panels the player sees (not the invisible loading transition).
     bool isShown() const override;
+    // Every kind holds the scene beneath while it is there, the loading transition too.
+    bool isOpen() const override { return true; }
 
   private:
     void addBackdrop();

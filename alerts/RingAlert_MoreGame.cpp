@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InstantActions.h"
@@ -62,7 +63,7 @@ const ListLayout& layoutFor(const WebScreen& screen) {
     return screen.landscape ? kLandscape : kPortrait;
 }
 
-constexpr int kWorking = 200;
+constexpr int kWorking = PopUps::kMoreGamesWorking;
 constexpr float kRowHeight = 128;
 constexpr eng::Vec2 kScrollViewAt = {0, 18};
 constexpr eng::Vec2 kIconAt = {59, 59.5f};
@@ -115,7 +116,7 @@ bool RingAlert_MoreGame::init() {
     } else {
         unscheduleAllCallbacks();
         state.popUp.AlertIndex_MoreGame = 0;
-        state.popUp.RingIndex = 20;
+        PopUps::signalClosed(state);
         noteListClosed(state.feed);
         removeOnFirstFrame();
         platform().messageBox("Please check your internet connection and try again",
@@ -202,7 +203,7 @@ void RingAlert_MoreGame::onDocument(const eng::HttpResponse& response) {
         if (connectingOverlay) connectingOverlay->removeFromParentAndCleanup(true);
         connectingOverlay = nullptr;
         state.popUp.AlertIndex_MoreGame = 0;
-        state.popUp.RingIndex = 20;
+        PopUps::signalClosed(state);
         noteListClosed(state.feed);
         return;
     }
@@ -251,7 +252,7 @@ void RingAlert_MoreGame::storeEntries(const std::vector<const rapidjson::Value*>
 
 void RingAlert_MoreGame::closeAtOnce() {
     state.popUp.AlertIndex_MoreGame = 0;
-    state.popUp.RingIndex = 20;
+    PopUps::signalClosed(state);
     removeFromParentAndCleanup(true);
 }
 
@@ -373,7 +374,7 @@ void RingAlert_MoreGame::onIcon(const eng::HttpResponse& response) {
     if (!state.nav.isSplash) {
         // The title screen has been left: the chain ends here.
         state.popUp.AlertIndex_MoreGame = 0;
-        state.popUp.RingIndex = 20;
+        PopUps::signalClosed(state);
         return;
     }
     int shown = shownEntries();
@@ -441,7 +442,7 @@ void RingAlert_MoreGame::onwebClose() {
 }
 
 void RingAlert_MoreGame::onwebCloseDelay() {
-    state.popUp.RingIndex = 20;
+    PopUps::signalClosed(state);
     noteListClosed(state.feed);
     unscheduleAllCallbacks();
     state.popUp.AlertIndex_MoreGame = 0;

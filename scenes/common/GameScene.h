@@ -53,6 +53,8 @@ class GameScene : public eng::Layer {
     void ArrowMove(eng::Sprite* sprite, eng::Vec2 position, int degrees, int motion);
     void DelaySound(int n);
     virtual void Next_Wait(int step) { (void)step; }
+    // A pop-up is open over this screen (shown, on its way, or holding the screen's touches).
+    bool popUpOpen() const;
 
     // A design point (768 x 1024 design area) on this screen, placed the way the screen places
     // its props: by default (x·sx, y·sy). Scenarios and tests write their points through it.

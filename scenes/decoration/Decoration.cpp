@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alerts/RingAlertExtra.h"
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -580,8 +580,7 @@ bool Decoration::offerVideo(int category, int tag) {
     platform().log("Tag=%d", tag);
     state.host.requestVideoItemIndex = video;
     TouchStatus(false);
-    state.popUp.AlertIndexEx = 52;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 101);
+    PopUps::open(*this, state, PopUps::PopUp::VideoOffer);
     return true;
 }
 

@@ -1,9 +1,6 @@
 #include "scenes/title/Splash.h"
 
-#include "alerts/Popup.h"
-#include "alerts/RingAlert.h"
-#include "alerts/RingAlertExtra.h"
-#include "alerts/RingAlert_MoreGame.h"
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EaseBounceOut.h"
 #include "engine/InstantActions.h"
@@ -93,8 +90,7 @@ bool Splash::init() {
     iconPlace = eng::Vec2(649 * sx, 732 * sy);
     if (AdmobHelper::isInternetConnected()) {
         state.nav.isSplash = true;
-        state.popUp.AlertIndex = 201;
-        if (auto poster = RingAlert::create()) addChild(poster, 102, 102);
+        PopUps::open(*this, state, PopUps::PopUp::TitlePoster);
     }
     requestNewGameIconWeb();
     TouchStatus(false);
@@ -330,7 +326,7 @@ void Splash::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (playButton->getBoundingBox().containsPoint(touchPoint)) {
         state.nav.isSplash = false;
         playTapped = true;
-        if (getChildByTag(102)) removeChildByTag(102);
+        if (getChildByTag(PopUps::kPosterTag)) removeChildByTag(PopUps::kPosterTag);
         TouchStatus(false);
         playButtonSound();
         if (auto fw = eng::ParticleSystemQuad::create("fW_Yellow.plist")) {
@@ -371,8 +367,7 @@ void Splash::onMoreGame() {
         state.feed.isLoadedAllImageFromServer == 1) {
         state.feed.isLoadMoreGames = true;
         TouchStatus(false);
-        state.popUp.AlertIndex_MoreGame = 200;
-        if (auto list = RingAlert_MoreGame::create()) addChild(list, 101, 1001);
+        PopUps::open(*this, state, PopUps::PopUp::MoreGames);
         return;
     }
     AdmobHelper::showMoreApps(Settings::kPublisherSearchPage);
@@ -387,14 +382,13 @@ void Splash::onSocial() {
     bounce(infoButton, 1.05f, 0.2f);
     playButtonSound();
     TouchStatus(false);
-    state.popUp.AlertIndexEx = 4;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 105);
+    PopUps::open(*this, state, PopUps::PopUp::SocialLinks);
 }
 
 void Splash::TouchStatus(bool enabled) {
     // A late answer (a preloader icon, a closing feed) must not wake the title under a pop-up or
     // during its exit: a second play tap would time the scene change again.
-    if (enabled && (playTapped || Popup::anyOpenIn(this))) enabled = false;
+    if (enabled && (playTapped || popUpOpen())) enabled = false;
     GameScene::TouchStatus(enabled);
 }
 
@@ -407,10 +401,7 @@ void Splash::beforeExitAlert() {
 }
 
 void Splash::checkSchedule() {
-    if (state.popUp.RingIndex == 20) {
-        state.popUp.RingIndex = 0;
-        TouchStatus(true);
-    }
+    if (PopUps::takeClosedSignal(state)) TouchStatus(true);
     if (state.feed.isWebPosterLoaded == 1 && menu && menu->isEnabled()) {
         TouchStatus(false);
     } else if (state.feed.isWebPosterLoaded == 2) {
@@ -422,12 +413,7 @@ void Splash::checkSchedule() {
 void Splash::ForMoreAlert() {
     if (!AdmobHelper::isInternetConnected()) return;
     TouchStatus(false);
-    state.popUp.AlertIndex_MoreGame = 200;
-    if (auto list = RingAlert_MoreGame::create()) {
-        list->setPosition(50000, 6000);
-        list->setScale(0);
-        addChild(list, 101, 1001);
-    }
+    PopUps::open(*this, state, PopUps::PopUp::MoreGamesPreloader);
 }
 
 void Splash::requestNewGameIconWeb() {
