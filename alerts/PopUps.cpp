@@ -11,92 +11,78 @@ namespace {
 constexpr int kClosed = 20;  // RingIndex once a pop-up has closed
 constexpr int kNoTag = -1;   // the engine's default
 
-// Where the pop-up goes and what it is told before it is built.
-struct Opening {
-    PopUp popUp;
-    int z;
-    int tag;
-};
-constexpr Opening kOpenings[] = {
-    {PopUp::SocialLinks, kSocialLinksZ, kNoTag},
-    {PopUp::Exit, kAlertZ, kNoTag},
-    {PopUp::VideoOffer, kAlertZ, kNoTag},
-    {PopUp::LoadingToStove, kAlertZ, kLoadingTransitionTag},
-    {PopUp::LoadingToDecoration, kAlertZ, kLoadingTransitionTag},
-    {PopUp::TitlePoster, kPosterZ, kPosterTag},
-    {PopUp::CachedPoster, kPosterZ, kPosterTag},
-    {PopUp::MoreGames, kMoreGamesZ, kMoreGamesTag},
-    {PopUp::MoreGamesPreloader, kMoreGamesZ, kMoreGamesTag},
-};
+using Layer = std::shared_ptr<eng::Layer>;
 
-const Opening& openingOf(PopUp popUp) {
-    for (const Opening& o : kOpenings)
-        if (o.popUp == popUp) return o;
-    return kOpenings[0];
-}
-
-std::shared_ptr<eng::Layer> openAlert(GameState& state, AlertKind kind) {
+Layer buildAlert(GameState& state, AlertKind kind) {
     state.popUp.AlertIndexEx = kind;
     return RingAlertExtra::create(state);
 }
 
-std::shared_ptr<eng::Layer> openLoadingTransition(GameState& state, int next) {
+Layer buildLoadingTransition(GameState& state, int next) {
     state.popUp.adTypeIndex = kOfferInterstitial;
     state.popUp.loadingScreenTag = next;
-    return openAlert(state, kLoadingTransition);
+    return buildAlert(state, kLoadingTransition);
 }
 
-std::shared_ptr<eng::Layer> openPoster(GameState& state, int kind) {
+Layer buildPoster(GameState& state, int kind) {
     state.popUp.AlertIndex = kind;
     return RingAlert::create(state);
 }
 
-std::shared_ptr<eng::Layer> openMoreGames(GameState& state) {
+Layer buildMoreGames(GameState& state) {
     state.popUp.AlertIndex_MoreGame = kMoreGamesWorking;
     return RingAlert_MoreGame::create(state);
 }
 
-// Builds the pop-up after telling it its kind.
-std::shared_ptr<eng::Layer> build(GameState& state, PopUp popUp) {
-    switch (popUp) {
-        case PopUp::SocialLinks:
-            return openAlert(state, kSocialLinks);
-        case PopUp::Exit:
-            return openAlert(state, kExit);
-        case PopUp::VideoOffer:
-            return openAlert(state, kVideoOffer);
-        case PopUp::LoadingToStove:
-            return openLoadingTransition(state, kToStove);
-        case PopUp::LoadingToDecoration:
-            return openLoadingTransition(state, kToDecoration);
-        case PopUp::TitlePoster:
-            return openPoster(state, kTitlePoster);
-        case PopUp::CachedPoster:
-            return openPoster(state, kCachedPoster);
-        case PopUp::MoreGames:
-            return openMoreGames(state);
-        case PopUp::MoreGamesPreloader: {
-            auto list = openMoreGames(state);
-            if (list) {
-                // Far off the screen and unseen: it only fetches the icons.
-                list->setPosition(50000, 6000);
-                list->setScale(0);
-            }
-            return list;
-        }
+Layer buildPreloader(GameState& state) {
+    auto list = buildMoreGames(state);
+    if (list) {
+        // Far off the screen and unseen: it only fetches the icons.
+        list->setPosition(50000, 6000);
+        list->setScale(0);
     }
+    return list;
+}
+
+// Each pop-up: its place in the scene, and how it is built once told its kind.
+struct Opening {
+    PopUp popUp;
+    int z;
+    int tag;
+    Layer (*build)(GameState&);
+};
+const Opening kOpenings[] = {
+    {PopUp::SocialLinks, kSocialLinksZ, kNoTag,
+     [](GameState& s) { return buildAlert(s, kSocialLinks); }},
+    {PopUp::Exit, kAlertZ, kNoTag, [](GameState& s) { return buildAlert(s, kExit); }},
+    {PopUp::VideoOffer, kAlertZ, kNoTag, [](GameState& s) { return buildAlert(s, kVideoOffer); }},
+    {PopUp::LoadingToStove, kAlertZ, kLoadingTransitionTag,
+     [](GameState& s) { return buildLoadingTransition(s, kToStove); }},
+    {PopUp::LoadingToDecoration, kAlertZ, kLoadingTransitionTag,
+     [](GameState& s) { return buildLoadingTransition(s, kToDecoration); }},
+    {PopUp::TitlePoster, kPosterZ, kPosterTag,
+     [](GameState& s) { return buildPoster(s, kTitlePoster); }},
+    {PopUp::CachedPoster, kPosterZ, kPosterTag,
+     [](GameState& s) { return buildPoster(s, kCachedPoster); }},
+    {PopUp::MoreGames, kMoreGamesZ, kMoreGamesTag, buildMoreGames},
+    {PopUp::MoreGamesPreloader, kMoreGamesZ, kMoreGamesTag, buildPreloader},
+};
+
+const Opening* openingOf(PopUp popUp) {
+    for (const Opening& o : kOpenings)
+        if (o.popUp == popUp) return &o;
     return nullptr;
 }
 }  // namespace
 
 std::shared_ptr<eng::Layer> open(eng::Node& scene, GameState& state, PopUp popUp) {
-    auto layer = build(state, popUp);
+    const Opening* opening = openingOf(popUp);
+    auto layer = opening ? opening->build(state) : nullptr;
     if (!layer) return nullptr;
-    const Opening& at = openingOf(popUp);
-    if (at.tag == kNoTag)
-        scene.addChild(layer, at.z);
+    if (opening->tag == kNoTag)
+        scene.addChild(layer, opening->z);
     else
-        scene.addChild(layer, at.z, at.tag);
+        scene.addChild(layer, opening->z, opening->tag);
     return layer;
 }
 

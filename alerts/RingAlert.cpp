@@ -266,7 +266,7 @@ void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, Picture pictur
         schedule([this](float) { showWaitingPoster(); }, 0, "waitForTop");
         return;
     }
-    if (kind_ == kTitlePoster) state.feed.isWebPosterLoaded = 1;
+    if (kind_ == kTitlePoster) state.feed.isWebPosterLoaded = FeedCache::kPosterOnScreen;
     poster->setTexture(std::move(texture));
     poster->setVisible(true);
     // A saved picture was drawn at its shown size already; either kind is fitted to the screen.
@@ -406,7 +406,8 @@ void RingAlert::onwebClose() {
 
 void RingAlert::onwebCloseDelay() {
     PopUps::signalClosed(state);
-    if (state.popUp.AlertIndex != kCachedPoster) state.feed.isWebPosterLoaded = 2;
+    if (state.popUp.AlertIndex != kCachedPoster)
+        state.feed.isWebPosterLoaded = FeedCache::kPosterClosed;
     unscheduleAllCallbacks();
     state.popUp.AlertIndex = 0;
     removeFromParentAndCleanup(true);

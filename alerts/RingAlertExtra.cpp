@@ -159,7 +159,8 @@ void RingAlertExtra::buildSocialLinks() {
 }
 
 void RingAlertExtra::buildExit() {
-    const ExitLayout& layout = state.nav.indexScene == 0 ? kTitleExit : kGameExit;
+    const ExitLayout& layout =
+        state.nav.indexScene == Navigation::kOnTitle ? kTitleExit : kGameExit;
     addPanel(layout.panel, smin);
     closeButton = addButton(layout.close, layout.closeAt, "closeButton");
     secondButton = addButton(layout.second, layout.secondAt, "secondButton");
@@ -292,7 +293,7 @@ void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
         state.popUp.AlertIndexEx = kNoAlert;
         audio().stopAllEffects();
         playButtonSound();
-        if (state.nav.indexScene == 0) {
+        if (state.nav.indexScene == Navigation::kOnTitle) {
             if (HostFlags::process().isAvail) {
                 HostFlags::process().isAvail = false;
                 AdmobHelper::setValueForCheckScreen("closeApp");

@@ -83,7 +83,8 @@ eng::Platform& platform() {
 // The list closed or failed. A poster on screen (1) keeps its state: the title must not take
 // its touches back under it.
 void noteListClosed(FeedCache& feed) {
-    if (feed.isWebPosterLoaded != 1) feed.isWebPosterLoaded = 2;
+    if (feed.isWebPosterLoaded != FeedCache::kPosterOnScreen)
+        feed.isWebPosterLoaded = FeedCache::kPosterClosed;
 }
 
 bool answered(const eng::HttpResponse& r) {
@@ -106,7 +107,7 @@ bool RingAlert_MoreGame::init() {
     smin = screen.smin;
     eng::TextureCache::instance().removeUnusedTextures();
 
-    if (state.feed.isLoadedAllImageFromServer == 1) {
+    if (state.feed.isLoadedAllImageFromServer == FeedCache::kAllIconsIn) {
         buildList(true);
         runEntrance();
         addTouchListener();
@@ -387,7 +388,7 @@ void RingAlert_MoreGame::onIcon(const eng::HttpResponse& response) {
     if (counter <= shown - 1)
         getProfilePictureFromServer(state.feed.webStrIconURL[counter]);
     else
-        state.feed.isLoadedAllImageFromServer = 1;
+        state.feed.isLoadedAllImageFromServer = FeedCache::kAllIconsIn;
 }
 
 void RingAlert_MoreGame::showList() {

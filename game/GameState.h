@@ -34,10 +34,14 @@ constexpr int kWebEntries = 100;
 // The publisher's feed as far as it has arrived this run: the more-games entries and icons, the
 // poster on show and the new game of the title screen.
 struct FeedCache {
-    int isWebPosterLoaded = 3;  // 3 idle, 1 a poster is on screen, 2 it (or the list) has closed
+    // The title's poster as the title screen sees it: on screen, or it (or the list) has closed.
+    enum PosterState : int { kPosterOnScreen = 1, kPosterClosed = 2, kPosterIdle = 3 };
+    static constexpr int kAllIconsIn = 1;
+
+    int isWebPosterLoaded = kPosterIdle;
     bool isNewGameTextureLoaded = false;
     bool isLoadMoreGames = false;        // the list is complete: every scene may open it
-    int isLoadedAllImageFromServer = 0;  // 1 once every more-games icon has arrived
+    int isLoadedAllImageFromServer = 0;  // kAllIconsIn once every more-games icon has arrived
 
     std::array<std::string, kWebEntries> webStrIconURL;
     std::array<std::string, kWebEntries> webStrMoregameURL;
@@ -65,10 +69,14 @@ struct HostBridgeState {
 
 // Where the player is.
 struct Navigation {
-    bool isSplash = true;       // the title screen is up (and has not been left by its play button)
-    int LevelNumber = 0;        // 1 once a cooking scene has been entered
-    int indexScene = 0;         // 0 on the title screen, 1 in every other scene
-    int deviceOrientation = 0;  // 1 landscape, 2 portrait: set once at start-up
+    enum SceneIndex : int { kOnTitle = 0, kPastTitle = 1 };
+    enum Orientation : int { kLandscape = 1, kPortrait = 2 };
+    static constexpr int kInLevels = 1;
+
+    bool isSplash = true;  // the title screen is up (and has not been left by its play button)
+    int LevelNumber = 0;   // kInLevels once a cooking scene has been entered
+    int indexScene = kOnTitle;
+    int deviceOrientation = 0;  // set once at start-up
 };
 
 // The banner strip's rotation, carried from scene to scene.

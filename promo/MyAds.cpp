@@ -18,7 +18,7 @@ std::shared_ptr<MyAds> MyAds::create(GameState& state) {
 
 void MyAds::computeScale() {
     eng::Size vs = eng::Director::getInstance()->getVisibleSize();
-    landscape = state.nav.deviceOrientation == 1;
+    landscape = state.nav.deviceOrientation == Navigation::kLandscape;
     sx = vs.width / (landscape ? 1024.0f : 768.0f);
     sy = vs.height / (landscape ? 768.0f : 1024.0f);
     smin = sx > sy ? sy : sx;

@@ -52,7 +52,7 @@ std::shared_ptr<LastScreen> LastScreen::create() {
 
 bool LastScreen::init() {
     if (!GameScene::init()) return false;  // also the scale factors
-    state.nav.indexScene = 1;
+    state.nav.indexScene = Navigation::kPastTitle;
     addBanner(kBanner);
     addBackground();
     addTouchListener();

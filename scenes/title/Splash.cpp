@@ -79,7 +79,7 @@ const DelaySoundTable& Splash::delaySounds() const {
 
 bool Splash::init() {
     if (!GameScene::init()) return false;
-    state.nav.indexScene = 0;
+    state.nav.indexScene = Navigation::kOnTitle;
     addBanner(kBanner);
     addSprites();
     addTouchListener();
@@ -356,7 +356,7 @@ void Splash::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
 }
 
 void Splash::Next_Wait(int) {
-    state.feed.isWebPosterLoaded = 3;
+    state.feed.isWebPosterLoaded = FeedCache::kPosterIdle;
     ScreenManager::onPancake_Level1();
 }
 
@@ -364,7 +364,7 @@ void Splash::onMoreGame() {
     bounce(moreGamesButton, 0.9f, 0.2f);
     playButtonSound();
     if (AdmobHelper::isInternetConnected() && WebFeed::fileSize("moregame.json") > 15 &&
-        state.feed.isLoadedAllImageFromServer == 1) {
+        state.feed.isLoadedAllImageFromServer == FeedCache::kAllIconsIn) {
         state.feed.isLoadMoreGames = true;
         TouchStatus(false);
         PopUps::open(*this, state, PopUps::PopUp::MoreGames);
@@ -402,10 +402,10 @@ void Splash::beforeExitAlert() {
 
 void Splash::checkSchedule() {
     if (PopUps::takeClosedSignal(state)) TouchStatus(true);
-    if (state.feed.isWebPosterLoaded == 1 && menu && menu->isEnabled()) {
+    if (state.feed.isWebPosterLoaded == FeedCache::kPosterOnScreen && menu && menu->isEnabled()) {
         TouchStatus(false);
-    } else if (state.feed.isWebPosterLoaded == 2) {
-        state.feed.isWebPosterLoaded = 3;
+    } else if (state.feed.isWebPosterLoaded == FeedCache::kPosterClosed) {
+        state.feed.isWebPosterLoaded = FeedCache::kPosterIdle;
         if (menu && !menu->isEnabled()) TouchStatus(true);
     }
 }
