@@ -40,8 +40,11 @@ class RingAlert : public eng::Layer, public Popup {
     void generatePosterImage();
     void TouchStatus(bool enabled);
     bool isShown() const override { return poster && poster->isVisible(); }
-    // Also while its picture waits for another pop-up to close.
-    bool isOpen() const override { return isShown() || waitingPicture != nullptr; }
+    // Also while its picture waits for another pop-up to close; the cached poster holds the
+    // photo screen for as long as it is there, also when it finds nothing to show and leaves.
+    bool isOpen() const override {
+        return isShown() || waitingPicture != nullptr || kind_ == kCachedPoster;
+    }
 
     // The feed steps.
     void getProfilePictureFromServer(const std::string& url);

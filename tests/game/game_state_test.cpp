@@ -56,9 +56,10 @@ TEST(PopUps, EachOpensWithItsKindInItsPlace) {
         {PopUp::VideoOffer, 52, 0, 0, 0, 0, 101, -1, true},
         {PopUp::LoadingToStove, 199, 0, 0, 12, 1, 101, 101, true},
         {PopUp::LoadingToDecoration, 199, 0, 0, 13, 1, 101, 101, true},
-        // Offline the posters have nothing to show and the list closes at once.
+        // Offline the title poster has nothing to show and the list closes at once; the cached
+        // poster, with nothing cached, holds the scene until it has gone.
         {PopUp::TitlePoster, 0, 201, 0, 0, 0, 102, 102, false},
-        {PopUp::CachedPoster, 0, 0, 0, 0, 0, 102, 102, false},
+        {PopUp::CachedPoster, 0, 0, 0, 0, 0, 102, 102, true},
         {PopUp::MoreGames, 0, 0, 0, 0, 0, 101, 1001, false},
         {PopUp::MoreGamesPreloader, 0, 0, 0, 0, 0, 101, 1001, false},
     };
