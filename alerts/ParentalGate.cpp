@@ -13,6 +13,7 @@
 #include "engine/Texture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Label.h"
+#include "game/GameState.h"
 #include "promo/WebScreen.h"
 
 namespace {
@@ -148,7 +149,7 @@ std::shared_ptr<ParentalGate> ParentalGate::create(Leave leave) {
 bool ParentalGate::init() {
     if (!eng::Layer::init()) return false;
     setName("grownUpsGate");
-    smin = WebScreen::current().smin;
+    smin = WebScreen::current(GameState::live().nav).smin;
     chooseQuestion();
     addBackdrop();
     addPanel();
@@ -173,7 +174,7 @@ void ParentalGate::chooseQuestion() {
 void ParentalGate::addBackdrop() {
     auto dim = eng::Sprite::create("black_screen.png");
     if (!dim) return;
-    WebScreen screen = WebScreen::current();
+    WebScreen screen = WebScreen::current(GameState::live().nav);
     dim->setPosition(screen.visible.width / 2, screen.visible.height / 2);
     screen.cover(*dim);
     dim->setOpacity(kDimOpacity);
@@ -182,7 +183,7 @@ void ParentalGate::addBackdrop() {
 }
 
 void ParentalGate::addPanel() {
-    WebScreen screen = WebScreen::current();
+    WebScreen screen = WebScreen::current(GameState::live().nav);
     auto p = eng::Sprite::createWithTexture(
         roundedBox(static_cast<int>(kPanelSize.width), static_cast<int>(kPanelSize.height),
                    kPanelRadius, kPanelBorder, kPanelFill, kPanelEdge));

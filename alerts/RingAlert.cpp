@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -70,8 +71,8 @@ eng::Platform& platform() {
 
 }  // namespace
 
-std::shared_ptr<RingAlert> RingAlert::create() {
-    auto layer = std::make_shared<RingAlert>();
+std::shared_ptr<RingAlert> RingAlert::create(GameState& state) {
+    auto layer = std::make_shared<RingAlert>(state);
     return layer->init() ? layer : nullptr;
 }
 
@@ -82,12 +83,12 @@ std::string RingAlert::posterFileName(int turn) {
 bool RingAlert::init() {
     if (!eng::Layer::init()) return false;
     setName("webPoster");
-    screen = WebScreen::current();
+    screen = WebScreen::current(state.nav);
     sx = screen.sx;
     sy = screen.sy;
     smin = screen.smin;
     eng::TextureCache::instance().removeUnusedTextures();
-    kind_ = AlertIndex;
+    kind_ = state.popUp.AlertIndex;
     if (kind_ == kTitlePoster)
         buildTitlePoster();
     else if (kind_ == kCachedPoster)
@@ -123,9 +124,9 @@ void RingAlert::buildCachedPoster() {
     auto texture = turn_ > 0 ? readSavedPoster(turn_) : nullptr;
     if (!texture) {
         // Nothing closed yet, or its file is gone: nothing to show.
-        RingIndex = 20;
+        PopUps::signalClosed(state);
         unscheduleAllCallbacks();
-        AlertIndex = 0;
+        state.popUp.AlertIndex = 0;
         removeOnFirstFrame();
         return;
     }
@@ -185,10 +186,11 @@ void RingAlert::requestBannerDocument() {
 
 void RingAlert::onBannerDocument(const eng::HttpResponse& response) {
     if (!WebFeed::checkResponse(response)) {
-        if (AlertIndex == kTitlePoster) closeAtOnce();
+        if (state.popUp.AlertIndex == kTitlePoster) closeAtOnce();
         return;
     }
-    if (AlertIndex == kTitlePoster && !isSplash) return;  // the player has left the title
+    if (state.popUp.AlertIndex == kTitlePoster && !state.nav.isSplash)
+        return;  // the player has left the title
     platform().log("%s", "");
     writeFileFromRequest(response, kBannerFile);
 }
@@ -209,14 +211,15 @@ void RingAlert::loadDataWithRapidJson(const eng::HttpResponse& response) {
         return;
     }
     const rapidjson::Value& last = *posters.back();
-    webPosterURL = WebFeed::text(last, screen.landscape ? "bannerlandscape" : "bannerportrait");
-    webPosterGameLink = WebFeed::text(last, "ituneslink");
+    state.feed.webPosterURL =
+        WebFeed::text(last, screen.landscape ? "bannerlandscape" : "bannerportrait");
+    state.feed.webPosterGameLink = WebFeed::text(last, "ituneslink");
 
     std::string oldLink = store().getString(StoredKeys::posterGameLink(turn_));
-    store().setString(StoredKeys::posterGameLink(turn_), webPosterGameLink);
+    store().setString(StoredKeys::posterGameLink(turn_), state.feed.webPosterGameLink);
     bool sameShape =
         store().getInt(StoredKeys::posterOrientation(turn_)) == layoutFor(screen).orientation;
-    if (oldLink == webPosterGameLink && sameShape &&
+    if (oldLink == state.feed.webPosterGameLink && sameShape &&
         store().getBool(StoredKeys::posterLoadedInCache(turn_))) {
         if (auto saved = readSavedPoster(turn_)) {
             showPoster(saved, Picture::Saved);
@@ -224,7 +227,7 @@ void RingAlert::loadDataWithRapidJson(const eng::HttpResponse& response) {
         }
         // The saved file is gone or damaged: fetch the picture again.
     }
-    getProfilePictureFromServer(webPosterURL);
+    getProfilePictureFromServer(state.feed.webPosterURL);
 }
 
 void RingAlert::getProfilePictureFromServer(const std::string& url) {
@@ -237,7 +240,7 @@ void RingAlert::getProfilePictureFromServer(const std::string& url) {
 }
 
 void RingAlert::onPosterPicture(const eng::HttpResponse& response) {
-    if (AlertIndex != kTitlePoster || !isSplash) return;
+    if (state.popUp.AlertIndex != kTitlePoster || !state.nav.isSplash) return;
     // A failed download, or a picture the decoder refuses, shows nothing.
     if (auto texture = WebFeed::decodePicture(response)) showPoster(texture, Picture::Downloaded);
 }
@@ -263,7 +266,7 @@ void RingAlert::showPoster(std::shared_ptr<eng::Texture> texture, Picture pictur
         schedule([this](float) { showWaitingPoster(); }, 0, "waitForTop");
         return;
     }
-    if (kind_ == kTitlePoster) isWebPosterLoaded = 1;
+    if (kind_ == kTitlePoster) state.feed.isWebPosterLoaded = FeedCache::kPosterOnScreen;
     poster->setTexture(std::move(texture));
     poster->setVisible(true);
     // A saved picture was drawn at its shown size already; either kind is fitted to the screen.
@@ -361,9 +364,9 @@ void RingAlert::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     eng::Vec2 at = convertToNodeSpace(touches[0]->getLocation());
     if (!poster->getBoundingBox().containsPoint(at)) return;
     eng::AudioEngine::instance().playEffect("button.mp3");
-    webPosterGameLink = store().getString(StoredKeys::posterGameLink(turn_));
-    AdmobHelper::showMoreApps(webPosterGameLink);
-    platform().log("Request to: %s", webPosterGameLink.c_str());
+    state.feed.webPosterGameLink = store().getString(StoredKeys::posterGameLink(turn_));
+    AdmobHelper::showMoreApps(state.feed.webPosterGameLink);
+    platform().log("Request to: %s", state.feed.webPosterGameLink.c_str());
 }
 
 void RingAlert::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
@@ -402,16 +405,17 @@ void RingAlert::onwebClose() {
 }
 
 void RingAlert::onwebCloseDelay() {
-    RingIndex = 20;
-    if (AlertIndex != kCachedPoster) isWebPosterLoaded = 2;
+    PopUps::signalClosed(state);
+    if (state.popUp.AlertIndex != kCachedPoster)
+        state.feed.isWebPosterLoaded = FeedCache::kPosterClosed;
     unscheduleAllCallbacks();
-    AlertIndex = 0;
+    state.popUp.AlertIndex = 0;
     removeFromParentAndCleanup(true);
 }
 
 void RingAlert::closeAtOnce() {
-    AlertIndex = 0;
-    RingIndex = 20;
+    state.popUp.AlertIndex = 0;
+    PopUps::signalClosed(state);
     if (getParent())
         removeFromParentAndCleanup(true);
     else

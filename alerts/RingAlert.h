@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "alerts/PopUps.h"
 #include "alerts/Popup.h"
 #include "engine/EventListener.h"
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 #include "promo/WebScreen.h"
 
 namespace eng {
@@ -21,14 +23,16 @@ class Texture;
 // this start's turn (downloaded, or the file saved by an earlier start when its link is
 // unchanged), opens the advertised game when touched and moves the turn on when closed; the
 // cached poster (202) shows the file of the poster closed last and only offers its close button.
-// Both hand the scene its touches back through RingIndex = 20.
+// Both hand the scene its touches back through the close signal (RingIndex).
 class RingAlert : public eng::Layer, public Popup {
   public:
-    static constexpr int kTitlePoster = 201;
-    static constexpr int kCachedPoster = 202;
+    static constexpr int kTitlePoster = PopUps::kTitlePoster;
+    static constexpr int kCachedPoster = PopUps::kCachedPoster;
     static constexpr int kTurns = 5;
 
-    static std::shared_ptr<RingAlert> create();
+    // Handed the state of the game it opens in (by default the live one).
+    explicit RingAlert(GameState& state) : state(state) {}
+    static std::shared_ptr<RingAlert> create(GameState& state = GameState::live());
     bool init() override;
 
     void onwebClose();
@@ -36,8 +40,11 @@ class RingAlert : public eng::Layer, public Popup {
     void generatePosterImage();
     void TouchStatus(bool enabled);
     bool isShown() const override { return poster && poster->isVisible(); }
-    // Also while its picture waits for another pop-up to close.
-    bool isOpen() const override { return isShown() || waitingPicture != nullptr; }
+    // Also while its picture waits for another pop-up to close; the cached poster holds the
+    // photo screen for as long as it is there, also when it finds nothing to show and leaves.
+    bool isOpen() const override {
+        return isShown() || waitingPicture != nullptr || kind_ == kCachedPoster;
+    }
 
     // The feed steps.
     void getProfilePictureFromServer(const std::string& url);
@@ -89,4 +96,5 @@ class RingAlert : public eng::Layer, public Popup {
     std::shared_ptr<eng::Texture> waitingPicture;  // arrived while another pop-up was open
     Picture waitingKind = Picture::Downloaded;
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+    GameState& state;
 };

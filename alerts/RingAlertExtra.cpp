@@ -1,5 +1,6 @@
 #include "alerts/RingAlertExtra.h"
 
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -15,7 +16,7 @@
 #include "promo/MyAds.h"
 
 namespace {
-enum Kind { kSocialLinks = 4, kExit = 51, kVideoOffer = 52, kLoadingTransition = 199 };
+using namespace PopUps;
 
 // How long the game waits for the host to close it after "yes" with an ad ready (game time,
 // which stands still while the host's interstitial covers the game).
@@ -54,15 +55,15 @@ eng::AudioEngine& audio() {
 }
 }  // namespace
 
-std::shared_ptr<RingAlertExtra> RingAlertExtra::create() {
-    auto layer = std::make_shared<RingAlertExtra>();
+std::shared_ptr<RingAlertExtra> RingAlertExtra::create(GameState& state) {
+    auto layer = std::make_shared<RingAlertExtra>(state);
     return layer->init() ? layer : nullptr;
 }
 
 bool RingAlertExtra::init() {
     if (!eng::Layer::init()) return false;
     setName("ringAlertExtra");
-    kind_ = AlertIndexEx;
+    kind_ = state.popUp.AlertIndexEx;
     touchListener = eng::EventListenerTouchAllAtOnce::create();
     touchListener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
@@ -75,7 +76,8 @@ bool RingAlertExtra::init() {
     smean = (sx + sy) / 2;
     smin = sx > sy ? sy : sx;
 
-    if (AlertIndexEx < 200) addBackdrop();
+    // Every kind of this alert (all below the web pop-ups' kinds) dims the scene.
+    if (state.popUp.AlertIndexEx < kMoreGamesWorking) addBackdrop();
     switch (kind_) {
         case kSocialLinks:
             buildSocialLinks();
@@ -157,7 +159,8 @@ void RingAlertExtra::buildSocialLinks() {
 }
 
 void RingAlertExtra::buildExit() {
-    const ExitLayout& layout = indexScene == 0 ? kTitleExit : kGameExit;
+    const ExitLayout& layout =
+        state.nav.indexScene == Navigation::kOnTitle ? kTitleExit : kGameExit;
     addPanel(layout.panel, smin);
     closeButton = addButton(layout.close, layout.closeAt, "closeButton");
     secondButton = addButton(layout.second, layout.secondAt, "secondButton");
@@ -174,20 +177,21 @@ void RingAlertExtra::buildVideoOffer() {
 
 void RingAlertExtra::buildLoadingTransition() {
     AdmobHelper::hideAd();
-    AdManage = true;
-    if (auto ads = MyAds::create()) addChild(ads, 105, 500);
+    state.banners.AdManage = true;
+    if (auto ads = MyAds::create(state)) addChild(ads, kBannerZ, kBannerTag);
     if (backdrop) backdrop->setScaleX(0);
     schedule([this](float) { updateLines(); }, 0.01f, "updateLines");
 }
 
 void RingAlertExtra::updateLines() {
     AdmobHelper::isAvailAd();
-    if (adTypeIndex == 1 && isAvail) isAvail = false;
-    adTypeIndex = 0;
+    auto& flags = HostFlags::process();
+    if (state.popUp.adTypeIndex == kOfferInterstitial && flags.isAvail) flags.isAvail = false;
+    state.popUp.adTypeIndex = 0;
     unschedule("updateLines");
-    if (loadingScreenTag == 12)
+    if (state.popUp.loadingScreenTag == kToStove)
         ScreenManager::onPancake_Level2();
-    else if (loadingScreenTag == 13)
+    else if (state.popUp.loadingScreenTag == kToDecoration)
         ScreenManager::onDecoration();
 }
 
@@ -206,7 +210,7 @@ void RingAlertExtra::DelaySound(int n) {
 
 void RingAlertExtra::closeRingAlertDelay(int step) {
     if (step == 1) {
-        RingIndex = 20;
+        PopUps::signalClosed(state);
         removeFromParentAndCleanup(true);
         return;
     }
@@ -214,8 +218,8 @@ void RingAlertExtra::closeRingAlertDelay(int step) {
 }
 
 void RingAlertExtra::someDelayToSet() {
-    RingIndex = 20;
-    AlertIndexEx = 0;
+    PopUps::signalClosed(state);
+    state.popUp.AlertIndexEx = kNoAlert;
     removeFromParentAndCleanup(true);
 }
 
@@ -235,7 +239,7 @@ void RingAlertExtra::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !panel || !Popup::isTopmost(this)) return;
     eng::Vec2 inPanel = panel->convertToNodeSpace(touches[0]->getLocation());
     // The kind is read again on every touch: the close paths reset it and so end all reactions.
-    switch (AlertIndexEx) {
+    switch (state.popUp.AlertIndexEx) {
         case kSocialLinks:
             touchSocialLinks(inPanel);
             break;
@@ -279,24 +283,24 @@ bool RingAlertExtra::closeButtonTapped(eng::Vec2 inPanel) {
     if (!hits(closeButton, inPanel)) return false;
     playButtonSound();
     closeAfterQuarterSecond();
-    AlertIndexEx = 0;
+    state.popUp.AlertIndexEx = kNoAlert;
     return true;
 }
 
 void RingAlertExtra::touchExit(eng::Vec2 inPanel) {
     if (closeButtonTapped(inPanel)) return;
     if (hits(secondButton, inPanel)) {
-        AlertIndexEx = 0;
+        state.popUp.AlertIndexEx = kNoAlert;
         audio().stopAllEffects();
         playButtonSound();
-        if (indexScene == 0) {
-            if (isAvail) {
-                isAvail = false;
+        if (state.nav.indexScene == Navigation::kOnTitle) {
+            if (HostFlags::process().isAvail) {
+                HostFlags::process().isAvail = false;
                 AdmobHelper::setValueForCheckScreen("closeApp");
                 AdmobHelper::loadAdmob();
                 // The host closes the game after its interstitial; if it has not, the child
                 // gets the question back instead of a dead dialog.
-                scheduleOnce([](float) { AlertIndexEx = kExit; }, kHostCloseSeconds,
+                scheduleOnce([this](float) { state.popUp.AlertIndexEx = kExit; }, kHostCloseSeconds,
                              "giveDialogBack");
             } else {
                 eng::Director::getInstance()->end();
@@ -320,7 +324,7 @@ void RingAlertExtra::touchVideoOffer(eng::Vec2 inPanel) {
         audio().stopAllEffects();
         playButtonSound();
         closeAfterQuarterSecond();
-        AlertIndexEx = 0;
+        state.popUp.AlertIndexEx = kNoAlert;
         AdmobHelper::loadAdcolony_Reward();
     }
 }

@@ -8,13 +8,17 @@
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 
 // The multipurpose pop-up: social links (kind 4), the exit question (51), the video offer (52)
 // and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
-// once, while the layer is built; closing sets RingIndex to 20 for the scene beneath.
+// once, while the layer is built; closing leaves the close signal (RingIndex) for the scene
+// beneath.
 class RingAlertExtra : public eng::Layer, public Popup {
   public:
-    static std::shared_ptr<RingAlertExtra> create();
+    // Handed the state of the game it opens in (by default the live one).
+    explicit RingAlertExtra(GameState& state) : state(state) {}
+    static std::shared_ptr<RingAlertExtra> create(GameState& state = GameState::live());
     bool init() override;
 
     void TouchStatus(bool enabled);
@@ -26,6 +30,8 @@ class RingAlertExtra : public eng::Layer, public Popup {
     int kind() const { return kind_; }
     // The panels the player sees (not the invisible loading transition).
     bool isShown() const override;
+    // Every kind holds the scene beneath while it is there, the loading transition too.
+    bool isOpen() const override { return true; }
 
   private:
     void addBackdrop();
@@ -57,4 +63,5 @@ class RingAlertExtra : public eng::Layer, public Popup {
     eng::Sprite* thirdButton = nullptr;
     std::array<eng::Sprite*, 4> socialButtons{};
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+    GameState& state;
 };

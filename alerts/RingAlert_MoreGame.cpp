@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InstantActions.h"
@@ -62,7 +63,7 @@ const ListLayout& layoutFor(const WebScreen& screen) {
     return screen.landscape ? kLandscape : kPortrait;
 }
 
-constexpr int kWorking = 200;
+constexpr int kWorking = PopUps::kMoreGamesWorking;
 constexpr float kRowHeight = 128;
 constexpr eng::Vec2 kScrollViewAt = {0, 18};
 constexpr eng::Vec2 kIconAt = {59, 59.5f};
@@ -81,8 +82,9 @@ eng::Platform& platform() {
 
 // The list closed or failed. A poster on screen (1) keeps its state: the title must not take
 // its touches back under it.
-void noteListClosed() {
-    if (isWebPosterLoaded != 1) isWebPosterLoaded = 2;
+void noteListClosed(FeedCache& feed) {
+    if (feed.isWebPosterLoaded != FeedCache::kPosterOnScreen)
+        feed.isWebPosterLoaded = FeedCache::kPosterClosed;
 }
 
 bool answered(const eng::HttpResponse& r) {
@@ -91,21 +93,21 @@ bool answered(const eng::HttpResponse& r) {
 
 }  // namespace
 
-std::shared_ptr<RingAlert_MoreGame> RingAlert_MoreGame::create() {
-    auto layer = std::make_shared<RingAlert_MoreGame>();
+std::shared_ptr<RingAlert_MoreGame> RingAlert_MoreGame::create(GameState& state) {
+    auto layer = std::make_shared<RingAlert_MoreGame>(state);
     return layer->init() ? layer : nullptr;
 }
 
 bool RingAlert_MoreGame::init() {
     if (!eng::Layer::init()) return false;
     setName("moreGamesList");
-    screen = WebScreen::current();
+    screen = WebScreen::current(state.nav);
     sx = screen.sx;
     sy = screen.sy;
     smin = screen.smin;
     eng::TextureCache::instance().removeUnusedTextures();
 
-    if (isLoadedAllImageFromServer == 1) {
+    if (state.feed.isLoadedAllImageFromServer == FeedCache::kAllIconsIn) {
         buildList(true);
         runEntrance();
         addTouchListener();
@@ -114,9 +116,9 @@ bool RingAlert_MoreGame::init() {
         requestDocument();
     } else {
         unscheduleAllCallbacks();
-        AlertIndex_MoreGame = 0;
-        RingIndex = 20;
-        noteListClosed();
+        state.popUp.AlertIndex_MoreGame = 0;
+        PopUps::signalClosed(state);
+        noteListClosed(state.feed);
         removeOnFirstFrame();
         platform().messageBox("Please check your internet connection and try again",
                               "No connection to store");
@@ -156,7 +158,7 @@ std::weak_ptr<RingAlert_MoreGame> RingAlert_MoreGame::weakSelf() {
 }
 
 int RingAlert_MoreGame::shownEntries() const {
-    return std::clamp(CallCount, 0, kWebEntries);
+    return std::clamp(Settings::kMoreGamesShown, 0, kWebEntries);
 }
 
 void RingAlert_MoreGame::removeOnFirstFrame() {
@@ -196,14 +198,14 @@ void RingAlert_MoreGame::requestDocument() {
 }
 
 void RingAlert_MoreGame::onDocument(const eng::HttpResponse& response) {
-    if (AlertIndex_MoreGame != kWorking) return;
+    if (state.popUp.AlertIndex_MoreGame != kWorking) return;
     if (!WebFeed::checkResponse(response)) {
         unscheduleAllCallbacks();
         if (connectingOverlay) connectingOverlay->removeFromParentAndCleanup(true);
         connectingOverlay = nullptr;
-        AlertIndex_MoreGame = 0;
-        RingIndex = 20;
-        noteListClosed();
+        state.popUp.AlertIndex_MoreGame = 0;
+        PopUps::signalClosed(state);
+        noteListClosed(state.feed);
         return;
     }
     platform().log("Http Test, dump data: ");
@@ -227,31 +229,31 @@ void RingAlert_MoreGame::loadDataWithRapidJson(const eng::HttpResponse& response
     }
     storeEntries(games);
     buildList(false);
-    getProfilePictureFromServer(webStrIconURL[0]);
+    getProfilePictureFromServer(state.feed.webStrIconURL[0]);
 }
 
 void RingAlert_MoreGame::storeEntries(const std::vector<const rapidjson::Value*>& games) {
     for (size_t i = 0; i < games.size(); ++i) {
         int n = static_cast<int>(i);
-        webStrIconURL[i] = WebFeed::text(*games[i], "icon");
-        webStrMoregameURL[i] = WebFeed::text(*games[i], "ituneslink");
-        webStrName[i] = WebFeed::text(*games[i], "appname");
-        platform().log("URL Value icon is%d: %s", n, webStrIconURL[i].c_str());
-        platform().log("URL Value ituneslink is%d: %s", n, webStrMoregameURL[i].c_str());
-        platform().log("URL Value appname is%d: %s", n, webStrName[i].c_str());
+        state.feed.webStrIconURL[i] = WebFeed::text(*games[i], "icon");
+        state.feed.webStrMoregameURL[i] = WebFeed::text(*games[i], "ituneslink");
+        state.feed.webStrName[i] = WebFeed::text(*games[i], "appname");
+        platform().log("URL Value icon is%d: %s", n, state.feed.webStrIconURL[i].c_str());
+        platform().log("URL Value ituneslink is%d: %s", n, state.feed.webStrMoregameURL[i].c_str());
+        platform().log("URL Value appname is%d: %s", n, state.feed.webStrName[i].c_str());
     }
     // A shorter document than an earlier one leaves the rest of the list empty.
     for (size_t i = games.size(); i < static_cast<size_t>(kWebEntries); ++i) {
-        webStrIconURL[i].clear();
-        webStrMoregameURL[i].clear();
-        webStrName[i].clear();
-        webTexture[i].reset();
+        state.feed.webStrIconURL[i].clear();
+        state.feed.webStrMoregameURL[i].clear();
+        state.feed.webStrName[i].clear();
+        state.feed.webTexture[i].reset();
     }
 }
 
 void RingAlert_MoreGame::closeAtOnce() {
-    AlertIndex_MoreGame = 0;
-    RingIndex = 20;
+    state.popUp.AlertIndex_MoreGame = 0;
+    PopUps::signalClosed(state);
     removeFromParentAndCleanup(true);
 }
 
@@ -313,13 +315,14 @@ void RingAlert_MoreGame::addGameBox(int i, float innerHeight, bool fromMemory) {
 
     auto icon = eng::Sprite::create("web_icon.png");
     if (!icon) icon = eng::Sprite::create();
-    if (fromMemory && webTexture[i]) setIcon(*icon, webTexture[i]);
+    if (fromMemory && state.feed.webTexture[i]) setIcon(*icon, state.feed.webTexture[i]);
     icon->setPosition(kIconAt);
     icon->setName(nodeName("gameIcon" + std::to_string(i)));
     icons[i] = icon.get();
     box->addChild(icon);
 
-    if (auto label = eng::Label::createWithTTF(webStrName[i], kNameFont, kNameFontSize)) {
+    if (auto label =
+            eng::Label::createWithTTF(state.feed.webStrName[i], kNameFont, kNameFontSize)) {
         label->setTextColor({0, 0, 0, 255});
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(kNameAt);
@@ -368,24 +371,24 @@ void RingAlert_MoreGame::getProfilePictureFromServer(const std::string& url) {
 }
 
 void RingAlert_MoreGame::onIcon(const eng::HttpResponse& response) {
-    if (!answered(response) || AlertIndex_MoreGame != kWorking) return;
-    if (!isSplash) {
+    if (!answered(response) || state.popUp.AlertIndex_MoreGame != kWorking) return;
+    if (!state.nav.isSplash) {
         // The title screen has been left: the chain ends here.
-        AlertIndex_MoreGame = 0;
-        RingIndex = 20;
+        state.popUp.AlertIndex_MoreGame = 0;
+        PopUps::signalClosed(state);
         return;
     }
     int shown = shownEntries();
     auto texture = WebFeed::decodePicture(response);
     if (!texture || counter >= shown) return;  // a picture the decoder refuses ends the chain
     if (icons[counter]) setIcon(*icons[counter], texture);
-    webTexture[counter] = texture;
+    state.feed.webTexture[counter] = texture;
     ++counter;
     if (counter == 1) showList();
     if (counter <= shown - 1)
-        getProfilePictureFromServer(webStrIconURL[counter]);
+        getProfilePictureFromServer(state.feed.webStrIconURL[counter]);
     else
-        isLoadedAllImageFromServer = 1;
+        state.feed.isLoadedAllImageFromServer = FeedCache::kAllIconsIn;
 }
 
 void RingAlert_MoreGame::showList() {
@@ -426,7 +429,7 @@ void RingAlert_MoreGame::onwebMoreApp(eng::Button* box) {
     int entry = box ? box->getTag() : -1;
     if (!inRange(entry)) return;
     eng::AudioEngine::instance().playEffect("button.mp3");
-    const std::string& link = webStrMoregameURL[entry];
+    const std::string& link = state.feed.webStrMoregameURL[entry];
     AdmobHelper::showMoreApps(link);
     platform().log("Request to: %s", link.c_str());
 }
@@ -440,9 +443,9 @@ void RingAlert_MoreGame::onwebClose() {
 }
 
 void RingAlert_MoreGame::onwebCloseDelay() {
-    RingIndex = 20;
-    noteListClosed();
+    PopUps::signalClosed(state);
+    noteListClosed(state.feed);
     unscheduleAllCallbacks();
-    AlertIndex_MoreGame = 0;
+    state.popUp.AlertIndex_MoreGame = 0;
     removeFromParentAndCleanup(true);
 }

@@ -29,7 +29,9 @@ class ScrollView;
 // screen at scale 0 as a preloader, so that later lists open from memory at once.
 class RingAlert_MoreGame : public eng::Layer, public Popup {
   public:
-    static std::shared_ptr<RingAlert_MoreGame> create();
+    // Handed the state of the game it opens in (by default the live one).
+    explicit RingAlert_MoreGame(GameState& state) : state(state) {}
+    static std::shared_ptr<RingAlert_MoreGame> create(GameState& state = GameState::live());
     bool init() override;
     void onEnter() override;
 
@@ -95,4 +97,5 @@ class RingAlert_MoreGame : public eng::Layer, public Popup {
     int counter = 0;
     bool namedAsPreloader = false;
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
+    GameState& state;
 };

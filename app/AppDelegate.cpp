@@ -35,10 +35,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::Size size = director->getVisibleSize();
     if (size.width / size.height > 1) {
-        deviceOrientation = 1;
+        GameState::live().nav.deviceOrientation = Navigation::kLandscape;
         eng::Platform::instance().log("Landscape");
     } else {
-        deviceOrientation = 2;
+        GameState::live().nav.deviceOrientation = Navigation::kPortrait;
         eng::Platform::instance().log("Portrait");
     }
 

@@ -77,7 +77,8 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     auto* director = eng::Director::getInstance();
     director->reset();
     SceneTable::install();
-    if (options_.freshProcessState) resetGameState();
+    live_.emplace(state_, options_.freshProcessState);
+    if (options_.freshProcessState) HostFlags::process().reset();
     eng::TextureCache::instance().removeAll();
 
     dataDir_ = options_.dataDir;
@@ -127,7 +128,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     for (const auto& line : platform.earlyLog()) eng::Observer::emit("log", {{"text", line}});
     // A video asked for in an earlier run is no reward for this one, nor are host calls that
     // came after that run ended (logged here, in this run's trace).
-    rewardedVideoItemIndex = 0;
+    state_.host.rewardedVideoItemIndex = 0;
     eng::MainQueue::instance().beginRun(options_.freshProcessState);
 }
 

@@ -4,10 +4,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Trace.h"
 #include "engine/Geometry.h"
+#include "game/GameState.h"
 
 class AppDelegate;
 class DesktopHost;
@@ -102,8 +104,13 @@ class GameSession {
     Trace& trace() { return trace_; }
     const std::string& dataDir() const { return dataDir_; }
 
+    // The game's state in this run (what scenes, pop-ups and the host bridge share).
+    GameState& state() { return state_; }
+
   private:
     GameOptions options_;
+    GameState state_;
+    std::optional<LiveGameState> live_;  // state_ is the live state while it is set
     std::string dataDir_;
     bool ownsDataDir_ = false;
     bool started_ = false;

@@ -307,7 +307,8 @@ bool ScenarioRunner::expect(const std::vector<std::string>& w) {
         return session_.find(w[2]) == nullptr || fail("expected hidden " + w[2]);
     auto truth = [](bool b) { return std::string(b ? "true" : "false"); };
     if (w.size() == 4 && w[1] == "flag" && (w[2] == "isAvail" || w[2] == "IsBannerShow")) {
-        bool value = w[2] == "isAvail" ? isAvail.load() : IsBannerShow.load();
+        const auto& flags = HostFlags::process();
+        bool value = w[2] == "isAvail" ? flags.isAvail.load() : flags.IsBannerShow.load();
         return truth(value) == w[3] || fail("expected flag " + w[2] + " = " + w[3]);
     }
     if (w.size() == 3 && w[1] == "connected")

@@ -145,7 +145,7 @@ int runOne(const std::string& root, eng::Size size) {
         player.play(2);
         std::printf("poster %s, more-games button %s, %d of 16 icons\n",
                     closed ? "closed" : "not shown", listed ? "tapped" : "not tapped",
-                    isLoadedAllImageFromServer ? 16 : 0);
+                    GameState::live().feed.isLoadedAllImageFromServer ? 16 : 0);
         eng::Director::getInstance()->setFrameDrawer(nullptr);
         frames = std::move(player.frames);
     }

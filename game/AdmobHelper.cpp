@@ -44,11 +44,11 @@ bool AdmobHelper::call(const std::string& classPath, const std::string& method,
 }
 
 void AdmobHelper::callVoid(const std::string& method) {
-    call(AppActivityClassName, method, kVoid, {});
+    call(GameState::live().host.AppActivityClassName, method, kVoid, {});
 }
 
 void AdmobHelper::callWithText(const std::string& method, const std::string& text) {
-    call(AppActivityClassName, method, kTextVoid, {text});
+    call(GameState::live().host.AppActivityClassName, method, kTextVoid, {text});
 }
 
 void AdmobHelper::hideAd() {
@@ -68,7 +68,8 @@ void AdmobHelper::loadChartBoost() {
 }
 void AdmobHelper::loadAdcolony_Reward() {
     // The reward belongs to the item whose video this is, whatever is tapped before it comes.
-    rewardedVideoItemIndex = requestVideoItemIndex;
+    auto& host = GameState::live().host;
+    host.rewardedVideoItemIndex = host.requestVideoItemIndex;
     callVoid("loadAdcolony_Reward");
 }
 
@@ -93,13 +94,14 @@ void AdmobHelper::ShareImageJNI() {
 void AdmobHelper::loadApp(const std::string& appId, const std::string& unit1,
                           const std::string& unit2, const std::string& unit3,
                           const std::string& secondAppId, const std::string& secondSignature) {
-    call(AppActivityClassName, "loadApp", kSixTextsVoid,
+    call(GameState::live().host.AppActivityClassName, "loadApp", kSixTextsVoid,
          {appId, unit1, unit2, unit3, secondAppId, secondSignature});
 }
 
 bool AdmobHelper::isInternetConnected() {
     eng::HostValue result;
-    if (!call(InternetClassName, "isConnected", "()Z", {}, &result)) return false;
+    if (!call(GameState::live().host.InternetClassName, "isConnected", "()Z", {}, &result))
+        return false;
     auto* b = std::get_if<bool>(&result);
     return b && *b;
 }

@@ -24,8 +24,10 @@ extern "C" {
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(JNIEnv*,
                                                                                      jclass) {
     onMainThread("myCppFunction", [] {
-        int video = rewardedVideoItemIndex > 0 ? rewardedVideoItemIndex : requestVideoItemIndex;
-        rewardedVideoItemIndex = 0;
+        auto& host = GameState::live().host;
+        int video = host.rewardedVideoItemIndex > 0 ? host.rewardedVideoItemIndex
+                                                    : host.requestVideoItemIndex;
+        host.rewardedVideoItemIndex = 0;
         eng::Store::instance().setBool(StoredKeys::playVideo(video), true);
     });
 }
@@ -37,21 +39,21 @@ JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myInternet
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(JNIEnv*, jclass) {
-    isAvail = true;
+    HostFlags::process().isAvail = true;
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, NotAvailAd)(JNIEnv*, jclass) {
-    isAvail = false;
+    HostFlags::process().isAvail = false;
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, ShowBannerAd)(JNIEnv*,
                                                                                     jclass) {
-    IsBannerShow = false;
+    HostFlags::process().IsBannerShow = false;
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, HideBannerAd)(JNIEnv*,
                                                                                     jclass) {
-    IsBannerShow = true;
+    HostFlags::process().IsBannerShow = true;
 }
 
 JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, initGameViaNative)(JNIEnv*,

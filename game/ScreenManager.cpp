@@ -60,14 +60,16 @@ void ScreenManager::fadeTo(std::shared_ptr<eng::Scene> scene) {
 }
 
 void ScreenManager::enterGameplayScene() {
-    indexScene = 1;
-    LevelNumber = 1;
+    auto& nav = GameState::live().nav;
+    nav.indexScene = Navigation::kPastTitle;
+    nav.LevelNumber = Navigation::kInLevels;
     eng::TextureCache::instance().removeUnusedTextures();
 }
 
 void ScreenManager::onPancake_Level1() {
     // A round starts from the title, which comes back when it ends: its pictures stay.
-    if (indexScene == 0) eng::TextureCache::instance().keepPicturesInUse();
+    if (GameState::live().nav.indexScene == Navigation::kOnTitle)
+        eng::TextureCache::instance().keepPicturesInUse();
     enterGameplayScene();
     fadeTo(make(factories().pancakeLevel1));
 }

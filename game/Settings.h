@@ -30,6 +30,9 @@ inline const std::string kMoreGamesPath = "/webservice/api/moregames/35";
 inline const std::string kBannerPath = "/webservice/api/banner/35";
 inline const std::string kSingleGamePath = "/webservice/api/singlegame/35";
 
+// How many of the feed's games the more-games list shows (and fetches icons for).
+inline constexpr int kMoreGamesShown = 16;
+
 // Store addresses.
 inline const std::string kPackageId = "com.ambervale.pancakemaker";
 inline const std::string kStoreHome = "https://play.google.com/store/";
@@ -57,6 +60,9 @@ inline const std::string kBannerGameLinks[3] = {
     "https://play.google.com/store/apps/details?id=com.ambervale.icecreamparlour",
     "https://play.google.com/store/apps/details?id=com.ambervale.pizzachef",
 };
+
+// Where the banner strip sits: 1 at the top of the screen, 2 at the bottom.
+inline constexpr int kBannerAdLocation = 2;
 
 inline const std::string kPublisherName = "Ambervale LLC";
 inline const std::string kViewName = "My Game";

@@ -11,21 +11,21 @@
 #include "game/GrownUpsGate.h"
 #include "game/Settings.h"
 
-std::shared_ptr<MyAds> MyAds::create() {
-    auto layer = std::make_shared<MyAds>();
+std::shared_ptr<MyAds> MyAds::create(GameState& state) {
+    auto layer = std::make_shared<MyAds>(state);
     return layer->init() ? layer : nullptr;
 }
 
 void MyAds::computeScale() {
     eng::Size vs = eng::Director::getInstance()->getVisibleSize();
-    landscape = deviceOrientation == 1;
+    landscape = state.nav.deviceOrientation == Navigation::kLandscape;
     sx = vs.width / (landscape ? 1024.0f : 768.0f);
     sy = vs.height / (landscape ? 768.0f : 1024.0f);
     smin = sx > sy ? sy : sx;
 }
 
 eng::Vec2 MyAds::blockPosition() const {
-    bool top = bannerAdLocation == 1;
+    bool top = Settings::kBannerAdLocation == 1;
     if (landscape) return {512 * sx, (top ? 717 : 50) * sy};
     return {384 * sx, (top ? 973 : 50) * sy};
 }
@@ -45,9 +45,7 @@ bool MyAds::init() {
     addChild(b);
 
     for (int i = 0; i < 3; ++i) {
-        std::string file =
-            (AccountNo == 1 ? "banner_ad_" : "banner_ad_h4w") + std::to_string(i + 1) + ".png";
-        auto banner = eng::Sprite::create(file);
+        auto banner = eng::Sprite::create("banner_ad_" + std::to_string(i + 1) + ".png");
         if (!banner) banner = eng::Sprite::create();
         banner->setScale(smin);
         banner->setPosition(at);
@@ -67,19 +65,14 @@ bool MyAds::init() {
 
     auto getIt = eng::Sprite::create("BT_get_it.png");
     if (!getIt) getIt = eng::Sprite::create();
-    if (AccountNo == 2) {
-        getIt->setPosition(6300, 420);
-        getIt->setScale(0);
-    } else {
-        getIt->setPosition(630, 42);
-    }
+    getIt->setPosition(630, 42);
     getIt->setName("bannerBadge");
     badge = getIt.get();
     hitArea->addChild(getIt);
 
     block->setVisible(false);
     setInHouseOpacity(0);
-    showOnly(BannerNo);
+    showOnly(state.banners.BannerNo);
 
     auto listener = eng::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const auto& t) { onTouchesBegan(t); };
@@ -97,30 +90,30 @@ void MyAds::setInHouseOpacity(unsigned char opacity) {
 }
 
 void MyAds::checkSchedule() {
-    if (AdManage) {
+    if (state.banners.AdManage) {
         block->setVisible(false);
         setInHouseOpacity(0);
         AdmobHelper::hideAd();
         return;
     }
     block->setVisible(true);
-    if (AdmobHelper::isInternetConnected() && !IsBannerShow) {
+    if (AdmobHelper::isInternetConnected() && !HostFlags::process().IsBannerShow) {
         AdmobHelper::showAd();
         setInHouseOpacity(0);
         return;
     }
     AdmobHelper::hideAd();
     setInHouseOpacity(255);
-    if (++BannerSec >= kUpdatesPerBanner) rotate();
+    if (++state.banners.BannerSec >= kUpdatesPerBanner) rotate();
 }
 
 void MyAds::rotate() {
-    BannerSec = 0;
-    if (WhichGame == 3) WhichGame = 0;
-    ++WhichGame;
+    state.banners.BannerSec = 0;
+    if (state.banners.WhichGame == 3) state.banners.WhichGame = 0;
+    ++state.banners.WhichGame;
     static constexpr int kBannerForStep[4] = {1, 2, 3, 1};
-    BannerNo = kBannerForStep[WhichGame];
-    showOnly(BannerNo);
+    state.banners.BannerNo = kBannerForStep[state.banners.WhichGame];
+    showOnly(state.banners.BannerNo);
 }
 
 // The banner on show is always the one whose link a tap opens.
@@ -135,9 +128,9 @@ void MyAds::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (!hitArea->getBoundingBox().containsPoint(p) || badge->getOpacity() == 0) return;
     eng::AudioEngine::instance().playEffect("button.mp3");
     auto& platform = eng::Platform::instance();
-    platform.log("Banner no is %d", BannerNo);
+    platform.log("Banner no is %d", state.banners.BannerNo);
     static constexpr const char* kOpenLog[3] = {"Open Link 1", "Open Link 2", "Open Link3"};
-    int i = std::clamp(BannerNo, 1, 3) - 1;
+    int i = std::clamp(state.banners.BannerNo, 1, 3) - 1;
     platform.log("%s", kOpenLog[i]);
     GrownUpsGate::openURL(Settings::kBannerGameLinks[i]);
 }

@@ -7,13 +7,17 @@
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 
 // The banner strip: nothing, the host's network banner, or one of three in-house banners for the
 // publisher's other games, changing every 6 s. Decided afresh ten times a second from AdManage,
-// connectivity and IsBannerShow; the rotation counters are global so it carries across scenes.
+// connectivity and IsBannerShow; the rotation counters live in the game state, so the rotation
+// carries across scenes.
 class MyAds : public eng::Layer {
   public:
-    static std::shared_ptr<MyAds> create();
+    // Handed the state of the game it opens in (by default the live one).
+    explicit MyAds(GameState& state) : state(state) {}
+    static std::shared_ptr<MyAds> create(GameState& state = GameState::live());
     bool init() override;
     void checkSchedule();
     // The upper edge of the strip, in the layer's coordinates (scenes keep their buttons above it).
@@ -37,4 +41,5 @@ class MyAds : public eng::Layer {
     std::array<eng::Sprite*, 3> banners{};
     eng::Sprite* hitArea = nullptr;
     eng::Sprite* badge = nullptr;
+    GameState& state;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/Geometry.h"
 
+struct Navigation;
+
 namespace eng {
 class Node;
 }
@@ -14,8 +16,8 @@ struct WebScreen {
     float sx = 1, sy = 1, smin = 1;
     eng::Size visible;
 
-    // Read from the director's visible size and deviceOrientation.
-    static WebScreen current();
+    // Read from the director's visible size and the orientation found at start-up.
+    static WebScreen current(const Navigation& nav);
 
     eng::Vec2 design(float x, float y) const { return {x * sx, y * sy}; }
     eng::Vec2 centre() const { return landscape ? design(512, 384) : design(384, 512); }

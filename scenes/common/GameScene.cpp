@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "alerts/RingAlertExtra.h"
-#include "alerts/RingAlert_MoreGame.h"
+#include "alerts/PopUps.h"
+#include "alerts/Popup.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -214,11 +214,10 @@ void GameScene::onHome() {
 void GameScene::onMoreGame() {
     bounce(moreGamesButton, 1.05f, 0.2f);
     playButtonSound();
-    if (AdmobHelper::isInternetConnected() && isLoadMoreGames) {
+    if (AdmobHelper::isInternetConnected() && state.feed.isLoadMoreGames) {
         letGoBeforePopUp();
         TouchStatus(false);
-        AlertIndex_MoreGame = 200;
-        if (auto list = RingAlert_MoreGame::create()) addChild(list, 101, 1001);
+        PopUps::open(*this, state, PopUps::PopUp::MoreGames);
         return;
     }
     AdmobHelper::showMoreApps(Settings::kPublisherSearchPage);
@@ -236,11 +235,12 @@ void GameScene::TouchStatus(bool enabled) {
     if (menu) menu->setEnabled(enabled);
 }
 
+bool GameScene::popUpOpen() const {
+    return Popup::anyOpenIn(this);
+}
+
 void GameScene::checkSchedule() {
-    if (RingIndex == 20) {
-        RingIndex = 0;
-        TouchStatus(true);
-    }
+    if (PopUps::takeClosedSignal(state)) TouchStatus(true);
 }
 
 void GameScene::onFeedBackSound() {
@@ -309,9 +309,9 @@ std::shared_ptr<MyAds> GameScene::addBanner(const BannerRow& row) {
         AdmobHelper::showAd();
     if (row.interstitial == Interstitial::Admob) AdmobHelper::loadAdmob();
     if (row.interstitial == Interstitial::ChartBoost) AdmobHelper::loadChartBoost();
-    AdManage = row.adManage;
-    auto ads = MyAds::create();
-    if (ads) addChild(ads, 105, 500);
+    state.banners.AdManage = row.adManage;
+    auto ads = MyAds::create(state);
+    if (ads) addChild(ads, PopUps::kBannerZ, PopUps::kBannerTag);
     return ads;
 }
 
@@ -365,8 +365,7 @@ void GameScene::openExitAlert() {
     beforeExitAlert();
     letGoBeforePopUp();
     TouchStatus(false);
-    AlertIndexEx = 51;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 101);
+    PopUps::open(*this, state, PopUps::PopUp::Exit);
 }
 
 void GameScene::scheduleCheck(float interval) {

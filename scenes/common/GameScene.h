@@ -9,6 +9,7 @@
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameState.h"
 #include "scenes/common/SceneTraits.h"
 
 class MyAds;
@@ -52,6 +53,8 @@ class GameScene : public eng::Layer {
     void ArrowMove(eng::Sprite* sprite, eng::Vec2 position, int degrees, int motion);
     void DelaySound(int n);
     virtual void Next_Wait(int step) { (void)step; }
+    // A pop-up is open over this screen (shown, on its way, or holding the screen's touches).
+    bool popUpOpen() const;
 
     // A design point (768 x 1024 design area) on this screen, placed the way the screen places
     // its props: by default (x·sx, y·sy). Scenarios and tests write their points through it.
@@ -107,6 +110,8 @@ class GameScene : public eng::Layer {
     void openExitAlert();
     void showNextButton();
 
+    // The state of the game this screen runs in: the live one when the screen is made.
+    GameState& state = GameState::live();
     std::shared_ptr<eng::EventListenerTouchAllAtOnce> touchListener;
     static constexpr int kNoFinger = -1;
     int leadFinger_ = kNoFinger;  // the finger the scene follows, or none

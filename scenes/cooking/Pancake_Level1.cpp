@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "alerts/RingAlertExtra.h"
-#include "alerts/RingAlert_MoreGame.h"
+#include "alerts/PopUps.h"
 #include "engine/Animation.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
@@ -326,14 +325,6 @@ void Pancake_Level1::ToolEntry() {
              call(&Pancake_Level1::HandIndication)}));
         mixer->setTag(kReadyTag);
     }
-}
-
-bool Pancake_Level1::popUpOpen() const {
-    for (const auto& child : getChildren())
-        if (dynamic_cast<RingAlertExtra*>(child.get()) ||
-            dynamic_cast<RingAlert_MoreGame*>(child.get()))
-            return true;
-    return false;
 }
 
 void Pancake_Level1::HandIndication() {
@@ -677,9 +668,6 @@ void Pancake_Level1::onNextLevel() {
 
 void Pancake_Level1::Next_Wait(int step) {
     if (step != 1) return;
-    adTypeIndex = 1;
-    loadingScreenTag = 12;
     TouchStatus(false);
-    AlertIndexEx = 199;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 101, 101);
+    PopUps::open(*this, state, PopUps::PopUp::LoadingToStove);
 }

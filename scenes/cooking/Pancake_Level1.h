@@ -85,7 +85,6 @@ class Pancake_Level1 : public GameScene {
     void FinishStirring();
     void ReturnHeldTool(bool stopSounds = true);
     bool meetsDropArea(const eng::Node* node) const;
-    bool popUpOpen() const;
     bool insideStirArea(eng::Vec2 p) const;
     // A point on the table, and a point off it to the side (where tools wait and leave to).
     eng::Vec2 design(float x, float ySmin) const;

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "alerts/RingAlertExtra.h"
+#include "alerts/PopUps.h"
 #include "engine/Animation.h"
 #include "engine/CompositeActions.h"
 #include "engine/InstantActions.h"
@@ -377,14 +377,6 @@ eng::Vec2 Pancake_Level2::onScreen(eng::Vec2 p) const {
 
 void Pancake_Level2::hideHint() {
     hintHands[kHintHand]->setVisible(false);
-}
-
-bool Pancake_Level2::popUpOpen() const {
-    for (const auto& child : getChildren()) {
-        int z = child->getLocalZOrder();
-        if (z == 101 || z == 102) return true;  // alerts, more-games list, web poster
-    }
-    return false;
 }
 
 void Pancake_Level2::giveTouchesBack() {
@@ -836,9 +828,6 @@ void Pancake_Level2::onNextLevel() {
 
 void Pancake_Level2::Next_Wait(int step) {
     if (step != 1) return;
-    adTypeIndex = 1;
-    loadingScreenTag = 13;
     TouchStatus(false);
-    AlertIndexEx = 199;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 101, 101);
+    PopUps::open(*this, state, PopUps::PopUp::LoadingToDecoration);
 }

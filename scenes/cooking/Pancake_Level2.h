@@ -85,7 +85,6 @@ class Pancake_Level2 : public GameScene {
     // Touches come back at the end of a step unless a pop-up opened meanwhile: its close
     // hands them back.
     void giveTouchesBack();
-    bool popUpOpen() const;
     bool probeMeets(const eng::Rect& box) const;
     bool probeMeets(eng::Vec2 designCentre, float radius) const;
     eng::Vec2 touchPointOf(const std::vector<eng::Touch*>& touches) const;

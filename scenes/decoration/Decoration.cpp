@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alerts/RingAlertExtra.h"
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -172,7 +172,7 @@ void Decoration::onExit() {
 }
 
 void Decoration::addBannerLayer() {
-    Decorationad1 = addBanner(kBanner);
+    state.banners.Decorationad1 = addBanner(kBanner);
 }
 
 eng::Sprite* Decoration::addSprite(eng::Node* parent, const std::string& file,
@@ -351,7 +351,7 @@ std::array<float, CategoryColumn::kButtons> Decoration::categoryColumn() const {
         if (categoryButtons[c])
             screen.buttonHeight =
                 std::max(screen.buttonHeight, categoryButtons[c]->getBoundingBox().size.height);
-    if (auto ads = Decorationad1.lock()) screen.stripTop = ads->stripTop();
+    if (auto ads = state.banners.Decorationad1.lock()) screen.stripTop = ads->stripTop();
     if (menuToggle) screen.menuBottom = menuToggle->getBoundingBox().minY();
     return CategoryColumn::centres(screen);
 }
@@ -578,10 +578,9 @@ bool Decoration::offerVideo(int category, int tag) {
     pendingVideoIndex = video;
     if (eng::Store::instance().getBool(StoredKeys::playVideo(video))) return false;
     platform().log("Tag=%d", tag);
-    requestVideoItemIndex = video;
+    state.host.requestVideoItemIndex = video;
     TouchStatus(false);
-    AlertIndexEx = 52;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 101);
+    PopUps::open(*this, state, PopUps::PopUp::VideoOffer);
     return true;
 }
 
@@ -715,7 +714,7 @@ void Decoration::startEating() {
     nextButton->setNormalImage("BT_Camera.png");
     nextButton->setSelectedImage("BT_Camera.png");
     runTapToEatHint();
-    if (auto ads = Decorationad1.lock()) ads->setScale(0);
+    if (auto ads = state.banners.Decorationad1.lock()) ads->setScale(0);
     // The dish picture first, while the screen still shows the table itself: the eating pictures
     // leave the glass out, so a picture of them would show it empty.
     GeneratingRenderTexture2();

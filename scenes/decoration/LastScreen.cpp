@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "alerts/RingAlert.h"
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -52,7 +52,7 @@ std::shared_ptr<LastScreen> LastScreen::create() {
 
 bool LastScreen::init() {
     if (!GameScene::init()) return false;  // also the scale factors
-    indexScene = 1;
+    state.nav.indexScene = Navigation::kPastTitle;
     addBanner(kBanner);
     addBackground();
     addTouchListener();
@@ -184,8 +184,7 @@ void LastScreen::CallIntertial() {
         return;
     }
     TouchStatus(false);
-    AlertIndex = 202;
-    if (auto poster = RingAlert::create()) addChild(poster, kPosterTag, kPosterTag);
+    PopUps::open(*this, state, PopUps::PopUp::CachedPoster);
 }
 
 void LastScreen::onHome() {
@@ -267,10 +266,6 @@ void LastScreen::GenerateImage(std::function<void(bool written)> done) {
 void LastScreen::enableShare() {
     if (!popUpOpen()) TouchStatus(true);
     AdmobHelper::ShareImageJNI();
-}
-
-bool LastScreen::popUpOpen() const {
-    return getChildByTag(kPosterTag) || getChildByTag(kMoreGamesTag);
 }
 
 void LastScreen::onSaveToGallery() {

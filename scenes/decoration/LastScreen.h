@@ -40,7 +40,6 @@ class LastScreen : public GameScene {
     static constexpr float kPulseSeconds = 0.2f;
     static constexpr float kShareDelay = 0.01f;
     static constexpr float kPrepareShareDelay = 1.0f;  // after the fade and the spin
-    static constexpr int kPosterTag = 102, kMoreGamesTag = 1001;
 
   protected:
     SoundVariant soundVariant() const override { return SoundVariant::Photo; }
@@ -61,7 +60,6 @@ class LastScreen : public GameScene {
     void shareWhenReady(const ShareRequest& request);
     void prepareSharedPicture();
     std::weak_ptr<LastScreen> weakSelf();
-    bool popUpOpen() const;
 
     eng::Sprite* background = nullptr;
     eng::Sprite* frame = nullptr;

@@ -1,9 +1,6 @@
 #include "scenes/title/Splash.h"
 
-#include "alerts/Popup.h"
-#include "alerts/RingAlert.h"
-#include "alerts/RingAlertExtra.h"
-#include "alerts/RingAlert_MoreGame.h"
+#include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EaseBounceOut.h"
 #include "engine/InstantActions.h"
@@ -82,7 +79,7 @@ const DelaySoundTable& Splash::delaySounds() const {
 
 bool Splash::init() {
     if (!GameScene::init()) return false;
-    indexScene = 0;
+    state.nav.indexScene = Navigation::kOnTitle;
     addBanner(kBanner);
     addSprites();
     addTouchListener();
@@ -92,9 +89,8 @@ bool Splash::init() {
     ForMoreAlert();
     iconPlace = eng::Vec2(649 * sx, 732 * sy);
     if (AdmobHelper::isInternetConnected()) {
-        isSplash = true;
-        AlertIndex = 201;
-        if (auto poster = RingAlert::create()) addChild(poster, 102, 102);
+        state.nav.isSplash = true;
+        PopUps::open(*this, state, PopUps::PopUp::TitlePoster);
     }
     requestNewGameIconWeb();
     TouchStatus(false);
@@ -328,9 +324,9 @@ void Splash::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = touches[0]->getLocation();
     eng::Platform::instance().log("began: X= %f  and  Y=%f", touchPoint.x, touchPoint.y);
     if (playButton->getBoundingBox().containsPoint(touchPoint)) {
-        isSplash = false;
+        state.nav.isSplash = false;
         playTapped = true;
-        if (getChildByTag(102)) removeChildByTag(102);
+        if (getChildByTag(PopUps::kPosterTag)) removeChildByTag(PopUps::kPosterTag);
         TouchStatus(false);
         playButtonSound();
         if (auto fw = eng::ParticleSystemQuad::create("fW_Yellow.plist")) {
@@ -344,10 +340,10 @@ void Splash::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
                                                      eng::ScaleTo::create(0.2f, smin)}));
         scheduleOnce([this](float) { Next_Wait(0); }, 1, "Next_Wait");
     }
-    if (isNewGameTextureLoaded && playEnabled && newGameFrame && newGameFrame->isVisible() &&
-        newGameFrame->getBoundingBox().containsPoint(touchPoint)) {
+    if (state.feed.isNewGameTextureLoaded && playEnabled && newGameFrame &&
+        newGameFrame->isVisible() && newGameFrame->getBoundingBox().containsPoint(touchPoint)) {
         playButtonSound();
-        AdmobHelper::showMoreApps(webIconLink_Stable);
+        AdmobHelper::showMoreApps(state.feed.webIconLink_Stable);
     }
 }
 
@@ -360,7 +356,7 @@ void Splash::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
 }
 
 void Splash::Next_Wait(int) {
-    isWebPosterLoaded = 3;
+    state.feed.isWebPosterLoaded = FeedCache::kPosterIdle;
     ScreenManager::onPancake_Level1();
 }
 
@@ -368,11 +364,10 @@ void Splash::onMoreGame() {
     bounce(moreGamesButton, 0.9f, 0.2f);
     playButtonSound();
     if (AdmobHelper::isInternetConnected() && WebFeed::fileSize("moregame.json") > 15 &&
-        isLoadedAllImageFromServer == 1) {
-        isLoadMoreGames = true;
+        state.feed.isLoadedAllImageFromServer == FeedCache::kAllIconsIn) {
+        state.feed.isLoadMoreGames = true;
         TouchStatus(false);
-        AlertIndex_MoreGame = 200;
-        if (auto list = RingAlert_MoreGame::create()) addChild(list, 101, 1001);
+        PopUps::open(*this, state, PopUps::PopUp::MoreGames);
         return;
     }
     AdmobHelper::showMoreApps(Settings::kPublisherSearchPage);
@@ -387,14 +382,13 @@ void Splash::onSocial() {
     bounce(infoButton, 1.05f, 0.2f);
     playButtonSound();
     TouchStatus(false);
-    AlertIndexEx = 4;
-    if (auto alert = RingAlertExtra::create()) addChild(alert, 105);
+    PopUps::open(*this, state, PopUps::PopUp::SocialLinks);
 }
 
 void Splash::TouchStatus(bool enabled) {
     // A late answer (a preloader icon, a closing feed) must not wake the title under a pop-up or
     // during its exit: a second play tap would time the scene change again.
-    if (enabled && (playTapped || Popup::anyOpenIn(this))) enabled = false;
+    if (enabled && (playTapped || popUpOpen())) enabled = false;
     GameScene::TouchStatus(enabled);
 }
 
@@ -407,27 +401,19 @@ void Splash::beforeExitAlert() {
 }
 
 void Splash::checkSchedule() {
-    if (RingIndex == 20) {
-        RingIndex = 0;
-        TouchStatus(true);
-    }
-    if (isWebPosterLoaded == 1 && menu && menu->isEnabled()) {
+    if (PopUps::takeClosedSignal(state)) TouchStatus(true);
+    if (state.feed.isWebPosterLoaded == FeedCache::kPosterOnScreen && menu && menu->isEnabled()) {
         TouchStatus(false);
-    } else if (isWebPosterLoaded == 2) {
-        isWebPosterLoaded = 3;
+    } else if (state.feed.isWebPosterLoaded == FeedCache::kPosterClosed) {
+        state.feed.isWebPosterLoaded = FeedCache::kPosterIdle;
         if (menu && !menu->isEnabled()) TouchStatus(true);
     }
 }
 
 void Splash::ForMoreAlert() {
-    if (isPlayGoogleAccountIndex != 1 || !AdmobHelper::isInternetConnected()) return;
+    if (!AdmobHelper::isInternetConnected()) return;
     TouchStatus(false);
-    AlertIndex_MoreGame = 200;
-    if (auto list = RingAlert_MoreGame::create()) {
-        list->setPosition(50000, 6000);
-        list->setScale(0);
-        addChild(list, 101, 1001);
-    }
+    PopUps::open(*this, state, PopUps::PopUp::MoreGamesPreloader);
 }
 
 void Splash::requestNewGameIconWeb() {
@@ -454,9 +440,9 @@ void Splash::requestNewGameIconWeb() {
     }
     frame->setVisible(false);
 
-    if (isNewGameTextureLoaded) {
+    if (state.feed.isNewGameTextureLoaded) {
         frame->setVisible(true);
-        newGameIcon->setTexture(webNewGameTexture);
+        newGameIcon->setTexture(state.feed.webNewGameTexture);
         return;
     }
     if (!AdmobHelper::isInternetConnected()) return;
@@ -475,14 +461,14 @@ void Splash::onSingleGame(const eng::HttpResponse& response) {
     if (!doc) return;
     auto games = WebFeed::objectsOf(*doc, "singlegame");
     for (size_t i = 0; i < games.size(); ++i) {
-        webStrIconURL1[1] = WebFeed::text(*games[i], "icon");
-        webStrMoregameURL1[1] = WebFeed::text(*games[i], "ituneslink");
-        webIconLink_Stable = webStrMoregameURL1[1];
+        state.feed.webStrIconURL1 = WebFeed::text(*games[i], "icon");
+        state.feed.webStrMoregameURL1 = WebFeed::text(*games[i], "ituneslink");
+        state.feed.webIconLink_Stable = state.feed.webStrMoregameURL1;
         eng::Platform::instance().log("URL Value icon is%d: %s", static_cast<int>(i),
-                                      webStrIconURL1[1].c_str());
+                                      state.feed.webStrIconURL1.c_str());
     }
     std::weak_ptr<Splash> self = std::static_pointer_cast<Splash>(sharedFromThis());
-    WebFeed::getProfilePictureFromServer(webStrIconURL1[1], WebFeed::PictureKind::Icon,
+    WebFeed::getProfilePictureFromServer(state.feed.webStrIconURL1, WebFeed::PictureKind::Icon,
                                          [self](const eng::HttpResponse& r) {
                                              if (auto s = self.lock()) s->onNewGameIcon(r);
                                          });
@@ -490,9 +476,9 @@ void Splash::onSingleGame(const eng::HttpResponse& response) {
 
 void Splash::onNewGameIcon(const eng::HttpResponse& response) {
     auto texture = WebFeed::decodePicture(response);
-    if (!texture || !isSplash) return;
+    if (!texture || !state.nav.isSplash) return;
     newGameFrame->setVisible(true);
     newGameIcon->setTexture(texture);
-    webNewGameTexture = texture;
-    isNewGameTextureLoaded = true;
+    state.feed.webNewGameTexture = texture;
+    state.feed.isNewGameTextureLoaded = true;
 }

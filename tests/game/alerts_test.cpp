@@ -18,7 +18,7 @@ eng::Node* currentLayer() {
 
 // Opens a multipurpose alert of `kind` over the scene the way the scenes do.
 RingAlertExtra* openAlert(int kind, int z = 101) {
-    AlertIndexEx = kind;
+    GameState::live().popUp.AlertIndexEx = kind;
     auto alert = RingAlertExtra::create();
     RingAlertExtra* raw = alert.get();
     currentLayer()->addChild(alert, z);
@@ -56,7 +56,7 @@ TEST(SocialAlert, CloseTakesOnePointNineSecondsAndHandsTouchesBack) {
     h->advance(0.3);
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
     // The title's poll has seen RingIndex 20 and reset it.
-    EXPECT_EQ(RingIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 0);
 }
 
 TEST(SocialAlert, CloseIsRefusedWhileItEnters) {
@@ -68,7 +68,7 @@ TEST(SocialAlert, CloseIsRefusedWhileItEnters) {
     h->advance(2.5);  // longer than the whole exit would take
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
     EXPECT_NE(h->find("panel"), nullptr);
-    EXPECT_NE(RingIndex, 20);
+    EXPECT_NE(GameState::live().popUp.RingIndex, 20);
     EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), 0);
 
     // The refused touch left it listening: once in, the close button works.
@@ -86,9 +86,9 @@ TEST(ExitAlert, TitleVariantLeavesThroughTheHostsInterstitialWhenOneIsReady) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getFileName(), "Alert_Exit2.png");
     EXPECT_EQ(h->find("thirdButton"), nullptr);
-    isAvail = true;
+    HostFlags::process().isAvail = true;
     h->tap("secondButton");
-    EXPECT_FALSE(isAvail);
+    EXPECT_FALSE(HostFlags::process().isAvail);
     auto calls = h->host().calls();
     bool sentCloseApp = false;
     for (auto& c : calls)
@@ -114,14 +114,14 @@ TEST(ExitAlert, TitleVariantGivesTheQuestionBackWhenTheHostDoesNotCloseTheGame) 
     h.start();
     openAlert(51);
     eng::Platform::instance().setHostCallService(std::make_shared<SilentHost>());
-    isAvail = true;
+    HostFlags::process().isAvail = true;
     ASSERT_TRUE(h->tap("secondButton"));
     h->advance(1);
     ASSERT_TRUE(h->tap("closeButton"));  // still waiting for the host: no answer yet
     h->advance(0.5);
     ASSERT_NE(h->find("ringAlertExtra"), nullptr);
     h->advance(4);
-    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 51);
     EXPECT_FALSE(eng::Director::getInstance()->isEnded());
     ASSERT_TRUE(h->tap("secondButton"));  // no ad is ready this time: the game ends
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());
@@ -131,7 +131,7 @@ TEST(ExitAlert, TitleVariantEndsAtOnceWithoutAnAd) {
     Harness h;
     h.start();
     openAlert(51);
-    isAvail = false;
+    HostFlags::process().isAvail = false;
     h->tap("secondButton");
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());
 }
@@ -151,7 +151,7 @@ TEST(ExitAlert, InGameVariantHasThreeButtonsAndItsLeaveButtonVanishesAtOnce) {
     ASSERT_TRUE(h->centreOf("secondButton", leave));
     h->down(leave);  // one frame: the title screen replaces the level at its end
     EXPECT_EQ(h->sceneName(), "Splash");
-    EXPECT_EQ(AlertIndexEx, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 0);
 }
 
 TEST(ExitAlert, CloseButtonWaitsAQuarterSecondThenGivesTouchesBack) {
@@ -160,13 +160,13 @@ TEST(ExitAlert, CloseButtonWaitsAQuarterSecondThenGivesTouchesBack) {
     h.enter("onPancake_Level2");
     h->key();
     h->tap("closeButton");
-    EXPECT_EQ(AlertIndexEx, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 0);
     h->advance(0.2);
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
     h->advance(0.1);
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
     h->advance(0.05);
-    EXPECT_EQ(RingIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 0);
     h->key();  // the menu is on again
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
 }
@@ -175,7 +175,7 @@ TEST(VideoOffer, VideoButtonAsksForTheRewardedVideoAndCloses) {
     Harness h;
     h.start();
     h.enter("onDecoration");
-    requestVideoItemIndex = 12;
+    GameState::live().host.requestVideoItemIndex = 12;
     openAlert(52);
     h->tap("videoButton");
     EXPECT_EQ(h.hostCount("loadAdcolony_Reward"), 1);
@@ -198,19 +198,19 @@ TEST(LoadingTransition, ChangesSceneOnItsFirstTickAndResetsTheAdRequest) {
         Harness h;
         h.start();
         h.enter(c.from);
-        isAvail = true;
+        HostFlags::process().isAvail = true;
         h->host().clearCalls();
         // What the level's last step does; the alert's 0.01 s clock first fires in that frame.
         auto* level = dynamic_cast<GameScene*>(currentLayer());
         ASSERT_NE(level, nullptr);
         level->Next_Wait(1);
         h->frame();
-        EXPECT_EQ(AlertIndexEx, 199);
-        EXPECT_EQ(loadingScreenTag, c.tag);
+        EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 199);
+        EXPECT_EQ(GameState::live().popUp.loadingScreenTag, c.tag);
         EXPECT_EQ(h.hostCount("isAvailAd"), 1);
         EXPECT_GE(h.hostCount("hideAd"), 1);
-        EXPECT_EQ(adTypeIndex, 0);
-        EXPECT_FALSE(isAvail);
+        EXPECT_EQ(GameState::live().popUp.adTypeIndex, 0);
+        EXPECT_FALSE(HostFlags::process().isAvail);
         // The next scene is already built and fading in.
         EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
         h->advance(0.6);

@@ -41,7 +41,7 @@ TEST(InHouseBanner, NetworkBannerOnlineThenInHouseWhenTheHostHasNone) {
     h->advance(0.1);
     EXPECT_EQ(node(h, "banner1")->getOpacity(), 255);
     EXPECT_EQ(node(h, "bannerBadge")->getOpacity(), 255);
-    EXPECT_EQ(BannerSec, 1);
+    EXPECT_EQ(GameState::live().banners.BannerSec, 1);
 }
 
 TEST(InHouseBanner, RotatesTwoThreeOneEverySixtyUpdatesAndCarriesAcrossScenes) {
@@ -51,18 +51,18 @@ TEST(InHouseBanner, RotatesTwoThreeOneEverySixtyUpdatesAndCarriesAcrossScenes) {
     std::vector<int> shown;
     for (int i = 0; i < 3; ++i) {
         h->advance(6.0);
-        shown.push_back(BannerNo);
+        shown.push_back(GameState::live().banners.BannerNo);
     }
     EXPECT_EQ(shown, (std::vector<int>{2, 3, 1}));
     for (int b = 1; b <= 3; ++b)
         EXPECT_EQ(node(h, "banner" + std::to_string(b)) != nullptr, b == 1) << b;
     h->advance(3.0);
-    int sec = BannerSec;
+    int sec = GameState::live().banners.BannerSec;
     EXPECT_GT(sec, 20);
     h.enter("onPancake_Level2");
-    EXPECT_GT(BannerSec, sec);  // the count goes on in the next scene
-    h->advance(6.0 - 0.1 * BannerSec + 0.05);
-    EXPECT_EQ(BannerNo, 2);
+    EXPECT_GT(GameState::live().banners.BannerSec, sec);  // the count goes on in the next scene
+    h->advance(6.0 - 0.1 * GameState::live().banners.BannerSec + 0.05);
+    EXPECT_EQ(GameState::live().banners.BannerNo, 2);
 }
 
 // Counted in updates (0.1 s each) from a rotation, with the scene settled (during a fade the
@@ -71,16 +71,19 @@ TEST(InHouseBanner, RotatesOnItsSixtiethUpdateExactly) {
     Harness h;  // offline: the in-house banner shows
     h.start();
     h.enter("onPancake_Level1");
-    for (int before = BannerNo; BannerNo == before;) h->frame();
+    for (int before = GameState::live().banners.BannerNo;
+         GameState::live().banners.BannerNo == before;)
+        h->frame();
     const double rotated = h->clock();
-    ASSERT_EQ(BannerSec, 0);
+    ASSERT_EQ(GameState::live().banners.BannerSec, 0);
     struct Step {
         double after;  // seconds after that rotation
         int bannerNo;
     } steps[] = {{5.95, 2}, {6.05, 3}, {11.95, 3}, {12.05, 1}, {17.95, 1}, {18.05, 2}};
     for (const auto& s : steps) {
         h->advance(rotated + s.after - h->clock());
-        EXPECT_EQ(BannerNo, s.bannerNo) << s.after << " s after the rotation";
+        EXPECT_EQ(GameState::live().banners.BannerNo, s.bannerNo)
+            << s.after << " s after the rotation";
     }
     // After a rotation only the current banner is on show.
     for (int b = 1; b <= 3; ++b)
@@ -128,7 +131,7 @@ TEST(InHouseBanner, StandsAtTheBottomOfPortraitAndLandscapeScreens) {
         h.enter("onPancake_Level1");
         h->advance(0.2);
         const eng::Vec2 centre(c.x * c.width / c.designWidth, c.y * c.height / c.designHeight);
-        const std::string shown = "banner" + std::to_string(BannerNo);
+        const std::string shown = "banner" + std::to_string(GameState::live().banners.BannerNo);
         for (const std::string& part :
              {std::string("bannerBlock"), shown, std::string("bannerHitArea")}) {
             eng::Node* n = node(h, part);
@@ -139,7 +142,8 @@ TEST(InHouseBanner, StandsAtTheBottomOfPortraitAndLandscapeScreens) {
         }
         h->tap(centre);
         ASSERT_EQ(h.urlsOpened().size(), 1u);
-        EXPECT_EQ(h.urlsOpened()[0], Settings::kBannerGameLinks[BannerNo - 1]);
+        EXPECT_EQ(h.urlsOpened()[0],
+                  Settings::kBannerGameLinks[GameState::live().banners.BannerNo - 1]);
     }
 }
 
@@ -150,7 +154,8 @@ TEST(InHouseBanner, ATapOnTheShownBannerOpensItsGame) {
     h->advance(0.2);
     ASSERT_TRUE(h->tap("bannerHitArea"));
     ASSERT_FALSE(h.urlsOpened().empty());
-    EXPECT_EQ(h.urlsOpened().back(), Settings::kBannerGameLinks[BannerNo - 1]);
+    EXPECT_EQ(h.urlsOpened().back(),
+              Settings::kBannerGameLinks[GameState::live().banners.BannerNo - 1]);
     bool logged = false;
     for (auto& e : h->trace().eventsOf("log")) logged |= e.field("text") == "Open Link 1";
     EXPECT_TRUE(logged);
@@ -161,10 +166,11 @@ TEST(InHouseBanner, ShowsOnlyTheGameItsTapOpensFromTheStart) {
     for (int current : {1, 2, 3}) {
         Harness h;
         h.start();
-        BannerNo = current;
+        GameState::live().banners.BannerNo = current;
         h.enter("onDecoration");
         h->advance(0.2);
-        ASSERT_LT(BannerSec, MyAds::kUpdatesPerBanner) << "no rotation yet";
+        ASSERT_LT(GameState::live().banners.BannerSec, MyAds::kUpdatesPerBanner)
+            << "no rotation yet";
         for (int b = 1; b <= 3; ++b)
             EXPECT_EQ(node(h, "banner" + std::to_string(b)) != nullptr, b == current)
                 << "banner " << b << " while " << current << " is current";

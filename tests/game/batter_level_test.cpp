@@ -166,8 +166,8 @@ TEST_F(BatterLevel, PlayedByDragsFromTheFirstToolToTheStoveLevel) {
     h->tap("nextButton");  // during the press: the button is already off
     EXPECT_EQ(buttonSounds(), buttons + 1);
     h->advance(0.3);
-    EXPECT_EQ(AlertIndexEx, 199);
-    EXPECT_EQ(loadingScreenTag, 12);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 199);
+    EXPECT_EQ(GameState::live().popUp.loadingScreenTag, 12);
     h->advance(1);
     EXPECT_EQ(h->sceneName(), "Pancake_Level2");
 }
@@ -541,7 +541,7 @@ TEST_F(BatterLevelStart, AnExitAlertOpenedMeanwhileKeepsTheLevelStillUntilItClos
     int buttons = buttonSounds();
     h->key();
     EXPECT_EQ(buttonSounds(), buttons + 1);
-    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 51);
     h->advance(0.6);  // the flour has arrived beneath the alert
     expectAt("flourContainer", kToolRest, "arrived");
     h->key();

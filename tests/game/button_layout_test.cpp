@@ -106,7 +106,7 @@ class ButtonLayout : public ::testing::TestWithParam<Shape> {
         }
         eng::Size vs = eng::Director::getInstance()->getVisibleSize();
         // Scenes without banners (AdManage) keep the strip free for nothing.
-        bool banner = !AdManage;
+        bool banner = !GameState::live().banners.AdManage;
         eng::Rect strip = bannerStrip();
         if (banner) {
             ASSERT_GT(strip.size.height, 0) << "no banner block in the scene";

@@ -82,8 +82,8 @@ TEST(DecorationEntrance, ButtonsSlideInForASecondWhileNoTouchCounts) {
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0].method, "showAd");
     EXPECT_EQ(calls[1].method, "loadAdmob");
-    EXPECT_FALSE(AdManage);
-    EXPECT_EQ(static_cast<eng::Node*>(Decorationad1.lock().get()),
+    EXPECT_FALSE(GameState::live().banners.AdManage);
+    EXPECT_EQ(static_cast<eng::Node*>(GameState::live().banners.Decorationad1.lock().get()),
               decoration()->getChildByTag(500));
 
     auto* syrup = node("syrupButton");
@@ -109,7 +109,7 @@ TEST(DecorationEntrance, ButtonsSlideInForASecondWhileNoTouchCounts) {
     EXPECT_EQ(h->find("nextButton"), nullptr);
     h->key();
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
-    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 51);
 }
 
 TEST_F(DecorationTest, EachListHasTwelveThumbnailsInARowAndBadgesOnTheOddOnes) {
@@ -363,8 +363,8 @@ TEST_F(DecorationTest, ALockedItemAsksForAVideoAndTheRewardUnlocksIt) {
     choose(101);
     EXPECT_EQ(played("button.mp3"), clicks + 1);
     ASSERT_NE(h->find("ringAlertExtra"), nullptr);
-    EXPECT_EQ(AlertIndexEx, 52);
-    EXPECT_EQ(requestVideoItemIndex, 1);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 52);
+    EXPECT_EQ(GameState::live().host.requestVideoItemIndex, 1);
     EXPECT_EQ(decoration()->pendingVideo(), 1);
     EXPECT_TRUE(logged(h, "Tag=101"));
     h->advance(0.6);
@@ -403,7 +403,7 @@ TEST_F(DecorationTest, WhileTheVideoPlaysNothingIsTouchedAndTheRewardGoesToItsIt
     h->tap(node("item103")->getWorldBoundingBox().center());
     h->key();
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr) << "a touch or key got through the video";
-    EXPECT_EQ(requestVideoItemIndex, 1);
+    EXPECT_EQ(GameState::live().host.requestVideoItemIndex, 1);
     h->advance(0.6);
     EXPECT_FALSE(h->host().videoShown());
     EXPECT_TRUE(store.getBool("V4VC_PlayVideo1"));
@@ -412,7 +412,8 @@ TEST_F(DecorationTest, WhileTheVideoPlaysNothingIsTouchedAndTheRewardGoesToItsIt
     choose(103);  // touches are back once the video has ended
     ASSERT_NE(h->find("ringAlertExtra"), nullptr);
     ASSERT_TRUE(h->tap("videoButton"));
-    requestVideoItemIndex = 4;  // another item's offer, before the reward arrives
+    GameState::live().host.requestVideoItemIndex =
+        4;  // another item's offer, before the reward arrives
     h->advance(1.2);
     EXPECT_TRUE(store.getBool("V4VC_PlayVideo2"));
     EXPECT_FALSE(store.getBool("V4VC_PlayVideo4"));
@@ -425,7 +426,7 @@ TEST_F(DecorationTest, ClosingTheVideoOfferLeavesEachLockedItemLocked) {
     for (const auto& c : cases) {
         open(c.category);
         choose(c.tag);
-        EXPECT_EQ(requestVideoItemIndex, c.video) << c.tag;
+        EXPECT_EQ(GameState::live().host.requestVideoItemIndex, c.video) << c.tag;
         h->advance(0.5);
         ASSERT_TRUE(h->tap("closeButton")) << c.tag;
         h->advance(0.5);
@@ -487,7 +488,7 @@ TEST_F(DecorationTest, TheExitAlertTurnsTouchesOffUntilItCloses) {
     ASSERT_TRUE(h->tap("closeButton"));
     h->advance(0.4);
     EXPECT_EQ(h->find("ringAlertExtra"), nullptr);
-    EXPECT_EQ(RingIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 0);
     ASSERT_TRUE(h->tap("juiceButton"));
     EXPECT_EQ(decoration()->currentCategoryShown(), 5);
 }

@@ -32,7 +32,7 @@ class EmptyHost : public eng::HostCallService {
 TEST(HostBridge, RewardWithTheInitialIndexUnlocksVideoOne) {
     Harness h;
     h.start();
-    ASSERT_EQ(requestVideoItemIndex, 1);
+    ASSERT_EQ(GameState::live().host.requestVideoItemIndex, 1);
     h->hostCalls("myCppFunction");
     EXPECT_FALSE(eng::Store::instance().getBool("V4VC_PlayVideo1"));  // posted, not yet run
     h->frame();
@@ -81,8 +81,8 @@ TEST(HostBridge, FlagEntryPointsWriteTheirFlags) {
                  {"ShowBannerAd", false, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(h->hostCalls(c.entry));
-        EXPECT_EQ(isAvail.load(), c.isAvailAfter) << c.entry;
-        EXPECT_EQ(IsBannerShow.load(), c.bannerShowAfter) << c.entry;
+        EXPECT_EQ(HostFlags::process().isAvail.load(), c.isAvailAfter) << c.entry;
+        EXPECT_EQ(HostFlags::process().IsBannerShow.load(), c.bannerShowAfter) << c.entry;
     }
 }
 
@@ -147,8 +147,9 @@ TEST(HostBridge, EntryPointsCalledFromOtherThreadsWhileFramesRun) {
     EXPECT_EQ(h->trace().eventsOf("msgbox").size(), calls);
     EXPECT_EQ(size_t(h.hostCount("loadApp")), calls);
     EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo1"));
-    EXPECT_TRUE(isAvail.load());  // every thread ended on AvailAd ... HideBannerAd
-    EXPECT_TRUE(IsBannerShow.load());
+    EXPECT_TRUE(
+        HostFlags::process().isAvail.load());  // every thread ended on AvailAd ... HideBannerAd
+    EXPECT_TRUE(HostFlags::process().IsBannerShow.load());
     EXPECT_EQ(h->sceneName(), "Decoration");
 }
 
@@ -225,8 +226,8 @@ TEST(HostBridge, HostFlagsWrittenBeforeARunStayWhenTheProcessIsKept) {
     kept.freshProcessState = false;
     Harness h(kept);
     h.start();
-    EXPECT_TRUE(isAvail);
-    EXPECT_TRUE(IsBannerShow);
+    EXPECT_TRUE(HostFlags::process().isAvail);
+    EXPECT_TRUE(HostFlags::process().IsBannerShow);
 }
 
 TEST(DesktopHost, AnswersOnTheHostActivityClassOnly) {
@@ -236,8 +237,8 @@ TEST(DesktopHost, AnswersOnTheHostActivityClassOnly) {
     h.start();
     ASSERT_TRUE(AdmobHelper::isInternetConnected());
     h->host().clearCalls();
-    AppActivityClassName = "com/ambervale/pancakemaker/OtherActivity";
-    InternetClassName = AppActivityClassName;
+    GameState::live().host.AppActivityClassName = "com/ambervale/pancakemaker/OtherActivity";
+    GameState::live().host.InternetClassName = GameState::live().host.AppActivityClassName;
     AdmobHelper::showAd();
     AdmobHelper::loadApp("a", "b", "c", "d", "e", "f");
     EXPECT_FALSE(h->host().networkBannerShown());
@@ -253,11 +254,11 @@ TEST(DesktopHost, AnswersAdsVideosAndCloseApp) {
     h.start();
     AdmobHelper::isAvailAd();
     h->advance(0.45);
-    EXPECT_FALSE(isAvail);
+    EXPECT_FALSE(HostFlags::process().isAvail);
     h->advance(0.1);
-    EXPECT_TRUE(isAvail);
+    EXPECT_TRUE(HostFlags::process().isAvail);
 
-    requestVideoItemIndex = 9;
+    GameState::live().host.requestVideoItemIndex = 9;
     AdmobHelper::loadAdcolony_Reward();
     EXPECT_TRUE(h->host().videoShown());
     h->advance(1.05);

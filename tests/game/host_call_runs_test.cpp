@@ -55,12 +55,12 @@ TEST(HostCallRuns, TheVideoAskedForInAnEarlierRunIsNotTheOneRewarded) {
     {
         Harness first(keptProcess());
         first.start();
-        requestVideoItemIndex = 7;
+        GameState::live().host.requestVideoItemIndex = 7;
         AdmobHelper::loadAdcolony_Reward();  // the run ends before the video does
     }
     Harness next(keptProcess());
     next.start();
-    requestVideoItemIndex = 3;
+    GameState::live().host.requestVideoItemIndex = 3;
     next->hostCalls("myCppFunction");
     next->frame();
     EXPECT_TRUE(eng::Store::instance().getBool("V4VC_PlayVideo3"));

@@ -33,16 +33,18 @@ TEST(MoreGamesFeed, AShortListAsksForTheFirstMissingEntrysEmptyAddressAndStops) 
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(g.server.requests("/i" + std::to_string(i) + ".png"), 1) << i;
-        EXPECT_EQ(list->gameIcon(i)->getTexture(), webTexture[i]) << i;
+        EXPECT_EQ(list->gameIcon(i)->getTexture(), GameState::live().feed.webTexture[i]) << i;
         EXPECT_EQ(list->gameName(i)->getString(), "Game " + std::to_string(i));
     }
     EXPECT_EQ(g.sent(""), 1);  // entry 3 has no address; its failure ends the chain
     EXPECT_EQ(list->iconCounter(), 3);
-    EXPECT_EQ(isLoadedAllImageFromServer, 0);
+    EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 0);
     for (int i = 3; i < 16; ++i) {
-        EXPECT_TRUE(webStrName[i].empty() && webStrMoregameURL[i].empty()) << i;
+        EXPECT_TRUE(GameState::live().feed.webStrName[i].empty() &&
+                    GameState::live().feed.webStrMoregameURL[i].empty())
+            << i;
         EXPECT_EQ(list->gameName(i)->getString(), "") << i;
-        EXPECT_EQ(webTexture[i], nullptr) << i;
+        EXPECT_EQ(GameState::live().feed.webTexture[i], nullptr) << i;
     }
     EXPECT_TRUE(list->getPanel()->isVisible());  // the first icon showed it
 
@@ -51,7 +53,7 @@ TEST(MoreGamesFeed, AShortListAsksForTheFirstMissingEntrysEmptyAddressAndStops) 
     ASSERT_TRUE(g->tap("moreGamesButton"));
     EXPECT_EQ(g.lastUrl(), Settings::kPublisherSearchPage);
     EXPECT_EQ(OnlineGame::visibleList(), nullptr);
-    EXPECT_FALSE(isLoadMoreGames);
+    EXPECT_FALSE(GameState::live().feed.isLoadMoreGames);
 }
 
 TEST(MoreGamesFeed, UntilTheFirstIconOnlyTheConnectingOverlayShows) {
@@ -84,7 +86,7 @@ TEST(MoreGamesFeed, UntilTheFirstIconOnlyTheConnectingOverlayShows) {
     EXPECT_NEAR(list->getPanel()->getScale(), 1.1f, 1e-4);
     g->advance(0.2);
     EXPECT_NEAR(list->getPanel()->getScale(), 1.0f, 1e-4);
-    EXPECT_EQ(isLoadedAllImageFromServer, 1);
+    EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 1);
     EXPECT_EQ(g.server.maxOverlap("/i"), 1);
 }
 
@@ -126,11 +128,12 @@ TEST(MoreGamesFeed, FailedDamagedAndEmptyDocumentsAndIcons) {
         RingAlert_MoreGame* list = OnlineGame::moreGames();
         EXPECT_EQ(list == nullptr, c.outcome == Removed) << c.name;
         EXPECT_EQ(g.server.requestsUnder("/i"), c.iconRequests) << c.name;
-        EXPECT_EQ(isLoadedAllImageFromServer, 0) << c.name;
+        EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 0) << c.name;
         // Closing or failing gives the title its touches back; a stopped chain waits unseen.
         EXPECT_EQ(OnlineGame::titleTakesTouches(), c.outcome != Waiting) << c.name;
-        EXPECT_EQ(AlertIndex_MoreGame, c.outcome == Waiting ? 200 : 0) << c.name;
-        EXPECT_EQ(isWebPosterLoaded, 3) << c.name;
+        EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, c.outcome == Waiting ? 200 : 0)
+            << c.name;
+        EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 3) << c.name;
         if (list) {
             EXPECT_EQ(list->getConnectingOverlay() != nullptr, c.outcome == Waiting) << c.name;
             EXPECT_FALSE(list->getPanel() && list->getPanel()->isVisible()) << c.name;
@@ -155,11 +158,12 @@ TEST(MoreGamesFeed, LongNamesAreCutAndOverlongAddressesReadAsEmpty) {
                              R"("}]})");
     startTitle(g);
     ASSERT_NE(OnlineGame::moreGames(), nullptr);
-    EXPECT_EQ(webStrName[0], longName.substr(0, 50));
-    EXPECT_EQ(webStrName[1], accented.substr(0, 100));  // 50 characters, none split
-    EXPECT_EQ(webStrIconURL[2], "");
-    EXPECT_EQ(webStrMoregameURL[2], "");
-    EXPECT_EQ(webStrIconURL[1], g.server.base() + "/i1.png");
+    EXPECT_EQ(GameState::live().feed.webStrName[0], longName.substr(0, 50));
+    EXPECT_EQ(GameState::live().feed.webStrName[1],
+              accented.substr(0, 100));  // 50 characters, none split
+    EXPECT_EQ(GameState::live().feed.webStrIconURL[2], "");
+    EXPECT_EQ(GameState::live().feed.webStrMoregameURL[2], "");
+    EXPECT_EQ(GameState::live().feed.webStrIconURL[1], g.server.base() + "/i1.png");
 }
 
 // Malformed UTF-8 is mended once, when the document is read: names are then cut by characters,
@@ -189,7 +193,7 @@ TEST(MoreGamesFeed, MalformedUtf8IsReplacedOnceAndNamesStayCut) {
         startTitle(g);
         RingAlert_MoreGame* list = OnlineGame::moreGames();
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(webStrName[0], c.shown);
+        EXPECT_EQ(GameState::live().feed.webStrName[0], c.shown);
         EXPECT_EQ(list->gameName(0)->getString(), c.shown);
         // The cache file keeps the body as it came.
         std::ifstream file(g->dataDir() + "/moregame.json", std::ios::binary);
@@ -216,8 +220,8 @@ TEST(MoreGamesFeed, ADocumentPastWhatTheGameCanHoldFailsAsATransferDoes) {
         serveMoreGames(g.server, 16);
         g.server.setDocument(FeedServer::kMoreGames, documentOf(c.bytes));
         startTitle(g);
-        EXPECT_EQ(AlertIndex_MoreGame, c.loads ? 200 : 0);
-        EXPECT_EQ(webStrName[0], c.loads ? "Jam" : "");
+        EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, c.loads ? 200 : 0);
+        EXPECT_EQ(GameState::live().feed.webStrName[0], c.loads ? "Jam" : "");
         EXPECT_EQ(std::filesystem::exists(g->dataDir() + "/moregame.json"), c.loads);
         EXPECT_TRUE(OnlineGame::titleTakesTouches() || c.loads);
     }
@@ -237,12 +241,13 @@ TEST(MoreGamesFeed, ALongFeedIsCutAtTheHundredEntriesTheGameHolds) {
     EXPECT_EQ(loggedLinesStarting(g, "URL Value appname is"), 100);
     EXPECT_EQ(loggedLinesStarting(g, "URL Value appname is99: Game 99"), 1);
     EXPECT_EQ(loggedLinesStarting(g, "URL Value appname is100:"), 0);
-    EXPECT_EQ(webStrName[99], "Game 99");
-    EXPECT_EQ(webStrMoregameURL[99], "https://store.example/game99");
+    EXPECT_EQ(GameState::live().feed.webStrName[99], "Game 99");
+    EXPECT_EQ(GameState::live().feed.webStrMoregameURL[99], "https://store.example/game99");
     // Nothing spilled over into the next table.
-    EXPECT_EQ(webStrMoregameURL[0], "https://store.example/game0");
-    EXPECT_EQ(webStrName[0], "Game 0");
-    EXPECT_EQ(isLoadedAllImageFromServer, 1);  // the list's own 16 icons, as ever
+    EXPECT_EQ(GameState::live().feed.webStrMoregameURL[0], "https://store.example/game0");
+    EXPECT_EQ(GameState::live().feed.webStrName[0], "Game 0");
+    EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer,
+              1);  // the list's own 16 icons, as ever
     EXPECT_EQ(g.server.requestsUnder("/i"), 16);
 }
 
@@ -269,8 +274,9 @@ TEST(MoreGamesFeed, AddressesAreKeptUpToTheirCap) {
     ASSERT_NE(OnlineGame::moreGames(), nullptr);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(entries[i].icon.size());
-        EXPECT_EQ(webStrIconURL[i], entries[i].kept ? entries[i].icon : "");
-        EXPECT_EQ(webStrMoregameURL[i], entries[i].kept ? entries[i].link : "");
+        EXPECT_EQ(GameState::live().feed.webStrIconURL[i], entries[i].kept ? entries[i].icon : "");
+        EXPECT_EQ(GameState::live().feed.webStrMoregameURL[i],
+                  entries[i].kept ? entries[i].link : "");
     }
     EXPECT_EQ(g.server.requests("/i0.png"), 1);  // asked for as it was written
     EXPECT_EQ(g.server.requests("/i1.png"), 0);
@@ -282,8 +288,8 @@ TEST(MoreGamesFeed, AShorterSecondDocumentLeavesNoEntriesOfTheFirst) {
     serveMoreGames(g.server, 20);
     g.server.fail("/i3.png", 404);
     startTitle(g);
-    ASSERT_EQ(webStrName[19], "Game 19");
-    ASSERT_EQ(isLoadedAllImageFromServer, 0);
+    ASSERT_EQ(GameState::live().feed.webStrName[19], "Game 19");
+    ASSERT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 0);
     g.harness->enter("onPancake_Level1");
 
     serveMoreGames(g.server, 5);
@@ -291,12 +297,12 @@ TEST(MoreGamesFeed, AShorterSecondDocumentLeavesNoEntriesOfTheFirst) {
     g.settle();
     RingAlert_MoreGame* list = OnlineGame::moreGames();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(webStrName[4], "Game 4");
+    EXPECT_EQ(GameState::live().feed.webStrName[4], "Game 4");
     for (int i = 5; i < 20; ++i) {
-        EXPECT_EQ(webStrName[i], "") << i;
-        EXPECT_EQ(webStrMoregameURL[i], "") << i;
-        EXPECT_EQ(webStrIconURL[i], "") << i;
-        EXPECT_EQ(webTexture[i], nullptr) << i;
+        EXPECT_EQ(GameState::live().feed.webStrName[i], "") << i;
+        EXPECT_EQ(GameState::live().feed.webStrMoregameURL[i], "") << i;
+        EXPECT_EQ(GameState::live().feed.webStrIconURL[i], "") << i;
+        EXPECT_EQ(GameState::live().feed.webTexture[i], nullptr) << i;
         if (i < 16) {
             EXPECT_EQ(list->gameName(i)->getString(), "") << i;
         }
@@ -336,7 +342,7 @@ TEST(MoreGamesFeed, QuotesAndBracketsInsideNamesAreNotNesting) {
                                  c.appname + "\"}]" + c.trailer + "}");
         startTitle(g);
         EXPECT_EQ(OnlineGame::moreGames() != nullptr, c.loads);
-        EXPECT_EQ(webStrName[0], c.shownName);
+        EXPECT_EQ(GameState::live().feed.webStrName[0], c.shownName);
     }
 }
 
@@ -347,8 +353,8 @@ TEST(MoreGamesFeed, EntriesOfTheWrongTypeReadAsEmpty) {
     startTitle(g);
     RingAlert_MoreGame* list = OnlineGame::moreGames();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(webStrName[0], "");
-    EXPECT_EQ(webStrMoregameURL[0], "");
+    EXPECT_EQ(GameState::live().feed.webStrName[0], "");
+    EXPECT_EQ(GameState::live().feed.webStrMoregameURL[0], "");
     EXPECT_EQ(g.sent(""), 1);  // its icon address is empty: the chain ends there
     EXPECT_EQ(list->iconCounter(), 0);
 }

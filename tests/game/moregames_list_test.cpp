@@ -13,19 +13,20 @@ namespace {
 // What the feed leaves in memory once every icon has arrived.
 void rememberSixteenGames() {
     for (int i = 0; i < 16; ++i) {
-        webStrName[i] = "Game " + std::to_string(i);
-        webStrMoregameURL[i] = "https://store.example/game" + std::to_string(i);
+        GameState::live().feed.webStrName[i] = "Game " + std::to_string(i);
+        GameState::live().feed.webStrMoregameURL[i] =
+            "https://store.example/game" + std::to_string(i);
         eng::Image image;
         std::string png = FeedServer::png(30, 30, 12 * i, 90, 90);
         image.initWithBytes(reinterpret_cast<const unsigned char*>(png.data()), png.size());
-        webTexture[i] = eng::Texture::create(std::move(image));
+        GameState::live().feed.webTexture[i] = eng::Texture::create(std::move(image));
     }
-    isLoadedAllImageFromServer = 1;
+    GameState::live().feed.isLoadedAllImageFromServer = 1;
 }
 
 // Opens the list over the running screen the way the scenes' more-games buttons do.
 RingAlert_MoreGame* openList() {
-    AlertIndex_MoreGame = 200;
+    GameState::live().popUp.AlertIndex_MoreGame = 200;
     auto list = RingAlert_MoreGame::create();
     RingAlert_MoreGame* raw = list.get();
     if (list) OnlineGame::screen()->addChild(list, 101, 1001);
@@ -98,9 +99,9 @@ TEST(MoreGamesList, FromMemoryInBothOrientations) {
             EXPECT_EQ(box->getPosition(), eng::Vec2(c.columns[i % 2], c.firstRow - 128 * (i / 2)))
                 << c.name << " box " << i;
             EXPECT_EQ(list->gameIcon(i)->getPosition(), eng::Vec2(59, 59.5f));
-            EXPECT_EQ(list->gameIcon(i)->getTexture(), webTexture[i]);
+            EXPECT_EQ(list->gameIcon(i)->getTexture(), GameState::live().feed.webTexture[i]);
             eng::Label* name = list->gameName(i);
-            EXPECT_EQ(name->getString(), webStrName[i]);
+            EXPECT_EQ(name->getString(), GameState::live().feed.webStrName[i]);
             EXPECT_EQ(name->getFontFile(), "Arial_Rounded_MT_Bold.ttf");
             EXPECT_EQ(name->getFontSize(), 18);
             EXPECT_EQ(name->getTextColor().r, 0);
@@ -147,12 +148,12 @@ TEST(MoreGamesList, ABoxOpensItsGameAndTheListStaysUntilClosed) {
     ASSERT_EQ(OnlineGame::visibleList(), list);
     h->advance(0.05);
     EXPECT_EQ(OnlineGame::visibleList(), nullptr);  // 0.6 s
-    EXPECT_EQ(AlertIndex_MoreGame, 0);
-    EXPECT_EQ(RingIndex, 20);
-    EXPECT_EQ(isWebPosterLoaded, 2);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 20);
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 2);
     h->advance(1.0 / 60);  // the title's check sees both
-    EXPECT_EQ(RingIndex, 0);
-    EXPECT_EQ(isWebPosterLoaded, 3);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 0);
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 3);
 }
 
 TEST(MoreGamesList, OpenedOfflineItSaysSoAndGoes) {
@@ -164,10 +165,10 @@ TEST(MoreGamesList, OpenedOfflineItSaysSoAndGoes) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].field("title"), "No connection to store");
     EXPECT_EQ(boxes[0].field("text"), "Please check your internet connection and try again");
-    EXPECT_EQ(AlertIndex_MoreGame, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, 0);
     h->advance(1.0 / 60);
     EXPECT_EQ(OnlineGame::visibleList(), nullptr);
-    EXPECT_EQ(RingIndex, 0);  // handed back to the title
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 0);  // handed back to the title
     EXPECT_TRUE(h->trace().eventsOf("http").empty());
 }
 
@@ -193,13 +194,13 @@ TEST(MoreGamesList, BigIconsLongNamesAndForeignScriptsStayInsideTheirBoxes) {
         harness.start();
         for (int i = 0; i < 16; ++i) {
             const Entry& e = entries[i % 4];
-            webStrName[i] = e.name;
+            GameState::live().feed.webStrName[i] = e.name;
             eng::Image image;
             std::string png = FeedServer::png(e.iconW, e.iconH, 200, 90, 90);
             image.initWithBytes(reinterpret_cast<const unsigned char*>(png.data()), png.size());
-            webTexture[i] = eng::Texture::create(std::move(image));
+            GameState::live().feed.webTexture[i] = eng::Texture::create(std::move(image));
         }
-        isLoadedAllImageFromServer = 1;
+        GameState::live().feed.isLoadedAllImageFromServer = 1;
         RingAlert_MoreGame* list = openList();
         ASSERT_NE(list, nullptr);
         harness->advance(0.8);

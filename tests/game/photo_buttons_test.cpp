@@ -206,7 +206,7 @@ TEST(PhotoMoreGames, OpensTheSearchPageOfflineAndTheListOnceItIsComplete) {
         Harness h(o);
         h.start();
         openPhotoScreen(h);
-        isLoadMoreGames = true;
+        GameState::live().feed.isLoadMoreGames = true;
         h->tap("moreGamesButton");
         EXPECT_TRUE(h.urlsOpened().empty());
         auto* scene = eng::Director::getInstance()->getCurrentScene();

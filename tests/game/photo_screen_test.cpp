@@ -207,8 +207,8 @@ TEST(PhotoScreen, GivesTouchesBackAtTheNextHalfSecondCheckAfterThePosterCloses) 
     auto* poster = layer->getChildByTag(102);
     if (poster) {  // still open: close it the way it closes itself
         EXPECT_EQ(poster->getLocalZOrder(), 102);
-        RingIndex = 20;
-        AlertIndex = 0;
+        GameState::live().popUp.RingIndex = 20;
+        GameState::live().popUp.AlertIndex = 0;
         poster->removeFromParentAndCleanup(true);
     }
     h->tap("shareButton");  // the menu is still off
@@ -216,7 +216,7 @@ TEST(PhotoScreen, GivesTouchesBackAtTheNextHalfSecondCheckAfterThePosterCloses) 
     EXPECT_FALSE(photoMenu(h)->isEnabled());
     advanceTo(h, t0 + 1.0);
     EXPECT_TRUE(photoMenu(h)->isEnabled());
-    EXPECT_EQ(RingIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 0);
     EXPECT_EQ(h.hostCount("ShareImageJNI"), 0);
     h->tap("shareButton");
     eng::PictureWriter::instance().waitIdle();
@@ -229,8 +229,8 @@ TEST(PhotoScreen, PlayedThroughSharingAndRatingToTheTitle) {
     h.start();
     saveDishPicture(768, 1024, 240, 200, 120);
     double t0 = openPhotoScreen(h);
-    EXPECT_EQ(indexScene, 1);
-    EXPECT_TRUE(AdManage);
+    EXPECT_EQ(GameState::live().nav.indexScene, 1);
+    EXPECT_TRUE(GameState::live().banners.AdManage);
     advanceTo(h, t0 + 0.8);
     EXPECT_EQ(h.hostCount("loadChartboost"), 1);
     ASSERT_TRUE(h->tap("shareButton"));
@@ -282,7 +282,7 @@ TEST(PhotoScreen, HomeLeavesForTheTitleAtOnceWithoutStoppingEffects) {
     EXPECT_EQ(h->sceneName(), "Splash");  // no fade
     EXPECT_EQ(h.soundCount("effect", "play", "button.mp3"), clicks + 1);
     EXPECT_EQ(h.soundCount("effect", "stop-all"), 0);
-    EXPECT_EQ(indexScene, 0);
+    EXPECT_EQ(GameState::live().nav.indexScene, 0);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(PosterAlert, RisesOvershootsAndSettlesThenLeavesDownwardsInOneSecond) {
     EXPECT_LT(posterY(), 0);
     g->advance(1.0 / 60);
     EXPECT_EQ(OnlineGame::poster(), nullptr);
-    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex, 0);
 }
 
 TEST(PosterAlert, TheAwakeTitleWaitsBeneathItAndATouchOpensTheTurnsLink) {
@@ -81,18 +81,18 @@ TEST(PosterAlert, TheAwakeTitleWaitsBeneathItAndATouchOpensTheTurnsLink) {
     ASSERT_TRUE(OnlineGame::titleTakesTouches());
     RingAlert* poster = OnlineGame::poster();
     ASSERT_NE(poster, nullptr);
-    AlertIndexEx = 4;                  // as if a multipurpose alert were open above
-    g->tap(g->designPoint(384, 512));  // the hidden placeholder takes no touch
+    GameState::live().popUp.AlertIndexEx = 4;  // as if a multipurpose alert were open above
+    g->tap(g->designPoint(384, 512));          // the hidden placeholder takes no touch
     EXPECT_EQ(g.lastUrl(), "(none)");
 
     g.server.release();
     g.settle();
-    EXPECT_EQ(isWebPosterLoaded, 1);
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 1);
     EXPECT_FALSE(OnlineGame::titleTakesTouches());
     g->advance(1);
     g->tap(g->designPoint(370, 490));  // on the small picture, beside its close button
     EXPECT_EQ(g.lastUrl(), kLinks[0]);
-    EXPECT_EQ(AlertIndexEx, 4);  // the poster's touches leave it alone
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 4);  // the poster's touches leave it alone
     EXPECT_EQ(g.harness->soundCount("effect", "play", "button.mp3"), 1);
     EXPECT_NE(OnlineGame::poster(), nullptr);
 
@@ -102,7 +102,8 @@ TEST(PosterAlert, TheAwakeTitleWaitsBeneathItAndATouchOpensTheTurnsLink) {
     g->advance(1.1);
     EXPECT_EQ(g.harness->urlsOpened().size(), opened);
     EXPECT_EQ(OnlineGame::poster(), nullptr);
-    EXPECT_EQ(isWebPosterLoaded, 3);  // 2 on closing, back to 3 on the title's next check
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded,
+              3);  // 2 on closing, back to 3 on the title's next check
     EXPECT_TRUE(OnlineGame::titleTakesTouches());
 }
 
@@ -159,8 +160,8 @@ TEST(PosterAlert, FailedOrEmptyDocumentsCloseItBadPicturesShowNothing) {
         g.start();
         g.settle();
         EXPECT_EQ(OnlineGame::poster() == nullptr, c.closes) << c.name;
-        EXPECT_EQ(AlertIndex, c.closes ? 0 : 201) << c.name;
-        EXPECT_EQ(isWebPosterLoaded, 3) << c.name;
+        EXPECT_EQ(GameState::live().popUp.AlertIndex, c.closes ? 0 : 201) << c.name;
+        EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 3) << c.name;
         EXPECT_FALSE(std::filesystem::exists(g->dataDir() + "/webPoster1.png")) << c.name;
         if (!c.closes) {
             EXPECT_FALSE(OnlineGame::poster()->getPoster()->isVisible()) << c.name;
@@ -175,7 +176,7 @@ TEST(PosterAlert, OfflineTheTitleBuildsNoPosterAndAsksNothing) {
     EXPECT_TRUE(h->trace().eventsOf("http").empty());
     EXPECT_EQ(OnlineGame::poster(), nullptr);
     EXPECT_EQ(OnlineGame::moreGames(), nullptr);
-    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex, 0);
 }
 
 // The photo screen's poster of the turn closed last, from its file.
@@ -216,8 +217,8 @@ TEST(CachedPosterAlert, ShowsTheSavedPosterAndShrinksAwayWithoutTouchingTheTurn)
     ASSERT_NE(OnlineGame::poster(), nullptr);
     c.h->advance(0.05);
     EXPECT_EQ(OnlineGame::poster(), nullptr);
-    EXPECT_EQ(AlertIndex, 0);
-    EXPECT_EQ(isWebPosterLoaded, 3);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex, 0);
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 3);
     EXPECT_EQ(eng::Store::instance().getInt("getPosterTurnIndex"), 4);
     EXPECT_EQ(eng::Store::instance().getInt("lastPosterWas"), 3);
     EXPECT_TRUE(c.h->trace().eventsOf("http").empty());
@@ -240,17 +241,18 @@ TEST(CachedPosterAlert, WithNothingToShowItLeavesAtOnce) {
         EXPECT_EQ(p.h.hostCount("loadChartboost"), c.interstitial ? 1 : 0) << c.name;
         p.h->advance(0.5);
         EXPECT_EQ(OnlineGame::poster(), nullptr) << c.name;
-        EXPECT_EQ(AlertIndex, 0) << c.name;
-        EXPECT_EQ(RingIndex, 0) << c.name;  // handed back and seen by the photo screen
+        EXPECT_EQ(GameState::live().popUp.AlertIndex, 0) << c.name;
+        EXPECT_EQ(GameState::live().popUp.RingIndex, 0)
+            << c.name;  // handed back and seen by the photo screen
     }
     // Asked for directly with no turn closed, it also hands the touches back and goes.
     Harness h;
     h.start();
-    AlertIndex = 202;
+    GameState::live().popUp.AlertIndex = 202;
     auto layer = RingAlert::create();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(RingIndex, 20);
-    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 20);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex, 0);
     OnlineGame::screen()->addChild(layer, 102, 102);
     h->advance(1.0 / 60);
     EXPECT_EQ(layer->getParent(), nullptr);

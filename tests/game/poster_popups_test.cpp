@@ -177,7 +177,7 @@ TEST(PosterOverAlert, APosterArrivingWhileAnAlertIsOpenWaitsUntilItCloses) {
         RingAlert* poster = OnlineGame::poster();
         ASSERT_NE(poster, nullptr);
         EXPECT_FALSE(poster->getPoster()->isVisible()) << "it waits under the open alert";
-        EXPECT_NE(isWebPosterLoaded, 1);
+        EXPECT_NE(GameState::live().feed.isWebPosterLoaded, 1);
 
         ASSERT_TRUE(g->tap(c.button)) << g->lastTapProblem();
         g->advance(0.5);
@@ -194,7 +194,7 @@ TEST(PosterOverAlert, APosterArrivingWhileAnAlertIsOpenWaitsUntilItCloses) {
         // Once the alert has gone the poster comes up, and the title keeps its touches off.
         EXPECT_EQ(g->find("ringAlertExtra"), nullptr);
         EXPECT_TRUE(poster->getPoster()->isVisible());
-        EXPECT_EQ(isWebPosterLoaded, 1);
+        EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 1);
         EXPECT_FALSE(OnlineGame::titleTakesTouches());
         g->advance(1);
         ASSERT_TRUE(g->tap("posterCloseButton")) << g->lastTapProblem();
@@ -222,7 +222,7 @@ TEST(PosterAndAlert, OnlyTheTopmostOfTwoShownPopUpsAnswersATap) {
         RingAlert* poster = OnlineGame::poster();
         ASSERT_NE(poster, nullptr);
         ASSERT_TRUE(poster->getPoster()->isVisible());
-        AlertIndexEx = 51;
+        GameState::live().popUp.AlertIndexEx = 51;
         auto alert = RingAlertExtra::create();
         ASSERT_NE(alert, nullptr);
         OnlineGame::screen()->addChild(alert, c.alertZ);
@@ -272,16 +272,16 @@ TEST(PosterOverAlert, AMoreGamesFailureAfterThePosterIsShownLeavesTheTitleAsleep
     g.start();
     ASSERT_TRUE(g.runUntilAsked(FeedServer::kMoreGames));
     // The poster's document and picture come in while the list's document is held.
-    for (int i = 0; i < 1000 && isWebPosterLoaded != 1; ++i) {
+    for (int i = 0; i < 1000 && GameState::live().feed.isWebPosterLoaded != 1; ++i) {
         g->frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     g->advance(14.6);
-    ASSERT_EQ(isWebPosterLoaded, 1);
+    ASSERT_EQ(GameState::live().feed.isWebPosterLoaded, 1);
     ASSERT_FALSE(OnlineGame::titleTakesTouches());
     g.server.release();
     g.settle();
-    EXPECT_EQ(isWebPosterLoaded, 1) << "the poster is still on screen";
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 1) << "the poster is still on screen";
     EXPECT_FALSE(OnlineGame::titleTakesTouches());
     g->tap(g->designPoint(390, 130));  // where the play button lies, under the poster
     g->advance(1.5);
@@ -341,8 +341,8 @@ TEST(PosterShapes, APosterWithoutItsCloseButtonIsNeverShown) {
         g.start(o);
         g.settle();
         EXPECT_EQ(OnlineGame::poster(), nullptr);
-        EXPECT_EQ(AlertIndex, 0);
-        EXPECT_NE(isWebPosterLoaded, 1);
+        EXPECT_EQ(GameState::live().popUp.AlertIndex, 0);
+        EXPECT_NE(GameState::live().feed.isWebPosterLoaded, 1);
         g->advance(14.6);
         EXPECT_TRUE(OnlineGame::titleTakesTouches()) << "the title is not trapped";
     }

@@ -102,7 +102,7 @@ TEST(PosterRotation, FiveStartsShowTheFivePostersAndTheSixthShowsTheFirstFromIts
         ASSERT_NE(poster, nullptr) << "start " << start;
         EXPECT_EQ(poster->turn(), turn);
         EXPECT_TRUE(poster->getPoster()->isVisible());
-        EXPECT_EQ(isWebPosterLoaded, 1);
+        EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 1);
         EXPECT_TRUE(sameColour(shownPosterColour(), kTurnColours[turn - 1])) << "start " << start;
         // Each picture is downloaded once; the sixth start reuses the first file.
         EXPECT_EQ(g.server.requests(picturePath(turn)), 1) << "start " << start;

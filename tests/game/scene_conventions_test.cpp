@@ -138,7 +138,7 @@ TEST(BackKey, OpensTheExitAlertInACookingSceneButNotWhileAPopUpIsOpen) {
     h.enter("onPancake_Level1");
     h->key();
     ASSERT_NE(h->find("ringAlertExtra"), nullptr);
-    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 51);
     int alerts = 0;
     h->key();  // the menu is disabled while the alert is up
     eng::Director::getInstance()->getCurrentScene()->forEachDescendant(
@@ -158,10 +158,10 @@ TEST(MoreGames, OpensTheStoreSearchPageUntilTheListIsComplete) {
     auto urls = h.urlsOpened();
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls.back(), Settings::kPublisherSearchPage);
-    isLoadMoreGames = true;
+    GameState::live().feed.isLoadMoreGames = true;
     layer->onMoreGame();
     EXPECT_EQ(h.urlsOpened().size(), 1u);  // the list opened instead
-    EXPECT_EQ(AlertIndex_MoreGame, 200);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, 200);
     EXPECT_NE(layer->getChildByTag(1001), nullptr);
 }
 
@@ -184,7 +184,7 @@ TEST(Banners, EachSceneSetsItsBannerRowAndPreparesItsInterstitial) {
         auto calls = h->host().calls();
         ASSERT_FALSE(calls.empty()) << c.operation;
         EXPECT_EQ(calls.front().method, c.hostCall) << c.operation;
-        EXPECT_EQ(AdManage, c.adManage) << c.operation;
+        EXPECT_EQ(GameState::live().banners.AdManage, c.adManage) << c.operation;
         if (c.interstitial) {
             EXPECT_EQ(h.hostCount(c.interstitial), 1) << c.operation;
         }

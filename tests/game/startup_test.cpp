@@ -85,7 +85,7 @@ TEST(Startup, OrientationComesFromTheVisibleSize) {
         o.height = c.h;
         Harness h(o);
         h.start();
-        EXPECT_EQ(deviceOrientation, c.orientation) << c.w << "x" << c.h;
+        EXPECT_EQ(GameState::live().nav.deviceOrientation, c.orientation) << c.w << "x" << c.h;
         auto logs = h->trace().eventsOf("log");
         bool logged = false;
         for (auto& e : logs)
@@ -145,8 +145,8 @@ TEST(Navigation, GameplayScenesFadeInHalfASecondAndMarkTheLevel) {
     EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
     h->advance(0.1);
     EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
-    EXPECT_EQ(indexScene, 1);
-    EXPECT_EQ(LevelNumber, 1);
+    EXPECT_EQ(GameState::live().nav.indexScene, 1);
+    EXPECT_EQ(GameState::live().nav.LevelNumber, 1);
 }
 
 }  // namespace

@@ -212,9 +212,9 @@ TEST_P(StoveLevelOnScreen, PlayedByTouchFromSwitchOnToTheDecoration) {
     p.tap("nextButton");
     EXPECT_EQ(p.h.soundCount("effect", "stop-all"), stops + 1);
     EXPECT_EQ(p.plays("button.mp3"), 1);
-    EXPECT_NE(loadingScreenTag, 13);  // the button bounces first
+    EXPECT_NE(GameState::live().popUp.loadingScreenTag, 13);  // the button bounces first
     p.h->advance(0.2);
-    EXPECT_EQ(loadingScreenTag, 13);
+    EXPECT_EQ(GameState::live().popUp.loadingScreenTag, 13);
     p.h->advance(1);
     EXPECT_EQ(p.h->sceneName(), "Decoration");
 }
@@ -570,7 +570,7 @@ TEST(StovePopUps, TheBackKeyOpensTheExitAlertOnlyWhileNoStepRuns) {
     StovePlayer p;
     p.h->key();
     ASSERT_EQ(alertsOpen(), 1);
-    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 51);
     p.tap("onOffButton");  // under the alert
     EXPECT_EQ(p.plays("beep.mp3"), 0);
     p.h->tap("closeButton");

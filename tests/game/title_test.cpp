@@ -104,7 +104,7 @@ TEST(TitleEntrance, PlayWakesUpFourSecondsAfterLoadingAndLeadsToTheBatterLevel) 
     ASSERT_TRUE(splash()->isPlayEnabled());
     EXPECT_NEAR(h->find("playButton")->getScale(), 1, 0.11);
     ASSERT_TRUE(h->tap("playButton"));
-    EXPECT_FALSE(isSplash);
+    EXPECT_FALSE(GameState::live().nav.isSplash);
     h->advance(2);
     auto scenes = h->trace().eventsOf("scene");
     ASSERT_FALSE(scenes.empty());
@@ -121,7 +121,7 @@ TEST(TitleEntrance, InfoButtonIsInvisibleAtFirstButAlreadyTappable) {
     EXPECT_EQ(info->getOpacity(), 0);
     splash()->TouchStatus(true);  // a pop-up closing early hands touches back
     h->tap("infoButton");
-    EXPECT_EQ(AlertIndexEx, 4);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 4);
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
 }
 
@@ -130,7 +130,7 @@ TEST(TitleBackKey, OpensTheTitleExitAlertOnceAwake) {
     h.start(14.1);
     h->key();
     EXPECT_EQ(h.hostCount("isAvailAd"), 1);
-    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(GameState::live().popUp.AlertIndexEx, 51);
     EXPECT_NE(h->find("ringAlertExtra"), nullptr);
 }
 
@@ -241,9 +241,9 @@ TEST(NewGameIcon, ComesFromTheLastEntryOfTheSingleGameDocument) {
     t.settle();
     EXPECT_EQ(t.server.documentRequests, 1);
     EXPECT_EQ(t.server.iconRequests, 1);
-    EXPECT_TRUE(isNewGameTextureLoaded);
-    EXPECT_NE(webNewGameTexture, nullptr);
-    EXPECT_EQ(webIconLink_Stable, "https://store.example/new");
+    EXPECT_TRUE(GameState::live().feed.isNewGameTextureLoaded);
+    EXPECT_NE(GameState::live().feed.webNewGameTexture, nullptr);
+    EXPECT_EQ(GameState::live().feed.webIconLink_Stable, "https://store.example/new");
     EXPECT_NE((*t.h)->find("newGameFrame"), nullptr);
     // Written byte for byte before it was read back.
     std::ifstream f((*t.h)->dataDir() + "/singlegame.json", std::ios::binary);
@@ -269,7 +269,7 @@ TEST(NewGameIcon, BadDocumentsShowNothing) {
         t.start();
         t.settle();
         EXPECT_EQ(t.server.documentRequests, 1) << c.name;
-        EXPECT_FALSE(isNewGameTextureLoaded) << c.name;
+        EXPECT_FALSE(GameState::live().feed.isNewGameTextureLoaded) << c.name;
         EXPECT_EQ((*t.h)->find("newGameFrame"), nullptr) << c.name;
     }
 }
@@ -280,11 +280,11 @@ TEST(NewGameIcon, APictureArrivingAfterPlayWasTappedIsDropped) {
     t.start();
     ASSERT_TRUE(t.untilIconAsked());
     ASSERT_EQ(t.server.iconRequests, 1);
-    isSplash = false;  // what tapping play does
+    GameState::live().nav.isSplash = false;  // what tapping play does
     t.server.holdIcon = false;
     t.settle();
-    EXPECT_FALSE(isNewGameTextureLoaded);
-    EXPECT_EQ(webNewGameTexture, nullptr);
+    EXPECT_FALSE(GameState::live().feed.isNewGameTextureLoaded);
+    EXPECT_EQ(GameState::live().feed.webNewGameTexture, nullptr);
 }
 
 // A pop-up that closes during the entrance hands the touches back early; the back key and the
@@ -293,11 +293,11 @@ TEST(NewGameIcon, TakesNoTapAndTheBackKeyNothingUntilPlayWakesUp) {
     OnlineTitle t;
     t.start();
     t.settle();
-    ASSERT_TRUE(isNewGameTextureLoaded);
+    ASSERT_TRUE(GameState::live().feed.isNewGameTextureLoaded);
     Harness& h = *t.h;
     h->advance(11.0 - h->clock());  // loading is over, the pieces are flying in
     ASSERT_EQ(h->find("loadingLayer"), nullptr);
-    RingIndex = 20;  // what a closing pop-up leaves for the title's poll
+    GameState::live().popUp.RingIndex = 20;  // what a closing pop-up leaves for the title's poll
     h->advance(0.1);
     ASSERT_TRUE(OnlineTitle::menuEnabled());
     ASSERT_FALSE(splash()->isPlayEnabled());
@@ -322,7 +322,7 @@ TEST(NewGameIcon, ReturningToTheTitleShowsTheLoadedIconWithoutARequest) {
     OnlineTitle t;
     t.start();
     t.settle();
-    ASSERT_TRUE(isNewGameTextureLoaded);
+    ASSERT_TRUE(GameState::live().feed.isNewGameTextureLoaded);
     t.h->enter("onPancake_Level1");
     t.h->enter("onSplash");
     EXPECT_NE((*t.h)->find("newGameFrame"), nullptr);
@@ -338,10 +338,10 @@ TEST(NewGameIcon, AResponseAfterTheTitleWasLeftIsDropped) {
     ASSERT_TRUE(t.untilIconAsked());
     ASSERT_EQ(t.server.iconRequests, 1);
     t.h->enter("onPancake_Level1");  // the title screen is gone; isSplash is still true
-    ASSERT_TRUE(isSplash);
+    ASSERT_TRUE(GameState::live().nav.isSplash);
     t.server.holdIcon = false;
     t.settle();
-    EXPECT_FALSE(isNewGameTextureLoaded);
+    EXPECT_FALSE(GameState::live().feed.isNewGameTextureLoaded);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(TwoFingers, AMoreGamesListOpenedByASecondFingerSendsTheHeldFlourHome) {
     Harness h(online);
     h.start();
     h.enter("onPancake_Level1");
-    isLoadMoreGames = true;
+    GameState::live().feed.isLoadMoreGames = true;
     h->advance(0.5);
     eng::Vec2 rest = node("flourContainer")->getPosition();
     h->down(centre(h, "flourContainer"), kFirst);

@@ -64,21 +64,21 @@ TEST(WebFeedJourney, TitlePosterAndPreloadedListFromTheSampleFeed) {
     ASSERT_EQ(icons.size(), 16u);
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(icons[n - 1], iconPath(n));
     EXPECT_EQ(g.server.maxOverlap("/pictures/icons/"), 1);
-    EXPECT_EQ(isLoadedAllImageFromServer, 1);
-    EXPECT_EQ(webStrName[3], "Berry Smoothie");
-    for (int i = 0; i < 16; ++i) EXPECT_NE(webTexture[i], nullptr) << i;
+    EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 1);
+    EXPECT_EQ(GameState::live().feed.webStrName[3], "Berry Smoothie");
+    for (int i = 0; i < 16; ++i) EXPECT_NE(GameState::live().feed.webTexture[i], nullptr) << i;
     // The preloader showed itself far away at scale 0, under names of its own.
     RingAlert_MoreGame* preloader = OnlineGame::moreGames();
     ASSERT_NE(preloader, nullptr);
     EXPECT_TRUE(preloader->isPreloader());
     EXPECT_EQ(g->find("gameBox0"), nullptr);
-    EXPECT_EQ(preloader->gameIcon(15)->getTexture(), webTexture[15]);
+    EXPECT_EQ(preloader->gameIcon(15)->getTexture(), GameState::live().feed.webTexture[15]);
 
     // The poster of turn 1 rises over the loading screen and is saved once it stands.
     RingAlert* poster = OnlineGame::poster();
     ASSERT_NE(poster, nullptr);
     EXPECT_EQ(poster->turn(), 1);
-    EXPECT_EQ(isWebPosterLoaded, 1);
+    EXPECT_EQ(GameState::live().feed.isWebPosterLoaded, 1);
     EXPECT_EQ(g.server.requests("/pictures/posters/poster1_portrait.png"), 1);
     g->advance(0.8);
     eng::PictureWriter::instance().waitIdle();  // written on the picture writer's worker
@@ -104,7 +104,7 @@ TEST(WebFeedJourney, TitlePosterAndPreloadedListFromTheSampleFeed) {
     EXPECT_TRUE(store.getBool("isWebPosterLoadedInCache1"));
     EXPECT_EQ(store.getInt("lastPosterWas"), 1);
     EXPECT_EQ(store.getInt("getPosterTurnIndex"), 2);
-    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex, 0);
 
     // Once the title is awake its more-games button opens the list from memory.
     g->advance(13);
@@ -112,17 +112,18 @@ TEST(WebFeedJourney, TitlePosterAndPreloadedListFromTheSampleFeed) {
     ASSERT_TRUE(g->tap("moreGamesButton"));
     RingAlert_MoreGame* list = OnlineGame::visibleList();
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(isLoadMoreGames);
+    EXPECT_TRUE(GameState::live().feed.isLoadMoreGames);
     g->advance(0.75);
     EXPECT_FLOAT_EQ(list->getPanel()->getScale(), 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(list->gameIcon(i)->getTexture(), webTexture[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(list->gameIcon(i)->getTexture(), GameState::live().feed.webTexture[i]) << i;
     ASSERT_TRUE(g->tap("gameBox3"));
-    EXPECT_EQ(lastUrl(g), webStrMoregameURL[3]);
+    EXPECT_EQ(lastUrl(g), GameState::live().feed.webStrMoregameURL[3]);
     EXPECT_EQ(OnlineGame::visibleList(), list);
     ASSERT_TRUE(g->tap("moreGamesCloseButton"));
     g->advance(0.62);
     EXPECT_EQ(OnlineGame::visibleList(), nullptr);
-    EXPECT_EQ(AlertIndex_MoreGame, 0);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, 0);
     g->waitNetwork(1);
     EXPECT_EQ(g.server.requestLog().size(), requestsBefore);
 }

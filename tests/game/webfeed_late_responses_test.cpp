@@ -9,14 +9,14 @@ namespace {
 
 // The feed's shared state that a late answer must leave as it was.
 struct FeedState {
-    int alertIndex = AlertIndex;
-    int alertIndexMoreGame = AlertIndex_MoreGame;
-    int posterLoaded = isWebPosterLoaded;
-    int allIcons = isLoadedAllImageFromServer;
-    std::string posterUrl = webPosterURL;
-    std::string firstName = webStrName[0];
-    bool firstIcon = webTexture[0] != nullptr;
-    bool secondIcon = webTexture[1] != nullptr;
+    int alertIndex = GameState::live().popUp.AlertIndex;
+    int alertIndexMoreGame = GameState::live().popUp.AlertIndex_MoreGame;
+    int posterLoaded = GameState::live().feed.isWebPosterLoaded;
+    int allIcons = GameState::live().feed.isLoadedAllImageFromServer;
+    std::string posterUrl = GameState::live().feed.webPosterURL;
+    std::string firstName = GameState::live().feed.webStrName[0];
+    bool firstIcon = GameState::live().feed.webTexture[0] != nullptr;
+    bool secondIcon = GameState::live().feed.webTexture[1] != nullptr;
     bool operator==(const FeedState&) const = default;
 };
 
@@ -68,14 +68,14 @@ TEST(WebFeedLateResponses, PlayTappedMidChainEndsItAndTheNextTitleStartsOver) {
     g->advance(14.2);                         // the title is awake
     ASSERT_EQ(g.server.arrivals("/i5.png"), 1);
     ASSERT_TRUE(g->tap("playButton"));
-    EXPECT_FALSE(isSplash);
+    EXPECT_FALSE(GameState::live().nav.isSplash);
     g.server.release();
     ASSERT_TRUE(g->waitNetwork(5));  // still on the title: its preloader hears the answer
-    EXPECT_EQ(AlertIndex_MoreGame, 0);
-    EXPECT_EQ(RingIndex, 20);
+    EXPECT_EQ(GameState::live().popUp.AlertIndex_MoreGame, 0);
+    EXPECT_EQ(GameState::live().popUp.RingIndex, 20);
     EXPECT_EQ(g.server.arrivals("/i6.png"), 0);
-    EXPECT_EQ(webTexture[5], nullptr);
-    EXPECT_EQ(isLoadedAllImageFromServer, 0);
+    EXPECT_EQ(GameState::live().feed.webTexture[5], nullptr);
+    EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 0);
 
     g->advance(2);
     ASSERT_EQ(g->sceneName(), "Pancake_Level1");
@@ -83,7 +83,7 @@ TEST(WebFeedLateResponses, PlayTappedMidChainEndsItAndTheNextTitleStartsOver) {
     g.settle();
     EXPECT_EQ(g.server.requests("/i0.png"), 2);  // from the first entry again
     EXPECT_EQ(g.server.requests("/i15.png"), 1);
-    EXPECT_EQ(isLoadedAllImageFromServer, 1);
+    EXPECT_EQ(GameState::live().feed.isLoadedAllImageFromServer, 1);
     EXPECT_EQ(g.server.maxOverlap("/i"), 1);
 }
 
