@@ -12,6 +12,7 @@
 class AppDelegate;
 class DesktopHost;
 namespace eng {
+class Engine;
 class GLView;
 class HostCallService;
 class Node;
@@ -104,6 +105,8 @@ class GameSession {
 
   private:
     GameOptions options_;
+    // This run's engine: made first, taken down once the game has left it.
+    std::unique_ptr<eng::Engine> engine_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
     bool started_ = false;
