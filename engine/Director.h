@@ -120,7 +120,9 @@ class Director {
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
-    FrameDrawer* drawer_ = nullptr;
+    // The screen's renderer outlives the runs (it belongs to the surface): installed before a
+    // run or during one, it draws every run until it is taken away.
+    static inline FrameDrawer* drawer_ = nullptr;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Store.h"
 #include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace eng {
 namespace {
@@ -29,6 +30,7 @@ Engine::Engine()
     : files_(std::make_unique<FileUtils>()),
       store_(std::make_unique<Store>()),
       textures_(std::make_unique<TextureCache>()),
+      audio_(std::make_unique<AudioEngine>()),
       scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       events_(std::make_unique<EventDispatcher>()),
@@ -44,6 +46,7 @@ Engine::~Engine() {
     events_.reset();
     actions_.reset();
     scheduler_.reset();
+    audio_.reset();
     textures_.reset();
     store_.reset();
     files_.reset();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <random>
 
 namespace eng {
 
 class ActionManager;
+class AudioEngine;
 class Director;
 class EventDispatcher;
 class FileUtils;
@@ -13,7 +15,8 @@ class Store;
 class TextureCache;
 
 // One run of the game on the engine: the director with its scenes, the scheduler, the actions
-// and the input dispatch they use, the texture cache, the two folders and the stored settings.
+// and the input dispatch they use, the texture cache, the two folders, the stored settings, the
+// music and sound effects, and the particles' random draws.
 // The game session makes one and its end takes it all down; the next run starts from a fresh
 // one, so nothing an ended run left behind has to be put back by hand.
 //
@@ -23,8 +26,8 @@ class TextureCache;
 //
 // Not in it, because they serve every run of the process and the time between runs: the main
 // queue (the host calls in from any thread, also while no game runs), the platform services
-// (logging from any thread, the host's static methods), the workers that decode pictures, fetch
-// over HTTP and write pictures, and the audio mixer.
+// (logging from any thread, the host's static methods), and the workers that decode pictures,
+// fetch over HTTP and write pictures.
 //
 // Main thread only: made, used and taken down there.
 class Engine {
@@ -45,6 +48,9 @@ class Engine {
     TextureCache& textures() { return *textures_; }
     FileUtils& files() { return *files_; }
     Store& store() { return *store_; }
+    AudioEngine& audio() { return *audio_; }
+    // What the particle systems draw their variations from (ParticleSystemQuad::seedRandom).
+    std::mt19937& particleRandom() { return particleRandom_; }
 
   private:
     struct Default {};
@@ -56,10 +62,12 @@ class Engine {
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<Director> director_;
+    std::mt19937 particleRandom_{5489u};
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST(EngineContext, TheLatestEngineAnswersUntilItEndsThenTheOneBeforeIt) {
         EXPECT_EQ(&TextureCache::instance(), &run.textures());
         EXPECT_EQ(&FileUtils::instance(), &run.files());
         EXPECT_EQ(&Store::instance(), &run.store());
+        EXPECT_EQ(&AudioEngine::instance(), &run.audio());
         {
             Engine next;
             EXPECT_EQ(&Engine::current(), &next);
