@@ -12,6 +12,7 @@
 #include "app/SceneTable.h"
 #include "app/TapCheck.h"
 #include "engine/Director.h"
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
@@ -23,7 +24,6 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Store.h"
-#include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/GameState.h"
@@ -73,20 +73,20 @@ const std::map<std::string, std::function<void()>>& screenOperations() {
 }
 }  // namespace
 
-GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
-    auto* director = eng::Director::getInstance();
-    director->reset();
+GameSession::GameSession(GameOptions options)
+    : options_(std::move(options)), engine_(std::make_unique<eng::Engine>()) {
+    // A fresh engine: nothing of an earlier run is left in it.
+    auto* director = &engine_->director();
     SceneTable::install();
     live_.emplace(state_, options_.freshProcessState);
     if (options_.freshProcessState) HostFlags::process().reset();
-    eng::TextureCache::instance().removeAll();
 
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
         dataDir_ = makeTemporaryDir();
         ownsDataDir_ = true;
     }
-    auto& files = eng::FileUtils::instance();
+    auto& files = engine_->files();
     files.setResourceDir(options_.resourceDir.empty() ? PANCAKE_RESOURCES : options_.resourceDir);
     files.setWritableDir(dataDir_);
     // From here on every path in it is absolute, so none is ever looked up among the resources.
@@ -94,7 +94,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
         dataDir_ = files.getWritablePath();
         dataDir_.pop_back();
     }
-    eng::Store::instance().open(dataDir_);
+    engine_->store().open(dataDir_);
 
     auto& config = RuntimeConfig::instance();
     config.webServiceHost = options_.feed.empty() ? Settings::kWebServiceHost : options_.feed;
@@ -122,7 +122,9 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
         director->setOpenGLView(std::make_shared<eng::GLView>(
             Settings::kViewName, eng::Size(float(options_.width), float(options_.height))));
     eng::AudioEngine::instance().setSilent(options_.silentAudio);
-    if (!trace_.start(options_.tracePath, [director] { return director->getTotalTime(); }))
+    // Once the engine is gone, what is still logged (work dropped at the end) is at time 0.
+    if (!trace_.start(options_.tracePath,
+                      [this] { return engine_ ? engine_->director().getTotalTime() : 0.0; }))
         std::fprintf(stderr, "pancake: cannot write the trace to %s\n", options_.tracePath.c_str());
     // What was logged before anything could show it (the library's load) opens every trace.
     for (const auto& line : platform.earlyLog()) eng::Observer::emit("log", {{"text", line}});
@@ -148,21 +150,21 @@ GameSession::~GameSession() {
     // game being taken down.
     eng::MainQueue::instance().endRun();
     app_.reset();
-    eng::Director::getInstance()->reset();
+    // The scenes go first, so that the late responses and pictures below find nobody to call.
+    engine_->director().reset();
     eng::HttpClient::instance().waitIdle(2);
     // Nothing lands in a folder being removed, and no report of it reaches the next run.
     eng::PictureWriter::instance().waitIdle();
-    eng::Director::getInstance()->reset();
-    // The view goes with its run: kept, it would live on into the next run and, dropped only
-    // when that run sets its own, take the GL context current at that time down with it.
-    eng::Director::getInstance()->setOpenGLView(nullptr);
+    // Everything of this run goes with its engine: what those reports made, the textures and
+    // the view (kept, it would take down the GL context current when the next run drops it).
+    engine_.reset();
     // What came in while it was taken down goes with it too (logged).
     eng::MainQueue::instance().endRun();
     trace_.stop();
+    // The host's platform services serve the whole process: this run's host leaves them.
     eng::Platform::instance().setHostCallService(nullptr);
     eng::Platform::instance().setOpenUrlListener(nullptr);
     eng::Platform::instance().setOpenUrlLaunchesBrowser(false);
-    eng::TextureCache::instance().removeAll();
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);

@@ -14,6 +14,7 @@
 class AppDelegate;
 class DesktopHost;
 namespace eng {
+class Engine;
 class GLView;
 class HostCallService;
 class Node;
@@ -109,6 +110,8 @@ class GameSession {
 
   private:
     GameOptions options_;
+    // This run's engine: made first, taken down once the game has left it.
+    std::unique_ptr<eng::Engine> engine_;
     GameState state_;
     std::optional<LiveGameState> live_;  // state_ is the live state while it is set
     std::string dataDir_;

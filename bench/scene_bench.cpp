@@ -280,6 +280,11 @@ void printSubmitsOver(const std::vector<FrameRecord>& frames, const std::vector<
 
 double submitLimitMs = 0;  // --submit-over
 
+// The run's texture cache goes with its engine: its counts are taken before the run ends.
+struct PicturesRead {
+    long files = 0, again = 0;
+} picturesRead;
+
 void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors,
                  double firstFrameMs) {
     std::vector<bool> change = changeFrames(frames);
@@ -325,11 +330,10 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
     printWorstSubmit(frames, change);
     if (submitLimitMs > 0) printSubmitsOver(frames, change, submitLimitMs);
     printPeakMoment(frames);
-    auto& cache = eng::TextureCache::instance();
     std::printf(
         "worst scene-change frame %.2f ms; peak RSS %.1f MiB; pictures read %ld (%ld read "
         "again)\n",
-        worstChangeAll, peakRssKiB() / 1024.0, cache.fileLoads(), cache.repeatedFileLoads());
+        worstChangeAll, peakRssKiB() / 1024.0, picturesRead.files, picturesRead.again);
 }
 
 // One size, one scenario, in this process. Exit code 2 when the scenario stops early.
@@ -364,6 +368,8 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
         passed = runner.runFile(scenario);
         if (!passed) std::printf("scenario stopped: %s\n", runner.error().c_str());
         eng::Director::getInstance()->setFrameDrawer(nullptr);
+        picturesRead = {eng::TextureCache::instance().fileLoads(),
+                        eng::TextureCache::instance().repeatedFileLoads()};
     }
     std::printf("GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     printReport(frames, drawer.floor(), drawer.firstFrameMs);

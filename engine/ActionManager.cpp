@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 
 namespace eng {
 
 ActionManager& ActionManager::instance() {
-    static ActionManager m;
-    return m;
+    return Engine::current().actions();
 }
 
 void ActionManager::markRemoved(Running& r) {

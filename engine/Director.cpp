@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include "engine/ActionManager.h"
+#include "engine/Engine.h"
 #include "engine/GLView.h"
 #include "engine/MainQueue.h"
 #include "engine/Observer.h"
@@ -12,11 +13,10 @@
 namespace eng {
 
 Director* Director::getInstance() {
-    // Never destroyed: at exit the running scene's nodes would be torn down after the scheduler,
-    // action manager and dispatcher they unregister from.
-    static Director* d = new Director;
-    return d;
+    return &Engine::current().director();
 }
+
+Director::Director(Engine& engine) : engine_(engine) {}
 
 void Director::setOpenGLView(std::shared_ptr<GLView> view) {
     view_ = std::move(view);
@@ -70,7 +70,7 @@ void Director::setRunning(std::shared_ptr<Scene> scene) {
         (void)t;
         return;  // begun by the caller
     }
-    EventDispatcher::instance().setRoot(running_.get());
+    engine_.events().setRoot(running_.get());
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
     Observer::emit("scene", {{"name", running_->getName()}});
@@ -85,9 +85,9 @@ void Director::finishTransition() {
     running_ = in;
     repeatTextureClear();
     // The scene that went out may have left pictures to drop with it.
-    TextureCache::instance().dropMarkedUnused();
-    EventDispatcher::instance().setRoot(running_.get());
-    EventDispatcher::instance().setEnabled(true);
+    engine_.textures().dropMarkedUnused();
+    engine_.events().setRoot(running_.get());
+    engine_.events().setEnabled(true);
     if (running_) {
         running_->onEnterTransitionDidFinish();
         Observer::emit("scene", {{"name", running_->getName()}});
@@ -98,13 +98,13 @@ void Director::finishTransition() {
 // it again once the outgoing scene has been released, so that scene's pictures stop holding
 // memory until the next change. A change that kept the cache (the photo screen) keeps it.
 void Director::rememberTextureClear() {
-    clearAfterRelease_ = TextureCache::instance().clearCount() != clearsAtFrameStart_;
+    clearAfterRelease_ = engine_.textures().clearCount() != clearsAtFrameStart_;
 }
 
 void Director::repeatTextureClear() {
     if (!clearAfterRelease_) return;
     clearAfterRelease_ = false;
-    TextureCache::instance().removeUnusedTextures();
+    engine_.textures().removeUnusedTextures();
 }
 
 void Director::applySceneChanges(double dt) {
@@ -119,8 +119,8 @@ void Director::applySceneChanges(double dt) {
     if (auto t = std::dynamic_pointer_cast<TransitionScene>(next)) {
         auto out = running_;
         running_ = t;
-        EventDispatcher::instance().setEnabled(false);
-        EventDispatcher::instance().setRoot(nullptr);
+        engine_.events().setEnabled(false);
+        engine_.events().setRoot(nullptr);
         t->begin(out);
         return;
     }
@@ -140,9 +140,9 @@ void Director::deliverInput() {
     input_.clear();
     for (auto& e : batch) {
         if (e.isKey)
-            EventDispatcher::instance().dispatchKey(e.pressed, e.key);
+            engine_.events().dispatchKey(e.pressed, e.key);
         else
-            EventDispatcher::instance().dispatchTouch(e.phase, e.id, e.location);
+            engine_.events().dispatchTouch(e.phase, e.id, e.location);
     }
 }
 
@@ -155,12 +155,12 @@ void Director::tick(double dt) {
     // the time it has reached.
     totalTime_ += dt;
     ++frames_;
-    clearsAtFrameStart_ = TextureCache::instance().clearCount();
+    clearsAtFrameStart_ = engine_.textures().clearCount();
     deliverInput();
     MainQueue::instance().runPending();
     if (!paused_) {
-        Scheduler::instance().update(dt);
-        ActionManager::instance().update(dt);
+        engine_.scheduler().update(dt);
+        engine_.actions().update(dt);
     }
     applySceneChanges(dt);
     drawFrame();
@@ -184,11 +184,11 @@ void Director::reset() {
     }
     input_.clear();
     clearAfterRelease_ = false;
-    Scheduler::instance().clear();
-    ActionManager::instance().clear();
-    EventDispatcher::instance().clear();
-    EventDispatcher::instance().setRoot(nullptr);
-    EventDispatcher::instance().setEnabled(true);
+    engine_.scheduler().clear();
+    engine_.actions().clear();
+    engine_.events().clear();
+    engine_.events().setRoot(nullptr);
+    engine_.events().setEnabled(true);
     totalTime_ = 0;
     frames_ = 0;
     animating_ = true;

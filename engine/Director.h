@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Engine;
 class GLView;
 class Node;
 class Scene;
@@ -33,7 +34,12 @@ class FrameDrawer {
 // frame take effect at its end, so no handler ever runs on a released scene.
 class Director {
   public:
+    // The director of the run on now (Engine::current()).
     static Director* getInstance();
+    // Runs the scheduler, actions, dispatcher and texture cache of this engine.
+    explicit Director(Engine& engine);
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     void setOpenGLView(std::shared_ptr<GLView> view);
     GLView* getOpenGLView() const { return view_.get(); }
@@ -99,6 +105,7 @@ class Director {
     void rememberTextureClear();
     void repeatTextureClear();
 
+    Engine& engine_;
     std::shared_ptr<GLView> view_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> next_;
@@ -113,7 +120,9 @@ class Director {
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
-    FrameDrawer* drawer_ = nullptr;
+    // The screen's renderer outlives the runs (it belongs to the surface): installed before a
+    // run or during one, it draws every run until it is taken away.
+    static inline FrameDrawer* drawer_ = nullptr;
 };
 
 }  // namespace eng

@@ -4,13 +4,13 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 
 namespace eng {
 
 EventDispatcher& EventDispatcher::instance() {
-    static EventDispatcher d;
-    return d;
+    return Engine::current().events();
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> l,

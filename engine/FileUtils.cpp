@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/AtomicFile.h"
+#include "engine/Engine.h"
 #include "engine/Observer.h"
 #include "engine/ResourceSource.h"
 
@@ -32,11 +33,16 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The app's packaged resources outlive every run: a phone sets them once, before the first.
+std::shared_ptr<ResourceSource>& packagedResources() {
+    static std::shared_ptr<ResourceSource> source;
+    return source;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::instance() {
-    static FileUtils files;
-    return files;
+    return Engine::current().files();
 }
 
 void FileUtils::setResourceDir(std::string dir) {
@@ -48,7 +54,7 @@ const std::string& FileUtils::resourceDir() const {
 }
 
 void FileUtils::setResourceSource(std::shared_ptr<ResourceSource> source) {
-    source_ = std::move(source);
+    packagedResources() = std::move(source);
 }
 
 void FileUtils::setWritableDir(std::string dir) {
@@ -71,8 +77,8 @@ std::string FileUtils::getWritablePath() const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (isAbsolute(name)) return name;
-    if (source_) {
-        if (source_->exists(name)) return name;
+    if (const auto& source = packagedResources()) {
+        if (source->exists(name)) return name;
         std::string inWritable = getWritablePath() + name;
         return isRegularFile(inWritable) ? inWritable : name;
     }
@@ -84,13 +90,15 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    if (source_ && !isAbsolute(path)) return source_->exists(path);
+    if (const auto& source = packagedResources(); source && !isAbsolute(path))
+        return source->exists(path);
     return isRegularFile(isAbsolute(path) ? path : joined(resourceDir_, path));
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getData(const std::string& path) const {
     std::string full = fullPathForFilename(path);
-    if (source_ && !isAbsolute(full)) return source_->read(full);
+    if (const auto& source = packagedResources(); source && !isAbsolute(full))
+        return source->read(full);
     if (!isRegularFile(full)) return std::nullopt;
     std::FILE* file = std::fopen(full.c_str(), "rb");
     if (!file) return std::nullopt;

@@ -19,7 +19,8 @@ class FileUtils {
     void setResourceDir(std::string dir);
     const std::string& resourceDir() const;
     // When set, the resources come from the source instead of the resource folder (files in the
-    // writable directory are still found); null goes back to the folder.
+    // writable directory are still found); null goes back to the folder. The source is the
+    // process's (the app's package, set before the first run): every run's files use it.
     void setResourceSource(std::shared_ptr<ResourceSource> source);
     // Kept as an absolute path (a relative one is taken from the current directory now); the
     // folder and its parents are created when they do not exist, and the temporary files of
@@ -46,7 +47,6 @@ class FileUtils {
   private:
     std::string resourceDir_;
     std::string writableDir_;
-    std::shared_ptr<ResourceSource> source_;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/ActionManager.h"
+#include "engine/Engine.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Scheduler.h"
 
@@ -26,6 +27,13 @@ Node::~Node() {
     ActionManager::instance().removeAllActionsFromTarget(this);
     Scheduler::instance().unscheduleAllForTarget(this);
     EventDispatcher::instance().removeEventListenersForTarget(this);
+}
+
+Engine& Node::engine() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    if (Engine* own = root->sceneEngine()) return *own;
+    return Engine::current();
 }
 
 float Node::getDisplayedOpacity() const {
@@ -180,67 +188,67 @@ Rect Node::getWorldBoundingBox() const {
 Action* Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
-    ActionManager::instance().addAction(std::move(action), this);
+    engine().actions().addAction(std::move(action), this);
     return raw;
 }
 
 void Node::stopAllActions() {
-    ActionManager::instance().removeAllActionsFromTarget(this);
+    engine().actions().removeAllActionsFromTarget(this);
 }
 void Node::finishAllActions() {
-    ActionManager::instance().finishAllActionsFromTarget(this);
+    engine().actions().finishAllActionsFromTarget(this);
 }
 void Node::stopAction(Action* action) {
-    ActionManager::instance().removeAction(action);
+    engine().actions().removeAction(action);
 }
 void Node::stopActionByTag(int tag) {
-    ActionManager::instance().removeActionByTag(tag, this);
+    engine().actions().removeActionByTag(tag, this);
 }
 int Node::getNumberOfRunningActions() const {
-    return ActionManager::instance().numberOfRunningActions(this);
+    return engine().actions().numberOfRunningActions(this);
 }
 int Node::getNumberOfRunningActionsByTag(int tag) const {
-    return ActionManager::instance().numberOfRunningActionsByTag(this, tag);
+    return engine().actions().numberOfRunningActionsByTag(this, tag);
 }
 
 void Node::scheduleUpdate() {
-    Scheduler::instance().schedule(
+    engine().scheduler().schedule(
         this, kUpdateKey, [this](float dt) { update(dt); }, 0, 0, 0, false, true);
 }
 
 void Node::unscheduleUpdate() {
-    Scheduler::instance().unschedule(this, kUpdateKey);
+    engine().scheduler().unschedule(this, kUpdateKey);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, 0, false, false);
+    engine().scheduler().schedule(this, key, std::move(callback), 0, 0, 0, false, false);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), interval, 0, 0, false, false);
+    engine().scheduler().schedule(this, key, std::move(callback), interval, 0, 0, false, false);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
                     float delay, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), interval, repeat, delay, true,
-                                   false);
+    engine().scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, true,
+                                  false);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     // A limited entry fires repeat + 1 times: repeat 0 is once.
-    Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, delay, true, false);
+    engine().scheduler().schedule(this, key, std::move(callback), 0, 0, delay, true, false);
 }
 
 void Node::unschedule(const std::string& key) {
-    Scheduler::instance().unschedule(this, key);
+    engine().scheduler().unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Scheduler::instance().isScheduled(this, key);
+    return engine().scheduler().isScheduled(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-    Scheduler::instance().unscheduleAllForTarget(this);
+    engine().scheduler().unscheduleAllForTarget(this);
 }
 
 void Node::onEnter() {
@@ -266,7 +274,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    EventDispatcher::instance().removeEventListenersForTarget(this);
+    engine().events().removeEventListenersForTarget(this);
     auto copy = children_;
     for (auto& c : copy) c->cleanup();
 }

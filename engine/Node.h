@@ -10,6 +10,7 @@
 namespace eng {
 
 class Action;
+class Engine;
 class Renderer;
 
 // The scene graph's element. Parents own their children (shared_ptr); a child knows its parent
@@ -153,6 +154,9 @@ class Node : public std::enable_shared_from_this<Node> {
     // Stops actions, schedules and listeners of this node and all its descendants.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // The engine this node lives in: its scene's, or the one of the run on now while it is in no
+    // scene. Its actions and schedules go there.
+    Engine& engine() const;
 
     // Drawing: the renderer calls draw() with the node-to-world transform and displayed opacity.
     virtual void draw(Renderer& /*renderer*/, const Affine& /*toWorld*/, float /*opacity*/) {}
@@ -163,6 +167,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   protected:
     virtual void childrenChanged() {}
+    // A scene answers with the engine it was made in; any other root with none.
+    virtual Engine* sceneEngine() const { return nullptr; }
 
   private:
     void insertChild(std::shared_ptr<Node> child, int z);

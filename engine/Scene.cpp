@@ -1,8 +1,11 @@
 #include "engine/Scene.h"
 
 #include "engine/Director.h"
+#include "engine/Engine.h"
 
 namespace eng {
+
+Scene::Scene() : engine_(&Engine::current()) {}
 
 std::shared_ptr<Scene> Scene::create() {
     auto s = std::make_shared<Scene>();
@@ -11,7 +14,7 @@ std::shared_ptr<Scene> Scene::create() {
 
 bool Scene::init() {
     setAnchorPoint({0, 0});
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(engine_->director().getVisibleSize());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 
 namespace eng {
@@ -10,8 +11,7 @@ constexpr double kEpsilon = 1e-7;
 }
 
 Scheduler& Scheduler::instance() {
-    static Scheduler s;
-    return s;
+    return Engine::current().scheduler();
 }
 
 Scheduler::Entry* Scheduler::find(const Node* target, const std::string& key) {

@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
 #include "engine/Observer.h"
@@ -46,8 +47,7 @@ AtomicFile::Crash crashAt(int fault) {
 }  // namespace
 
 Store& Store::instance() {
-    static Store store;
-    return store;
+    return Engine::current().store();
 }
 
 void Store::open(const std::string& directory) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/DecodeQueue.h"
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
@@ -11,8 +12,7 @@
 namespace eng {
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    return Engine::current().textures();
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {

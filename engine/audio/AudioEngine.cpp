@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Observer.h"
 #include "engine/Platform.h"
@@ -42,11 +43,12 @@ void applyPan(int channel, float pan) {
 }  // namespace
 
 AudioEngine& AudioEngine::instance() {
-    static AudioEngine* engine = new AudioEngine();  // lives to the end: no mixer calls at exit
-    return *engine;
+    return Engine::current().audio();
 }
 
-AudioEngine::~AudioEngine() = default;
+AudioEngine::~AudioEngine() {
+    closeDevice();
+}
 
 void AudioEngine::setSilent(bool silent) {
     if (silent == silent_) return;

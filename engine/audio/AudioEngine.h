@@ -15,7 +15,13 @@ namespace eng {
 // to the Observer as a "sound" event. Main thread only.
 class AudioEngine {
   public:
+    // The current run's (Engine::current()).
     static AudioEngine& instance();
+    AudioEngine() = default;
+    // Frees what it still holds and closes the device, reporting nothing.
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
     // Chosen before the first sound (headless runs); switching stops everything.
     void setSilent(bool silent);
@@ -67,8 +73,6 @@ class AudioEngine {
         unsigned long long order = 0;
     };
 
-    AudioEngine() = default;
-    ~AudioEngine();
     bool ensureDevice();
     void closeDevice();
     void forgetFinishedEffects();

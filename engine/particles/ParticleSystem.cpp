@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
+#include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
@@ -16,29 +18,24 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kSameAsStart = -1;  // finish size -1: particles keep their start size
 
-std::mt19937& generator() {
-    static std::mt19937 g(5489u);
-    return g;
-}
-
 // Uniform in [-1, 1].
-float random11() {
-    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(generator());
+float random11(std::mt19937& random) {
+    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
 }
 
-float vary(const Varying& v) {
-    return v.value + v.variance * random11();
+float vary(const Varying& v, std::mt19937& random) {
+    return v.value + v.variance * random11(random);
 }
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-Color4F varyColor(const VaryingColor& c) {
-    return {clamp01(c.value.r + c.variance.r * random11()),
-            clamp01(c.value.g + c.variance.g * random11()),
-            clamp01(c.value.b + c.variance.b * random11()),
-            clamp01(c.value.a + c.variance.a * random11())};
+Color4F varyColor(const VaryingColor& c, std::mt19937& random) {
+    return {clamp01(c.value.r + c.variance.r * random11(random)),
+            clamp01(c.value.g + c.variance.g * random11(random)),
+            clamp01(c.value.b + c.variance.b * random11(random)),
+            clamp01(c.value.a + c.variance.a * random11(random))};
 }
 
 Vec2 rotateClockwise(Vec2 v, float cs, float sn) {
@@ -48,7 +45,7 @@ Vec2 rotateClockwise(Vec2 v, float cs, float sn) {
 }  // namespace
 
 void ParticleSystemQuad::seedRandom(uint32_t seed) {
-    generator().seed(seed);
+    Engine::current().particleRandom().seed(seed);
 }
 
 std::shared_ptr<ParticleSystemQuad> ParticleSystemQuad::create(const std::string& plistFile) {
@@ -129,36 +126,39 @@ void ParticleSystemQuad::emit(float dt) {
 }
 
 void ParticleSystemQuad::addParticle() {
+    // The run's own draws: the same seed gives the same particles.
+    std::mt19937& random = engine().particleRandom();
     const ParticleConfig& c = config_;
     Particle p;
-    p.timeToLive = std::max(0.0f, vary(c.lifespan));
-    p.pos = {c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11()};
+    p.timeToLive = std::max(0.0f, vary(c.lifespan, random));
+    p.pos = {c.sourcePositionVariance.x * random11(random),
+             c.sourcePositionVariance.y * random11(random)};
     p.origin = getPosition();
 
     float life = p.timeToLive > 0 ? p.timeToLive : 1;
-    Color4F start = varyColor(c.startColor), end = varyColor(c.finishColor);
+    Color4F start = varyColor(c.startColor, random), end = varyColor(c.finishColor, random);
     p.color = start;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                     (end.a - start.a) / life};
 
-    p.size = std::max(0.0f, vary(c.startSize));
+    p.size = std::max(0.0f, vary(c.startSize, random));
     if (c.finishSize.value != kSameAsStart) {
-        p.deltaSize = (std::max(0.0f, vary(c.finishSize)) - p.size) / life;
+        p.deltaSize = (std::max(0.0f, vary(c.finishSize, random)) - p.size) / life;
     }
-    p.rotation = vary(c.rotationStart);
-    p.deltaRotation = (vary(c.rotationEnd) - p.rotation) / life;
+    p.rotation = vary(c.rotationStart, random);
+    p.deltaRotation = (vary(c.rotationEnd, random) - p.rotation) / life;
 
-    float angle = vary(c.angle) * kDegToRad;
+    float angle = vary(c.angle, random) * kDegToRad;
     if (c.mode == Mode::Gravity) {
-        float speed = vary(c.speed);
+        float speed = vary(c.speed, random);
         p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
-        p.radialAccel = vary(c.radialAccel);
-        p.tangentialAccel = vary(c.tangentialAccel);
+        p.radialAccel = vary(c.radialAccel, random);
+        p.tangentialAccel = vary(c.tangentialAccel, random);
     } else {
-        p.radius = vary(c.maxRadius);
-        p.deltaRadius = (vary(c.minRadius) - p.radius) / life;
+        p.radius = vary(c.maxRadius, random);
+        p.deltaRadius = (vary(c.minRadius, random) - p.radius) / life;
         p.angle = angle;
-        p.degreesPerSecond = vary(c.rotatePerSecond) * kDegToRad;
+        p.degreesPerSecond = vary(c.rotatePerSecond, random) * kDegToRad;
         p.pos = Vec2(-std::cos(angle), -std::sin(angle)) * p.radius;
     }
     particles_.push_back(p);

@@ -28,8 +28,9 @@ class ParticleSystemQuad : public Node {
     static std::shared_ptr<ParticleSystemQuad> create(const std::string& plistFile);
     static std::shared_ptr<ParticleSystemQuad> createWithConfig(const ParticleConfig& config,
                                                                 std::shared_ptr<Texture> texture);
-    // Particles draw their randomness from one generator of their own, so that emitters do not
-    // shift the game's random numbers; fixed seed by default.
+    // Particles draw their randomness from a generator of their own, one per run (its engine's),
+    // so that emitters do not shift the game's random numbers; fixed seed by default. Seeds the
+    // current run's.
     static void seedRandom(uint32_t seed);
 
     bool initWithConfig(const ParticleConfig& config, std::shared_ptr<Texture> texture);

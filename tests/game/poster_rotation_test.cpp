@@ -121,13 +121,14 @@ TEST(PosterRotation, AStoredTurnOutsideOneToFiveReadsAsTheFirst) {
     for (int stored : {0, -3, 6, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(stored);
         PhoneStorage phone;
-        auto& store = eng::Store::instance();
-        store.open(phone.path);  // a settings file from an earlier run
-        store.setBool("isFirstTime", true);
-        store.setInt("getPosterTurnIndex", stored);
+        eng::Store earlier;
+        earlier.open(phone.path);  // a settings file from an earlier run
+        earlier.setBool("isFirstTime", true);
+        earlier.setInt("getPosterTurnIndex", stored);
         OnlineGame g;
         servePosters(g.server);
         startAndShowPoster(g, phone);
+        auto& store = eng::Store::instance();
         ASSERT_NE(OnlineGame::poster(), nullptr);
         EXPECT_EQ(OnlineGame::poster()->turn(), 1);
         EXPECT_TRUE(sameColour(shownPosterColour(), kTurnColours[0]));

@@ -79,9 +79,9 @@ TEST(MenuBar, APictureMissingFromTheBarLeavesTheToggleWorking) {
 }
 
 TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
-    auto& audio = eng::AudioEngine::instance();
     {
         Harness h;
+        auto& audio = eng::AudioEngine::instance();
         h.start(14.6);  // the title's buttons wake up and land 4 s after its 10 s of loading
         ASSERT_TRUE(h->tap("soundButton"));
         EXPECT_FALSE(eng::Store::instance().getBool("isSound"));
@@ -94,6 +94,7 @@ TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
     }
     {
         Harness h;
+        auto& audio = eng::AudioEngine::instance();
         h.start();
         h.enter("onPancake_Level2");
         h->tap("menuToggle");
@@ -112,8 +113,8 @@ TEST(SoundButton, TitleMutesOnlyMusicCookingSilencesBoth) {
 }
 
 TEST(SoundButton, ThePhotoScreenResumesWithoutTheRestartCheck) {
-    auto& audio = eng::AudioEngine::instance();
     Harness h;
+    auto& audio = eng::AudioEngine::instance();
     h.start();
     h.enter("onLastScreen");
     auto* photo = screenLayer<GameScene>();
