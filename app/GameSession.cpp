@@ -142,7 +142,9 @@ void GameSession::showHostOverlay() {
 }
 
 GameSession::~GameSession() {
-    if (started_) trace_.record("end", {});
+    // What the run's end still reports (work dropped, late answers) comes before "end", which
+    // stays the trace's last line, all at the time the run ended.
+    trace_.holdClockAt(clock());
     // The loop has ended: host calls still waiting are dropped (logged) instead of running on a
     // game being taken down.
     eng::MainQueue::instance().endRun();
@@ -157,6 +159,7 @@ GameSession::~GameSession() {
     eng::Director::getInstance()->setOpenGLView(nullptr);
     // What came in while it was taken down goes with it too (logged).
     eng::MainQueue::instance().endRun();
+    if (started_) trace_.record("end", {});
     trace_.stop();
     eng::Platform::instance().setHostCallService(nullptr);
     eng::Platform::instance().setOpenUrlListener(nullptr);
