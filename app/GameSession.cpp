@@ -145,7 +145,9 @@ void GameSession::showHostOverlay() {
 }
 
 GameSession::~GameSession() {
-    if (started_) trace_.record("end", {});
+    // What the run's end still reports (work dropped, late answers) comes before "end", which
+    // stays the trace's last line, all at the time the run ended.
+    trace_.holdClockAt(clock());
     // The loop has ended: host calls still waiting are dropped (logged) instead of running on a
     // game being taken down.
     eng::MainQueue::instance().endRun();
@@ -160,6 +162,7 @@ GameSession::~GameSession() {
     engine_.reset();
     // What came in while it was taken down goes with it too (logged).
     eng::MainQueue::instance().endRun();
+    if (started_) trace_.record("end", {});
     trace_.stop();
     // The host's platform services serve the whole process: this run's host leaves them.
     eng::Platform::instance().setHostCallService(nullptr);

@@ -83,6 +83,10 @@ Trace::~Trace() {
     stop();
 }
 
+void Trace::holdClockAt(double t) {
+    clock_ = [t] { return t; };
+}
+
 void Trace::record(const std::string& ev, const eng::ObservedFields& fields) {
     Event e{clock_ ? clock_() : 0.0, ev, fields};
     if (file_) {

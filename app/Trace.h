@@ -23,6 +23,8 @@ class Trace {
     // Starts recording; `path` may be empty (memory only).
     bool start(const std::string& path, std::function<double()> clock);
     void stop();
+    // From now on every event is stamped with `t` (the run's clock is being taken down).
+    void holdClockAt(double t);
     void record(const std::string& ev, const eng::ObservedFields& fields);
     const std::vector<Event>& events() const { return events_; }
     std::vector<Event> eventsOf(const std::string& ev) const;

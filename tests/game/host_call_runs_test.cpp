@@ -85,6 +85,10 @@ TEST(HostCallRuns, ARewardPostedAfterTheLoopEndedIsLoggedAsDropped) {
     std::filesystem::remove(trace);
     EXPECT_NE(text.find("dropped myCppFunction: the game ended before it ran"), std::string::npos)
         << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+    // The run's end stays the trace's last line: what the end drops is logged before it.
+    ASSERT_GT(text.size(), 2u);
+    std::string lastLine = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_NE(lastLine.find("\"ev\":\"end\""), std::string::npos) << lastLine;
 }
 
 TEST(HostCallRuns, CallsBeforeTheFirstRunOfAFreshProcessAreKept) {
