@@ -122,7 +122,7 @@ GameSession::GameSession(GameOptions options)
         director->setOpenGLView(std::make_shared<eng::GLView>(
             Settings::kViewName, eng::Size(float(options_.width), float(options_.height))));
     eng::AudioEngine::instance().setSilent(options_.silentAudio);
-    // Once the engine is gone, what is still logged (work dropped at the end) is at time 0.
+    // The run's end holds the trace's clock at its last time before the engine goes.
     if (!trace_.start(options_.tracePath,
                       [this] { return engine_ ? engine_->director().getTotalTime() : 0.0; }))
         std::fprintf(stderr, "pancake: cannot write the trace to %s\n", options_.tracePath.c_str());
