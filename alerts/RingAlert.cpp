@@ -83,9 +83,7 @@ bool RingAlert::init() {
     if (!eng::Layer::init()) return false;
     setName("webPoster");
     screen = WebScreen::current();
-    sx = screen.sx;
-    sy = screen.sy;
-    smin = screen.smin;
+    ScreenScale::operator=(screen);
     eng::TextureCache::instance().removeUnusedTextures();
     kind_ = AlertIndex;
     if (kind_ == kTitlePoster)

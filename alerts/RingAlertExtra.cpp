@@ -70,10 +70,7 @@ bool RingAlertExtra::init() {
     auto* director = eng::Director::getInstance();
     visibleSize = director->getVisibleSize();
     origin = director->getVisibleOrigin();
-    sx = visibleSize.width / 768.0f;
-    sy = visibleSize.height / 1024.0f;
-    smean = (sx + sy) / 2;
-    smin = sx > sy ? sy : sx;
+    ScreenScale::operator=(ScreenScale::forVisible(visibleSize));
 
     if (AlertIndexEx < 200) addBackdrop();
     switch (kind_) {

@@ -8,11 +8,12 @@
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/ScreenScale.h"
 
 // The multipurpose pop-up: social links (kind 4), the exit question (51), the video offer (52)
 // and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
 // once, while the layer is built; closing sets RingIndex to 20 for the scene beneath.
-class RingAlertExtra : public eng::Layer, public Popup {
+class RingAlertExtra : public eng::Layer, public Popup, private ScreenScale {
   public:
     static std::shared_ptr<RingAlertExtra> create();
     bool init() override;
@@ -47,7 +48,6 @@ class RingAlertExtra : public eng::Layer, public Popup {
     void playButtonSound();
 
     int kind_ = 0;
-    float sx = 1, sy = 1, smean = 1, smin = 1;
     eng::Size visibleSize;
     eng::Vec2 origin;
     eng::Sprite* backdrop = nullptr;

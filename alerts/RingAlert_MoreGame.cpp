@@ -100,9 +100,7 @@ bool RingAlert_MoreGame::init() {
     if (!eng::Layer::init()) return false;
     setName("moreGamesList");
     screen = WebScreen::current();
-    sx = screen.sx;
-    sy = screen.sy;
-    smin = screen.smin;
+    ScreenScale::operator=(screen);
     eng::TextureCache::instance().removeUnusedTextures();
 
     if (isLoadedAllImageFromServer == 1) {

@@ -27,7 +27,7 @@ class ScrollView;
 // feed has arrived; otherwise it fetches the more-games document and then the icons one after the
 // other, and shows itself when the first icon is in. The title screen also keeps one far off
 // screen at scale 0 as a preloader, so that later lists open from memory at once.
-class RingAlert_MoreGame : public eng::Layer, public Popup {
+class RingAlert_MoreGame : public eng::Layer, public Popup, private ScreenScale {
   public:
     static std::shared_ptr<RingAlert_MoreGame> create();
     bool init() override;
@@ -82,7 +82,6 @@ class RingAlert_MoreGame : public eng::Layer, public Popup {
     void removeOnFirstFrame();
 
     WebScreen screen;
-    float sx = 1, sy = 1, smin = 1;
     eng::Sprite* backdrop = nullptr;
     eng::Sprite* panel = nullptr;
     eng::ScrollView* scrollView = nullptr;

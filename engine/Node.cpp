@@ -204,8 +204,8 @@ int Node::getNumberOfRunningActionsByTag(int tag) const {
 }
 
 void Node::scheduleUpdate() {
-    Scheduler::instance().schedule(
-        this, kUpdateKey, [this](float dt) { update(dt); }, 0, 0, 0, false, true);
+    Scheduler::instance().schedule(this, kUpdateKey, [this](float dt) { update(dt); },
+                                   {.perFrame = true});
 }
 
 void Node::unscheduleUpdate() {
@@ -213,22 +213,24 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, 0, false, false);
+    Scheduler::instance().schedule(this, key, std::move(callback));
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), interval, 0, 0, false, false);
+    Scheduler::instance().schedule(this, key, std::move(callback), {.interval = interval});
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
                     float delay, const std::string& key) {
-    Scheduler::instance().schedule(this, key, std::move(callback), interval, repeat, delay, true,
-                                   false);
+    Scheduler::instance().schedule(
+        this, key, std::move(callback),
+        {.interval = interval, .repeat = repeat, .delay = delay, .limited = true});
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     // A limited entry fires repeat + 1 times: repeat 0 is once.
-    Scheduler::instance().schedule(this, key, std::move(callback), 0, 0, delay, true, false);
+    Scheduler::instance().schedule(this, key, std::move(callback),
+                                   {.delay = delay, .limited = true});
 }
 
 void Node::unschedule(const std::string& key) {

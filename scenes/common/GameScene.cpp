@@ -22,14 +22,14 @@
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneKit.h"
+
+using namespace SceneKit;
 
 namespace {
 constexpr float kMenuFoldSeconds = 0.2f;
 constexpr float kFoldedX = 68, kHomeX = 178, kSoundX = 288, kMoreGamesX = 700, kNextX = 700;
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
 }  // namespace
 
 bool GameScene::init() {
@@ -37,10 +37,7 @@ bool GameScene::init() {
     auto* director = eng::Director::getInstance();
     visibleSize = director->getVisibleSize();
     origin = director->getVisibleOrigin();
-    sx = visibleSize.width / 768.0f;
-    sy = visibleSize.height / 1024.0f;
-    smin = sx > sy ? sy : sx;
-    smean = (sx + sy) / 2;
+    ScreenScale::operator=(ScreenScale::forVisible(visibleSize));
     return true;
 }
 
@@ -293,13 +290,14 @@ void GameScene::ArrowMove(eng::Sprite* sprite, eng::Vec2 p, int degrees, int mot
 }
 
 void GameScene::DelaySound(int n) {
-    const auto& table = delaySounds();
-    auto it = table.find(n);
-    if (it == table.end()) return;
-    if (it->second.empty())
-        audio().stopAllEffects();
-    else
-        audio().playEffect(it->second);
+    for (const DelaySoundRow& row : delaySounds()) {
+        if (row.n != n) continue;
+        if (row.effect)
+            audio().playEffect(row.effect, row.loop);
+        else
+            audio().stopAllEffects();
+        return;
+    }
 }
 
 std::shared_ptr<MyAds> GameScene::addBanner(const BannerRow& row) {

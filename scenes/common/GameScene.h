@@ -9,6 +9,7 @@
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/ScreenScale.h"
 #include "scenes/common/SceneTraits.h"
 
 class MyAds;
@@ -19,13 +20,20 @@ class MenuItem;
 class MenuItemImage;
 }  // namespace eng
 
-// The behaviour every screen of the game shares: scale factors, the common menu bar, the sound
-// switch, home / more-games / rate buttons, the back key, touch gating while a pop-up is open,
-// the praise voice, celebration particles, the hint arrow and delayed sounds. Each scene class
-// derives from it and keeps these names.
-class GameScene : public eng::Layer {
+// The behaviour every screen of the game shares: the screen's scale factors (sx, sy, smin, smean),
+// the common menu bar, the sound switch, home / more-games / rate buttons, the back key, touch
+// gating while a pop-up is open, the praise voice, celebration particles, the hint arrow and
+// delayed sounds. Each scene class derives from it and keeps these names.
+class GameScene : public eng::Layer, public ScreenScale {
   public:
     bool init() override;
+
+    // A new layer of type T, initialised, or none when its init fails.
+    template <class T>
+    static std::shared_ptr<T> makeLayer() {
+        auto layer = std::make_shared<T>();
+        return layer->init() ? layer : nullptr;
+    }
 
     // Builds a scene holding one new layer of type T, named after the layer class.
     template <class T>
@@ -50,7 +58,7 @@ class GameScene : public eng::Layer {
     void onFeedBackSound();
     void DelayParticle(int kind, eng::Node* node, eng::Vec2 position);
     void ArrowMove(eng::Sprite* sprite, eng::Vec2 position, int degrees, int motion);
-    void DelaySound(int n);
+    virtual void DelaySound(int n);
     virtual void Next_Wait(int step) { (void)step; }
 
     // A design point (768 x 1024 design area) on this screen, placed the way the screen places
@@ -64,7 +72,6 @@ class GameScene : public eng::Layer {
     // the table's edge when the table point is.
     eng::Vec2 offTablePoint(eng::Vec2 design) const { return {design.x * sx, design.y * smin}; }
 
-    float sx = 1, sy = 1, smin = 1, smean = 1;
     eng::Size visibleSize;
     eng::Vec2 origin;
     bool menuOpen = false;

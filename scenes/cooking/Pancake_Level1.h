@@ -24,8 +24,6 @@ class Pancake_Level1 : public GameScene {
     void HandIndication();
     void ToolTapCommon();
     void DelayTask(int task);
-    // The level's own sound tasks: unlike the shared table, some of them loop.
-    void DelaySound(int soundTask);
     void Next_Wait(int step) override;
     eng::Vec2 designPoint(eng::Vec2 p) const override { return tablePoint(p); }
 
@@ -44,6 +42,7 @@ class Pancake_Level1 : public GameScene {
     int pickedEgg = 0;
 
   protected:
+    const DelaySoundTable& delaySounds() const override;
     const std::vector<ParticleKind>& particleKinds() const override;
     eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;

@@ -17,9 +17,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/GameState.h"
+#include "scenes/common/SceneKit.h"
 #include "scenes/cooking/StoveLayout.h"
 
 using namespace StoveLayout;
+
+using namespace SceneKit;
 
 namespace {
 
@@ -37,17 +40,6 @@ constexpr float kSlide = 0.7f;    // tools slide in, out and back in this time
 constexpr int kHeatStep = 20, kButterHeat = 80, kBatterHeat = 120, kHeatMaxBeforeButter = 100;
 constexpr int kDecreaseStart = 100;
 
-struct SoundTask {
-    int n;
-    const char* file;  // nullptr: stop all effects
-    bool loop;
-};
-constexpr SoundTask kSoundTasks[] = {
-    {1, "popup_open.mp3", false}, {2, "pop_up_close.mp3", false}, {3, "whoo_came.mp3", false},
-    {4, "add_powder.mp3", true},  {5, "whoo_came.mp3", false},    {6, "pour1.mp3", true},
-    {7, "add butter.mp3", false}, {8, "pouring_juice.mp3", true}, {9, "stir the batter.mp3", false},
-    {10, "pour.mp3", false},      {11, "fry_donut.mp3", true},    {99, nullptr, false},
-};
 constexpr int kSoundWhoosh = 3, kSoundButter = 7, kSoundFrying = 11, kSoundStopAll = 99;
 
 constexpr const char* kPickUp = "tool_pick_up.mp3";
@@ -62,25 +54,11 @@ constexpr const char* kButterMelting[] = {
 constexpr const char* kPancakeCooking[] = {"screen2_cake_back_ani_2.png",
                                            "screen2_cake_back_ani_3.png"};
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
-std::shared_ptr<eng::Sprite> pictureOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 std::shared_ptr<eng::Animate> frames(std::span<const char* const> files, float perFrame) {
     auto animation = eng::Animation::create();
     for (const char* f : files) animation->addSpriteFrameWithFile(f);
     animation->setDelayPerUnit(perFrame);
     return eng::Animate::create(animation);
-}
-
-eng::Vec2 centreOf(const eng::Node* node) {
-    eng::Size s = node->getContentSize();
-    return {s.width / 2, s.height / 2};
 }
 
 std::shared_ptr<eng::CallFunc> call(std::function<void()> fn) {
@@ -89,23 +67,28 @@ std::shared_ptr<eng::CallFunc> call(std::function<void()> fn) {
 
 }  // namespace
 
-const MenuBarLayout Pancake_Level2::kMenuBar = {950, 950, -110, 0.3f, 14};
-const BannerRow Pancake_Level2::kBanner = {BannerHostCall::Show, false, Interstitial::ChartBoost};
+const MenuBarLayout Pancake_Level2::kMenuBar = {
+    .y = 950, .nextY = 950, .nextYInSmin = -110, .rockStep = 0.3f, .menuZ = 14};
+const BannerRow Pancake_Level2::kBanner = {
+    .hostCall = BannerHostCall::Show, .adManage = false, .interstitial = Interstitial::ChartBoost};
 
 std::shared_ptr<eng::Scene> Pancake_Level2::createScene() {
     return makeScene<Pancake_Level2>("Pancake_Level2");
 }
 
 std::shared_ptr<Pancake_Level2> Pancake_Level2::create() {
-    auto layer = std::make_shared<Pancake_Level2>();
-    return layer->init() ? layer : nullptr;
+    return makeLayer<Pancake_Level2>();
 }
 
 const std::vector<ParticleKind>& Pancake_Level2::particleKinds() const {
     static const std::vector<ParticleKind> kinds = {
-        {1, "success.plist", false, {}, true, false, false},
-        {2, nullptr, false, {}, true, false, false},
-        {4, "ribbon_fall.plist", true, {384, 1024}, true, false, false},
+        {.kind = 1, .plist = "success.plist", .globalZOne = true},
+        {.kind = 2, .globalZOne = true},
+        {.kind = 4,
+         .plist = "ribbon_fall.plist",
+         .onBackground = true,
+         .backgroundPoint = {384, 1024},
+         .globalZOne = true},
     };
     return kinds;
 }
@@ -126,21 +109,12 @@ bool Pancake_Level2::init() {
     return true;
 }
 
-eng::Sprite* Pancake_Level2::addPicture(eng::Node* parent, const char* picture, const char* name,
-                                        eng::Vec2 at, int z) {
-    auto sprite = pictureOrBlank(picture);
-    sprite->setPosition(at);
-    sprite->setName(name);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
-
 void Pancake_Level2::addBackdrop() {
-    background = addPicture(this, "bg.png", "background", {384 * sx, 512 * sy});
+    background = addSprite(this, "bg.png", "background", {384 * sx, 512 * sy});
     background->setScale(sx, sy);
     // The table spans the screen's width as the background does (wider than the design area on
     // a landscape screen); what stands on it scales by smin.
-    addPicture(this, "table.png", "table", onTable(kTable))->setScale(std::max(sx, smin), smin);
+    addSprite(this, "table.png", "table", onTable(kTable))->setScale(std::max(sx, smin), smin);
     if (auto dust = eng::ParticleSystemQuad::create("backDustyParticles.plist")) {
         dust->setPosition(384, 512);
         dust->setGlobalZOrder(1);
@@ -149,7 +123,7 @@ void Pancake_Level2::addBackdrop() {
     }
     for (size_t i = 0; i < hintHands.size(); ++i) {
         std::string name = i == kHintHand ? "hintHand" : "hintHand" + std::to_string(i);
-        auto hand = pictureOrBlank("Indication_Hand.png");
+        auto hand = spriteOrBlank("Indication_Hand.png");
         hand->setScale(i < 5 ? 0.7f * smin : smin);
         hand->setName(name);
         addChild(hand, 12);
@@ -159,9 +133,9 @@ void Pancake_Level2::addBackdrop() {
 }
 
 void Pancake_Level2::addSprites() {
-    panArea = addPicture(this, "detect_hotizontal.png", "panArea", onTable(kPanArea), 11);
+    panArea = addSprite(this, "detect_hotizontal.png", "panArea", onTable(kPanArea), 11);
     panArea->setScale(smin);
-    touchProbe = addPicture(this, "detectSpr_img.png", "touchProbe", kProbeStart, 11);
+    touchProbe = addSprite(this, "detectSpr_img.png", "touchProbe", kProbeStart, 11);
     touchProbe->setScale(smin);
     for (auto* hidden : {panArea, touchProbe}) {
         hidden->setVisible(false);
@@ -173,17 +147,17 @@ void Pancake_Level2::addSprites() {
 }
 
 void Pancake_Level2::addStove() {
-    stove = addPicture(this, "screen2_stove.png", "stove", onTable(kStove));
+    stove = addSprite(this, "screen2_stove.png", "stove", onTable(kStove));
     stove->setScale(smin);
     increaseButton =
-        addPicture(stove, "screen2_stove_inc_btn.png", "increaseButton", kIncreaseButton);
+        addSprite(stove, "screen2_stove_inc_btn.png", "increaseButton", kIncreaseButton);
     increaseButton->setTag(0);
     decreaseButton =
-        addPicture(stove, "screen2_stove_dec_btn.png", "decreaseButton", kDecreaseButton);
+        addSprite(stove, "screen2_stove_dec_btn.png", "decreaseButton", kDecreaseButton);
     decreaseButton->setTag(kDecreaseStart);
-    stoveLight = addPicture(stove, "hc_stove_light1.png", "stoveLight", kStoveLight);
+    stoveLight = addSprite(stove, "hc_stove_light1.png", "stoveLight", kStoveLight);
     temperatureButton =
-        addPicture(stove, "screen2_stove_temp_btn.png", "temperatureButton", kTemperatureButton);
+        addSprite(stove, "screen2_stove_temp_btn.png", "temperatureButton", kTemperatureButton);
     if (auto display = eng::Label::createWithTTF("0", "fonts/DIGITAL-7.TTF", 30, 0,
                                                  eng::TextHAlignment::Right)) {
         display->setPosition(centreOf(temperatureButton) + eng::Vec2(0, kDisplayRaise));
@@ -192,62 +166,61 @@ void Pancake_Level2::addStove() {
         temperatureDisplay = display.get();
         temperatureButton->addChild(display);
     }
-    addPicture(stove, "mixer_wire.png", "powerCord", kPowerCord, -1)->setAnchorPoint({1, 0.5f});
-    onOffButton = addPicture(stove, "screen2_stove_off_btn.png", "onOffButton", kOnOffButton);
+    addSprite(stove, "mixer_wire.png", "powerCord", kPowerCord, -1)->setAnchorPoint({1, 0.5f});
+    onOffButton = addSprite(stove, "screen2_stove_off_btn.png", "onOffButton", kOnOffButton);
 }
 
 void Pancake_Level2::addPan() {
-    panBack = addPicture(this, "screen2_pan_back.png", "panBack", onTable(kPan));
+    panBack = addSprite(this, "screen2_pan_back.png", "panBack", onTable(kPan));
     panBack->setScale(smin);
-    panButter = addPicture(panBack, "screen2_pan_butter_ani_1.png", "panButter", kPanButter);
+    panButter = addSprite(panBack, "screen2_pan_butter_ani_1.png", "panButter", kPanButter);
     panButter->setVisible(false);
     panButter->setScale(0.75f);
-    panSpatula = addPicture(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
+    panSpatula = addSprite(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
     panSpatula->setTag(0);
     auto grid = eng::NodeGrid::create();
     grid->setName("pancakeGrid");
     panBack->addChild(grid);
-    panPancake = addPicture(grid.get(), kRawPancake, "panPancake", kPanPancake);
+    panPancake = addSprite(grid.get(), kRawPancake, "panPancake", kPanPancake);
     panPancake->setTag(0);
     panPancake->setScale(0);
-    addPicture(this, "screen2_pan_frant.png", "panFront", onTable(kPan))->setScale(smin);
+    addSprite(this, "screen2_pan_frant.png", "panFront", onTable(kPan))->setScale(smin);
 }
 
 void Pancake_Level2::addTools() {
     butterPlate =
-        addPicture(this, "screen1_plate.png", "butterPlate", offTablePoint(kButterPlateStart));
+        addSprite(this, "screen1_plate.png", "butterPlate", offTablePoint(kButterPlateStart));
     butterPlate->setScale(smin);
-    butter = addPicture(butterPlate, "screen2_plate_butter.png", "butter",
-                        centreOf(butterPlate) + eng::Vec2(0, kButterRaise));
+    butter = addSprite(butterPlate, "screen2_plate_butter.png", "butter",
+                       centreOf(butterPlate) + eng::Vec2(0, kButterRaise));
 
-    batterBowl = addPicture(this, "screen1_bowl_back.png", "batterBowl", offTablePoint(kBowlStart));
+    batterBowl = addSprite(this, "screen1_bowl_back.png", "batterBowl", offTablePoint(kBowlStart));
     batterBowl->setScale(0.7f * smin);
-    batter = addPicture(batterBowl, "screen1_bowl_mixed_ani_6.png", "batter", kBatter);
+    batter = addSprite(batterBowl, "screen1_bowl_mixed_ani_6.png", "batter", kBatter);
     batter->setAnchorPoint({0.5f, 0});
-    addPicture(batterBowl, "screen1_bowl_frant.png", "bowlFront", centreOf(batterBowl));
+    addSprite(batterBowl, "screen1_bowl_frant.png", "bowlFront", centreOf(batterBowl));
 
-    spoon = addPicture(this, "screen2_spoon.png", "spoon", offTablePoint(kSpoonStart), 11);
+    spoon = addSprite(this, "screen2_spoon.png", "spoon", offTablePoint(kSpoonStart), 11);
     spoon->setScale(smin);
     spoon->setTag(0);
-    spoonBatter = addPicture(spoon, "screen2_spoon_mix_ani.png", "spoonBatter", kSpoonBatter);
+    spoonBatter = addSprite(spoon, "screen2_spoon_mix_ani.png", "spoonBatter", kSpoonBatter);
     spoonBatter->setOpacity(0);
 
     servingPlate =
-        addPicture(this, "screen2_plate.png", "servingPlate", offTablePoint(kServingPlateStart));
+        addSprite(this, "screen2_plate.png", "servingPlate", offTablePoint(kServingPlateStart));
     servingPlate->setScale(smin);
     for (size_t i = 0; i < platePancakes.size(); ++i) {
         std::string name = "platePancake" + std::to_string(i + 1);
         platePancakes[i] =
-            addPicture(servingPlate, kBrownedPancake, name.c_str(), kPlatePancakes[i]);
+            addSprite(servingPlate, kBrownedPancake, name.c_str(), kPlatePancakes[i]);
         platePancakes[i]->setVisible(false);
     }
 
-    carryingSpatula = addPicture(this, "screen2_zaro.png", "carryingSpatula",
-                                 offTablePoint(kCarryingSpatulaStart));
+    carryingSpatula = addSprite(this, "screen2_zaro.png", "carryingSpatula",
+                                offTablePoint(kCarryingSpatulaStart));
     carryingSpatula->setScale(smin);
     carryingSpatula->setTag(0);
-    carriedPancake =
-        addPicture(carryingSpatula, kBrownedPancake, "carriedPancake", kCarriedPancake);
+    carriedPancake = addSprite(carryingSpatula, kBrownedPancake, "carriedPancake", kCarriedPancake);
 }
 
 eng::Vec2 Pancake_Level2::butterHint() const {
@@ -316,15 +289,17 @@ void Pancake_Level2::ToolEntry() {
     }
 }
 
-void Pancake_Level2::DelaySound(int n) {
-    for (const auto& task : kSoundTasks) {
-        if (task.n != n) continue;
-        if (task.file)
-            audio().playEffect(task.file, task.loop, 1, 0, 1);
-        else
-            audio().stopAllEffects();
-        return;
-    }
+// The stove's sound tasks loop some effects.
+const DelaySoundTable& Pancake_Level2::delaySounds() const {
+    static const DelaySoundTable table = {
+        {1, "popup_open.mp3"},       {2, "pop_up_close.mp3"},
+        {3, "whoo_came.mp3"},        {4, "add_powder.mp3", true},
+        {5, "whoo_came.mp3"},        {6, "pour1.mp3", true},
+        {7, "add butter.mp3"},       {8, "pouring_juice.mp3", true},
+        {9, "stir the batter.mp3"},  {10, "pour.mp3"},
+        {11, "fry_donut.mp3", true}, {kSoundStopAll, nullptr},
+    };
+    return table;
 }
 
 void Pancake_Level2::DelayTask(int task) {

@@ -21,8 +21,6 @@ class Pancake_Level2 : public GameScene {
     void addSprites();
     void ToolEntry();
     void DelayTask(int task);
-    // Hides the shared version: the stove's sound tasks loop some effects.
-    void DelaySound(int n);
     void Next_Wait(int step) override;
     eng::Vec2 designPoint(eng::Vec2 design) const override { return tablePoint(design); }
 
@@ -30,6 +28,7 @@ class Pancake_Level2 : public GameScene {
     static const BannerRow kBanner;
 
   protected:
+    const DelaySoundTable& delaySounds() const override;
     const std::vector<ParticleKind>& particleKinds() const override;
     eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
@@ -43,8 +42,6 @@ class Pancake_Level2 : public GameScene {
     void addStove();
     void addPan();
     void addTools();
-    eng::Sprite* addPicture(eng::Node* parent, const char* picture, const char* name, eng::Vec2 at,
-                            int z = 0);
     eng::Vec2 onTable(eng::Vec2 design) const { return tablePoint(design); }
     eng::Vec2 awayRight(const eng::Node* node) const;
     eng::Vec2 panSpatulaAway() const;  // in the pan's coordinates

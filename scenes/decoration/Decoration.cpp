@@ -22,7 +22,10 @@
 #include "game/ScreenManager.h"
 #include "game/StoredKeys.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneKit.h"
 #include "scenes/decoration/DishPicture.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -101,9 +104,6 @@ constexpr float kDrinkingMusicVolume = 0.4f;
 
 constexpr const char* kBiteVoices[] = {"yummy.mp3", "tasty.mp3", "my_favorite-02.mp3"};
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
 eng::Platform& platform() {
     return eng::Platform::instance();
 }
@@ -118,30 +118,30 @@ constexpr ChoiceHandler kChoiceHandlers[kCount + 1] = {
     &Decoration::JuiceChange,
 };
 
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 }  // namespace
 
-const MenuBarLayout Decoration::kMenuBar = {960, 840, 0, 0.5f, 15};
-const BannerRow Decoration::kBanner = {BannerHostCall::Show, false, Interstitial::Admob};
+const MenuBarLayout Decoration::kMenuBar = {
+    .y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15};
+const BannerRow Decoration::kBanner = {
+    .hostCall = BannerHostCall::Show, .adManage = false, .interstitial = Interstitial::Admob};
 
 std::shared_ptr<eng::Scene> Decoration::createScene() {
     return makeScene<Decoration>("Decoration");
 }
 
 std::shared_ptr<Decoration> Decoration::create() {
-    auto layer = std::make_shared<Decoration>();
-    return layer->init() ? layer : nullptr;
+    return makeLayer<Decoration>();
 }
 
 const std::vector<ParticleKind>& Decoration::particleKinds() const {
     static const std::vector<ParticleKind> kinds = {
-        {1, "successSparkle_small.plist", false, {}, true, false, false},
-        {2, nullptr, false, {}, false, false, false},
-        {4, "ribbon_fall.plist", true, {368, 1024}, true, false, false},
+        {.kind = 1, .plist = "successSparkle_small.plist", .globalZOne = true},
+        {.kind = 2},
+        {.kind = 4,
+         .plist = "ribbon_fall.plist",
+         .onBackground = true,
+         .backgroundPoint = {368, 1024},
+         .globalZOne = true},
     };
     return kinds;
 }
@@ -395,11 +395,6 @@ eng::Vec2 Decoration::landing(eng::Vec2 lands, eng::Vec2 plateDesign) const {
 
 std::shared_ptr<eng::Action> Decoration::flyBack() {
     return eng::Place::create(design(Design::kFlightStart));
-}
-
-eng::Vec2 Decoration::centreOf(const eng::Node* node) {
-    eng::Size s = node->getContentSize();
-    return {s.width / 2, s.height / 2};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ class Decoration : public GameScene {
     void DoneAction();
     void DelayTask(int n);
     // This scene's sound tasks also turn the music down while drinking and back up after.
-    void DelaySound(int n);
+    void DelaySound(int n) override;
     void TouchStatus(bool enabled) override;
     void checkSchedule() override;
     void GeneratingRenderTexture();
@@ -133,7 +133,6 @@ class Decoration : public GameScene {
 
     eng::Vec2 design(eng::Vec2 p) const { return {p.x * sx, p.y * sy}; }
     eng::Vec2 landing(eng::Vec2 lands, eng::Vec2 plateDesign) const;
-    static eng::Vec2 centreOf(const eng::Node* node);
 
     // Elements.
     eng::Sprite* background = nullptr;

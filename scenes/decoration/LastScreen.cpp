@@ -20,7 +20,10 @@
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
+#include "scenes/common/SceneKit.h"
 #include "scenes/decoration/DishPicture.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -32,22 +35,17 @@ constexpr float kFrameScale = 0.95f;
 constexpr float kButtonsY = 60;
 constexpr int kMenuZ = 15;
 
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 }  // namespace
 
-const BannerRow LastScreen::kBanner = {BannerHostCall::Hide, true, Interstitial::None};
+const BannerRow LastScreen::kBanner = {
+    .hostCall = BannerHostCall::Hide, .adManage = true, .interstitial = Interstitial::None};
 
 std::shared_ptr<eng::Scene> LastScreen::createScene() {
     return makeScene<LastScreen>("LastScreen");
 }
 
 std::shared_ptr<LastScreen> LastScreen::create() {
-    auto layer = std::make_shared<LastScreen>();
-    return layer->init() ? layer : nullptr;
+    return makeLayer<LastScreen>();
 }
 
 bool LastScreen::init() {

@@ -20,6 +20,9 @@
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "promo/WebFeed.h"
+#include "scenes/common/SceneKit.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -52,26 +55,17 @@ constexpr TrackStep kLoadingTrack[] = {
     {"item go woosh.mp3", 0.5f},   {"Char_jump.mp3", 1.07f},
 };
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 }  // namespace
 
-const BannerRow Splash::kBanner = {BannerHostCall::Hide, true, Interstitial::None};
+const BannerRow Splash::kBanner = {
+    .hostCall = BannerHostCall::Hide, .adManage = true, .interstitial = Interstitial::None};
 
 std::shared_ptr<eng::Scene> Splash::createScene() {
     return makeScene<Splash>("Splash");
 }
 
 std::shared_ptr<Splash> Splash::create() {
-    auto layer = std::make_shared<Splash>();
-    return layer->init() ? layer : nullptr;
+    return makeLayer<Splash>();
 }
 
 const DelaySoundTable& Splash::delaySounds() const {
