@@ -29,9 +29,12 @@ class Pancake_Level1 : public GameScene {
 
     static const MenuBarLayout kMenuBar;
     static const BannerRow kBanner;
-    static constexpr int kReadyTag = 10;    // the tool that may be picked up now
-    static constexpr int kDoneTag = 9;      // a tool that has been used
-    static constexpr int kUsedEggTag = 10;  // a plate egg already cracked into the bowl
+    // A tool's tag (and the background's, for the stirring).
+    enum ToolTag : int {
+        kDoneTag = 9,    // a tool that has been used
+        kReadyTag = 10,  // the tool that may be picked up now
+    };
+    enum EggTag : int { kUsedEggTag = 10 };  // a plate egg already cracked into the bowl
     static constexpr int kStopAllSounds = 99;
 
     // Task state, read by the tests as a player would read the screen.

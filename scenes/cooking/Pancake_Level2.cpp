@@ -29,7 +29,11 @@ namespace {
 // What is on the finger.
 constexpr int kNoTool = -1, kButter = 1, kSpoon = 2, kPanSpatula = 3, kCarryingSpatula = 4;
 constexpr int kPancakes = 4;
-constexpr int kPancakeInPan = 99;  // the pan pancake's tag while a pancake is in the pan
+// Where a pancake has come, kept in the tags of the tools and of the pan's pancake.
+enum SpoonTag : int { kSpoonEmpty = 0, kSpoonFull = 1 };
+enum PanSpatulaTag : int { kNotFlipped = 0, kFlipped = 1, kLifted = 2 };
+enum CarryingSpatulaTag : int { kCarryWaits = 0, kCarryPlaced = 1 };
+enum PanPancakeTag : int { kPanEmpty = 0, kPancakeInPan = 99 };
 constexpr int kFryingOilTag = 101;
 constexpr int kPlaceHintTag = 1;  // the hint hand's bobbing over the serving plate
 constexpr int kHintHand = 6;      // the only one of the seven ever shown
@@ -177,12 +181,12 @@ void Pancake_Level2::addPan() {
     panButter->setVisible(false);
     panButter->setScale(0.75f);
     panSpatula = addSprite(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
-    panSpatula->setTag(0);
+    panSpatula->setTag(kNotFlipped);
     auto grid = eng::NodeGrid::create();
     grid->setName("pancakeGrid");
     panBack->addChild(grid);
     panPancake = addSprite(grid.get(), kRawPancake, "panPancake", kPanPancake);
-    panPancake->setTag(0);
+    panPancake->setTag(kPanEmpty);
     panPancake->setScale(0);
     addSprite(this, "screen2_pan_frant.png", "panFront", onTable(kPan))->setScale(smin);
 }
@@ -202,7 +206,7 @@ void Pancake_Level2::addTools() {
 
     spoon = addSprite(this, "screen2_spoon.png", "spoon", offTablePoint(kSpoonStart), 11);
     spoon->setScale(smin);
-    spoon->setTag(0);
+    spoon->setTag(kSpoonEmpty);
     spoonBatter = addSprite(spoon, "screen2_spoon_mix_ani.png", "spoonBatter", kSpoonBatter);
     spoonBatter->setOpacity(0);
 
@@ -219,7 +223,7 @@ void Pancake_Level2::addTools() {
     carryingSpatula = addSprite(this, "screen2_zaro.png", "carryingSpatula",
                                 offTablePoint(kCarryingSpatulaStart));
     carryingSpatula->setScale(smin);
-    carryingSpatula->setTag(0);
+    carryingSpatula->setTag(kCarryWaits);
     carriedPancake = addSprite(carryingSpatula, kBrownedPancake, "carriedPancake", kCarriedPancake);
 }
 
@@ -323,9 +327,9 @@ void Pancake_Level2::DelayTask(int task) {
             panPancake->setTexture(kBrownedPancake);
             break;
         case 4:  // the next pancake
-            panSpatula->setTag(0);
-            panPancake->setTag(0);
-            carryingSpatula->setTag(0);
+            panSpatula->setTag(kNotFlipped);
+            panPancake->setTag(kPanEmpty);
+            carryingSpatula->setTag(kCarryWaits);
             panPancake->setTexture(kRawPancake);
             panPancake->setScale(0);
             toolStep = 3;
@@ -391,7 +395,7 @@ void Pancake_Level2::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     }
     if (cookStep == 4 && spoon->getBoundingBox().containsPoint(touchPoint)) {
         endSlide(spoon, onTable(kSpoonAt));
-        eng::Vec2 hint = spoon->getTag() == 0
+        eng::Vec2 hint = spoon->getTag() == kSpoonEmpty
                              ? batterBowl->getPosition() + eng::Vec2(0, kHintOverTool * smin)
                              : panArea->getPosition() + eng::Vec2(0, kHintOverPanForSpoon * smin);
         pickUp(kSpoon, spoon->getPosition(), hint);
@@ -571,7 +575,7 @@ void Pancake_Level2::moveButter(eng::Vec2 at) {
 
 void Pancake_Level2::moveSpoon(eng::Vec2 at) {
     spoon->setPosition(at);
-    if (spoon->getTag() == 0) {
+    if (spoon->getTag() == kSpoonEmpty) {
         touchProbe->setPosition(at);
         if (probeMeets(kScoopCircle.centre, kScoopCircle.radius)) scoopSequence();
         return;
@@ -588,9 +592,9 @@ void Pancake_Level2::movePanSpatula(eng::Vec2 at) {
         touchProbe->setPosition(at);
     }
     if (!probeMeets(kFlipCircle.centre, kFlipCircle.radius)) return;
-    if (panSpatula->getTag() == 0)
+    if (panSpatula->getTag() == kNotFlipped)
         flipSequence();
-    else if (panSpatula->getTag() == 1)
+    else if (panSpatula->getTag() == kFlipped)
         liftSequence();
 }
 
@@ -599,9 +603,10 @@ void Pancake_Level2::moveCarryingSpatula(eng::Vec2 at) {
     carryingSpatula->setPosition(at);
     touchProbe->setPosition(at);
     if (hintHands[kHintHand]->getNumberOfRunningActionsByTag(kPlaceHintTag) == 0 &&
-        carryingSpatula->getTag() == 0)
+        carryingSpatula->getTag() == kCarryWaits)
         showPlaceHint();
-    if (probeMeets(kPlateCircle.centre, kPlateCircle.radius) && carryingSpatula->getTag() == 0)
+    if (probeMeets(kPlateCircle.centre, kPlateCircle.radius) &&
+        carryingSpatula->getTag() == kCarryWaits)
         placeSequence();
 }
 
@@ -664,7 +669,7 @@ void Pancake_Level2::scoopSequence() {
         batter->runAction(
             Sequence::create({DelayTime::create(0.5f), MoveBy::create(0.75f, {0, -kBatterDrop})}));
     spoonBatter->runAction(Sequence::create({DelayTime::create(0.5f), FadeTo::create(1, 255)}));
-    spoon->setTag(1);
+    spoon->setTag(kSpoonFull);
     heldTool = kNoTool;
 }
 
@@ -672,7 +677,7 @@ void Pancake_Level2::pourSequence() {
     using namespace eng;
     TouchStatus(false);
     hideHint();
-    spoon->setTag(0);
+    spoon->setTag(kSpoonEmpty);
     panPancake->setTag(kPancakeInPan);
     spoon->runAction(Sequence::create(
         {Spawn::create({MoveTo::create(1, onTable(kPourTilt)), RotateTo::create(1, 10)}),
@@ -706,7 +711,7 @@ void Pancake_Level2::flipSequence() {
                               hintAt(onTable(kHintPanSpatula));
                               giveTouchesBack();
                           })}));
-    panSpatula->setTag(1);
+    panSpatula->setTag(kFlipped);
     heldTool = kNoTool;
 }
 
@@ -726,7 +731,7 @@ void Pancake_Level2::liftSequence() {
                                    // Let go meanwhile: the hint stays over the spatula.
                                    if (!carryLetGo) hintAt(onTable(kHintServingPlate));
                                })}));
-    panSpatula->setTag(2);
+    panSpatula->setTag(kLifted);
     heldTool = kCarryingSpatula;
     cookStep = 6;
 }
@@ -740,7 +745,7 @@ void Pancake_Level2::placeSequence() {
     ++pancakesDone;
     DelaySound(kSoundStopAll);
     DelayParticle(1, servingPlate, centreOf(servingPlate));
-    carryingSpatula->setTag(1);
+    carryingSpatula->setTag(kCarryPlaced);
     TouchStatus(false);
     carryingSpatula->runAction(MoveTo::create(0.5f, awayRight(carryingSpatula)));
     if (pancakesDone < kPancakes)
@@ -769,7 +774,7 @@ void Pancake_Level2::releaseSpoon() {
     hideHint();
     TouchStatus(false);
     // A full spoon stays where it was let go; an empty one goes home.
-    bool full = spoon->getTag() == 1;
+    bool full = spoon->getTag() == kSpoonFull;
     Vec2 to = full ? touchPoint : toolHome;
     Vec2 hint = full ? touchPoint + Vec2(0, kHintOverTool * smin) : onTable(kHintSpoon);
     spoon->runAction(

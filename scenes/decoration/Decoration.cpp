@@ -93,10 +93,13 @@ constexpr float kCameraBounce = 0.2f;
 constexpr float kSaveWait = 0.001f;
 
 // The next button's tag is the scene's stage.
-constexpr int kArrowStage = 1, kCameraStage = 2, kLeavingStage = 3;
+enum Stage : int { kArrowStage = 1, kCameraStage = 2, kLeavingStage = 3 };
+// The selection grid's tag: whether it has come down once; the juice's: whether the drink counted.
+enum GridTag : int { kGridNeverOpened = 0, kGridOpenedOnce = 1 };
+enum DrinkTag : int { kDrinkNotCounted = 0, kDrinkCounted = 1 };
 constexpr int kEating = 2;
 constexpr int kDrinkingTouch = 5;
-constexpr int kFruitHeld = 10, kFruitLetGo = 9;
+enum FruitTag : int { kFruitLetGo = 9, kFruitHeld = 10 };
 constexpr int kMinimumBites = 10;
 constexpr float kDrinkHintRaise = 75;  // times smin: the hand's tip rests on the glass
 constexpr float kJuiceStopsBelowCentre = 150, kJuiceCountsBelowCentre = 50;
@@ -193,7 +196,7 @@ void Decoration::addSprites() {
     table->setScale(sx, sy);
     selectionGrid = addSprite(this, "selection_grid.png", "selectionGrid",
                               design(Design::kGridParked), smin, 15);
-    selectionGrid->setTag(0);
+    selectionGrid->setTag(kGridNeverOpened);
     addCategoryButtons();
     addItemList();
     buildItemList(kSyrup);
@@ -332,7 +335,7 @@ void Decoration::addSideDishes() {
                           design(Design::kGlassStart), smin, 13);
     glassBack->setVisible(false);
     juiceFill = addSprite(glassBack, "screen3_juice_1.png", "juiceFill", centreOf(glassBack), 1, 1);
-    juiceFill->setTag(0);
+    juiceFill->setTag(kDrinkNotCounted);
     glassFront = addSprite(this, "screen3_juice_glass_frant.png", "glassFront",
                            design(Design::kGlassStart), smin, 13);
 }
@@ -463,8 +466,8 @@ void Decoration::btnAction(eng::Node* sender) {
     playButtonSound();
     int c = sender->getTag();
     if (c < 1 || c > kCount) return;
-    if (selectionGrid->getTag() == 0) {
-        selectionGrid->setTag(1);
+    if (selectionGrid->getTag() == kGridNeverOpened) {
+        selectionGrid->setTag(kGridOpenedOnce);
         TouchStatus(false);
         selectionGrid->runAction(eng::Sequence::create(
             {eng::MoveTo::create(kGridMove, design(Design::kGridOpen)), switchTouches(true)}));
@@ -942,10 +945,10 @@ void Decoration::drinkingStep() {
     if (!isDrinking) return;
     if (juiceFill->getPositionY() >= juiceFloor())
         juiceFill->setPositionY(juiceFill->getPositionY() - 1);
-    if (juiceFill->getPositionY() <= juiceCountsAt() && juiceFill->getTag() == 0) {
+    if (juiceFill->getPositionY() <= juiceCountsAt() && juiceFill->getTag() == kDrinkNotCounted) {
         ++drinkCount;
         platform().log("TotalCount=%d", drinkCount);
-        juiceFill->setTag(1);
+        juiceFill->setTag(kDrinkCounted);
     }
 }
 
