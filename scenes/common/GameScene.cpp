@@ -69,6 +69,13 @@ void GameScene::bounce(eng::Node* node, float to, float seconds) {
         {eng::ScaleTo::create(seconds, to * smin), eng::ScaleTo::create(seconds, smin)}));
 }
 
+eng::Sprite* GameScene::addFullScreen(eng::Node* parent, const std::string& file,
+                                      const std::string& name, int z) {
+    eng::Sprite* picture = addSprite(parent, file, name, {384 * sx, 512 * sy}, z);
+    picture->setScale(sx, sy);
+    return picture;
+}
+
 std::shared_ptr<eng::MenuItemImage> GameScene::makeButton(const std::string& picture,
                                                           const std::string& name,
                                                           std::function<void()> onTap) {
@@ -255,7 +262,7 @@ void GameScene::DelayParticle(int kind, eng::Node* node, eng::Vec2 position) {
     std::string plist =
         it->plist ? it->plist
                   : "fW_" + std::to_string(eng::Platform::instance().random32() % 5) + ".plist";
-    eng::Node* parent = it->onBackground ? backgroundSprite() : node;
+    eng::Node* parent = it->onBackground ? background : node;
     eng::Vec2 at = it->onBackground ? it->backgroundPoint : position;
     if (parent) {
         if (auto emitter = eng::ParticleSystemQuad::create(plist)) {

@@ -81,7 +81,6 @@ class GameScene : public eng::Layer, public ScreenScale {
     virtual SoundVariant soundVariant() const { return SoundVariant::Gameplay; }
     virtual const DelaySoundTable& delaySounds() const;
     virtual const std::vector<ParticleKind>& particleKinds() const;
-    virtual eng::Sprite* backgroundSprite() const { return nullptr; }
     virtual bool stopsEffectsOnHome() const { return true; }
     // The back key opens the exit alert only when this holds (default: the menu is enabled).
     virtual bool acceptsBackKey() const;
@@ -109,6 +108,9 @@ class GameScene : public eng::Layer, public ScreenScale {
                                                    const std::string& name,
                                                    std::function<void()> onTap);
     void bounce(eng::Node* node, float to, float seconds);
+    // A picture stretched over the whole screen: the design area's middle, scaled by sx and sy.
+    eng::Sprite* addFullScreen(eng::Node* parent, const std::string& file, const std::string& name,
+                               int z = 0);
     void setSoundPictures(const std::string& picture);
     void playButtonSound();
     void openExitAlert();
@@ -124,4 +126,5 @@ class GameScene : public eng::Layer, public ScreenScale {
     eng::MenuItemImage* moreGamesButton = nullptr;
     eng::MenuItemImage* nextButton = nullptr;
     MenuBarLayout bar{};
+    eng::Sprite* background = nullptr;  // the backdrop; ribbons fall from its top edge
 };

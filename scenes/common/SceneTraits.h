@@ -42,6 +42,15 @@ struct ParticleKind {
     bool enableNextButton = false;  // first show and enable the next button
 };
 
+// Kind 4 of every level: ribbons falling from top, a point of the background's top edge.
+inline ParticleKind ribbonFall(eng::Vec2 top) {
+    return {.kind = 4,
+            .plist = "ribbon_fall.plist",
+            .onBackground = true,
+            .backgroundPoint = top,
+            .globalZOne = true};
+}
+
 // DelaySound(n) plays the effect of the first row numbered n; a row without an effect stops all
 // effects.
 struct DelaySoundRow {
@@ -50,6 +59,15 @@ struct DelaySoundRow {
     bool loop = false;
 };
 using DelaySoundTable = std::vector<DelaySoundRow>;
+
+// What a scene says about itself, as data: its banner, its menu bar (the cooking and decoration
+// scenes'), its delayed sounds and its celebrations.
+struct SceneTables {
+    BannerRow banner;
+    MenuBarLayout menuBar{};
+    DelaySoundTable delaySounds{};
+    std::vector<ParticleKind> particleKinds{};
+};
 
 inline const std::vector<std::string> kPraiseVoices = {
     "awesome.mp3",  "fabuslous.mp3",  "fantastic.mp3",    "have_so_much_funn.mp3", "impressive.mp3",

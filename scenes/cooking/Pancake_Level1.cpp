@@ -80,31 +80,26 @@ bool isIdle(const eng::Node* node) {
 
 }  // namespace
 
-const MenuBarLayout Pancake_Level1::kMenuBar = {
-    .y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15};
-const BannerRow Pancake_Level1::kBanner = {
-    .hostCall = BannerHostCall::Show, .adManage = false, .interstitial = Interstitial::Admob};
-
-std::shared_ptr<eng::Scene> Pancake_Level1::createScene() {
-    return makeScene<Pancake_Level1>("Pancake_Level1");
-}
-
-std::shared_ptr<Pancake_Level1> Pancake_Level1::create() {
-    return makeLayer<Pancake_Level1>();
-}
-
-const std::vector<ParticleKind>& Pancake_Level1::particleKinds() const {
-    static const std::vector<ParticleKind> kinds = {
-        {.kind = 1, .plist = "success.plist", .praiseAfter = true},
-        {.kind = 2, .plist = "successSparkle_small.plist", .enableNextButton = true},
-        {.kind = 4,
-         .plist = "ribbon_fall.plist",
-         .onBackground = true,
-         .backgroundPoint = {384, 1024},
-         .globalZOne = true},
-    };
-    return kinds;
-}
+const SceneTables Pancake_Level1::kTables = {
+    .banner = {.hostCall = BannerHostCall::Show,
+               .adManage = false,
+               .interstitial = Interstitial::Admob},
+    .menuBar = {.y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15},
+    // Some of the level's sound tasks loop.
+    .delaySounds =
+        {
+            {1, "pouring_juice.mp3", true},
+            {2, "add_powder.mp3", true},
+            {3, "yogurt.mp3"},
+            {kStopAllSounds, nullptr},
+        },
+    .particleKinds =
+        {
+            {.kind = 1, .plist = "success.plist", .praiseAfter = true},
+            {.kind = 2, .plist = "successSparkle_small.plist", .enableNextButton = true},
+            ribbonFall({384, 1024}),
+        },
+};
 
 Vec2 Pancake_Level1::design(float x, float ySmin) const {
     return tablePoint({x, ySmin});
@@ -121,10 +116,10 @@ std::shared_ptr<eng::Action> Pancake_Level1::call(void (Pancake_Level1::*step)()
 bool Pancake_Level1::init() {
     if (!GameScene::init()) return false;
     addTouchListener();
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addBackdrop();
     addHintHands();
-    addMenuItem(kMenuBar);
+    addMenuItem(kTables.menuBar);
     addSprites();
     SoundChecking();
     // The first tool starts moving on the next frame.
@@ -135,8 +130,7 @@ bool Pancake_Level1::init() {
 }
 
 void Pancake_Level1::addBackdrop() {
-    background = addSprite(this, "bg.png", "background", {384 * sx, 512 * sy});
-    background->setScale(sx, sy);
+    background = addFullScreen(this, "bg.png", "background");
     table = addSprite(this, "table.png", "table", design(384, 301));
     // As wide as the screen, like the background; what stands on it scales by smin.
     table->setScale(std::max(sx, smin), smin);
@@ -328,17 +322,6 @@ void Pancake_Level1::ToolTapCommon() {
 }
 
 // ---- Numbered steps ----
-
-// Some of the level's sound tasks loop.
-const DelaySoundTable& Pancake_Level1::delaySounds() const {
-    static const DelaySoundTable table = {
-        {1, "pouring_juice.mp3", true},
-        {2, "add_powder.mp3", true},
-        {3, "yogurt.mp3"},
-        {kStopAllSounds, nullptr},
-    };
-    return table;
-}
 
 void Pancake_Level1::DelayTask(int task) {
     using namespace eng;

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 
 namespace eng {
 class NodeGrid;
@@ -13,10 +13,9 @@ class NodeGrid;
 // powder, a plate with two eggs), each is dragged onto the bowl where it pours or cracks, then a
 // mixer comes down and the player stirs until the batter is smooth. The next button then opens
 // the loading transition to the stove level.
-class Pancake_Level1 : public GameScene {
+class Pancake_Level1 : public SceneOf<Pancake_Level1> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<Pancake_Level1> create();
+    static constexpr const char* kName = "Pancake_Level1";
     bool init() override;
 
     void addSprites();
@@ -27,8 +26,7 @@ class Pancake_Level1 : public GameScene {
     void Next_Wait(int step) override;
     eng::Vec2 designPoint(eng::Vec2 p) const override { return tablePoint(p); }
 
-    static const MenuBarLayout kMenuBar;
-    static const BannerRow kBanner;
+    static const SceneTables kTables;
     // A tool's tag (and the background's, for the stirring).
     enum ToolTag : int {
         kDoneTag = 9,    // a tool that has been used
@@ -45,9 +43,6 @@ class Pancake_Level1 : public GameScene {
     int pickedEgg = 0;
 
   protected:
-    const DelaySoundTable& delaySounds() const override;
-    const std::vector<ParticleKind>& particleKinds() const override;
-    eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
@@ -96,7 +91,6 @@ class Pancake_Level1 : public GameScene {
     eng::Sprite* hintHand() const { return hintHands[1]; }
     std::shared_ptr<eng::Action> call(void (Pancake_Level1::*step)());
 
-    eng::Sprite* background = nullptr;
     eng::Sprite* table = nullptr;
     std::array<eng::Sprite*, 7> hintHands{};
     eng::Sprite* bowlBack = nullptr;

@@ -71,38 +71,41 @@ std::shared_ptr<eng::CallFunc> call(std::function<void()> fn) {
 
 }  // namespace
 
-const MenuBarLayout Pancake_Level2::kMenuBar = {
-    .y = 950, .nextY = 950, .nextYInSmin = -110, .rockStep = 0.3f, .menuZ = 14};
-const BannerRow Pancake_Level2::kBanner = {
-    .hostCall = BannerHostCall::Show, .adManage = false, .interstitial = Interstitial::ChartBoost};
-
-std::shared_ptr<eng::Scene> Pancake_Level2::createScene() {
-    return makeScene<Pancake_Level2>("Pancake_Level2");
-}
-
-std::shared_ptr<Pancake_Level2> Pancake_Level2::create() {
-    return makeLayer<Pancake_Level2>();
-}
-
-const std::vector<ParticleKind>& Pancake_Level2::particleKinds() const {
-    static const std::vector<ParticleKind> kinds = {
-        {.kind = 1, .plist = "success.plist", .globalZOne = true},
-        {.kind = 2, .globalZOne = true},
-        {.kind = 4,
-         .plist = "ribbon_fall.plist",
-         .onBackground = true,
-         .backgroundPoint = {384, 1024},
-         .globalZOne = true},
-    };
-    return kinds;
-}
+const SceneTables Pancake_Level2::kTables = {
+    .banner = {.hostCall = BannerHostCall::Show,
+               .adManage = false,
+               .interstitial = Interstitial::ChartBoost},
+    .menuBar = {.y = 950, .nextY = 950, .nextYInSmin = -110, .rockStep = 0.3f, .menuZ = 14},
+    // The stove's sound tasks loop some effects.
+    .delaySounds =
+        {
+            {1, "popup_open.mp3"},
+            {2, "pop_up_close.mp3"},
+            {3, "whoo_came.mp3"},
+            {4, "add_powder.mp3", true},
+            {5, "whoo_came.mp3"},
+            {6, "pour1.mp3", true},
+            {7, "add butter.mp3"},
+            {8, "pouring_juice.mp3", true},
+            {9, "stir the batter.mp3"},
+            {10, "pour.mp3"},
+            {11, "fry_donut.mp3", true},
+            {kSoundStopAll, nullptr},
+        },
+    .particleKinds =
+        {
+            {.kind = 1, .plist = "success.plist", .globalZOne = true},
+            {.kind = 2, .globalZOne = true},
+            ribbonFall({384, 1024}),
+        },
+};
 
 bool Pancake_Level2::init() {
     if (!GameScene::init()) return false;
     addTouchListener();
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addBackdrop();
-    addMenuItem(kMenuBar);
+    addMenuItem(kTables.menuBar);
     if (nextButton) nextButton->setTag(0);
     addSprites();
     SoundChecking();
@@ -114,8 +117,7 @@ bool Pancake_Level2::init() {
 }
 
 void Pancake_Level2::addBackdrop() {
-    background = addSprite(this, "bg.png", "background", {384 * sx, 512 * sy});
-    background->setScale(sx, sy);
+    background = addFullScreen(this, "bg.png", "background");
     // The table spans the screen's width as the background does (wider than the design area on
     // a landscape screen); what stands on it scales by smin.
     addSprite(this, "table.png", "table", onTable(kTable))->setScale(std::max(sx, smin), smin);
@@ -291,19 +293,6 @@ void Pancake_Level2::ToolEntry() {
         default:
             break;
     }
-}
-
-// The stove's sound tasks loop some effects.
-const DelaySoundTable& Pancake_Level2::delaySounds() const {
-    static const DelaySoundTable table = {
-        {1, "popup_open.mp3"},       {2, "pop_up_close.mp3"},
-        {3, "whoo_came.mp3"},        {4, "add_powder.mp3", true},
-        {5, "whoo_came.mp3"},        {6, "pour1.mp3", true},
-        {7, "add butter.mp3"},       {8, "pouring_juice.mp3", true},
-        {9, "stir the batter.mp3"},  {10, "pour.mp3"},
-        {11, "fry_donut.mp3", true}, {kSoundStopAll, nullptr},
-    };
-    return table;
 }
 
 void Pancake_Level2::DelayTask(int task) {

@@ -123,31 +123,18 @@ constexpr ChoiceHandler kChoiceHandlers[kCount + 1] = {
 
 }  // namespace
 
-const MenuBarLayout Decoration::kMenuBar = {
-    .y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15};
-const BannerRow Decoration::kBanner = {
-    .hostCall = BannerHostCall::Show, .adManage = false, .interstitial = Interstitial::Admob};
-
-std::shared_ptr<eng::Scene> Decoration::createScene() {
-    return makeScene<Decoration>("Decoration");
-}
-
-std::shared_ptr<Decoration> Decoration::create() {
-    return makeLayer<Decoration>();
-}
-
-const std::vector<ParticleKind>& Decoration::particleKinds() const {
-    static const std::vector<ParticleKind> kinds = {
-        {.kind = 1, .plist = "successSparkle_small.plist", .globalZOne = true},
-        {.kind = 2},
-        {.kind = 4,
-         .plist = "ribbon_fall.plist",
-         .onBackground = true,
-         .backgroundPoint = {368, 1024},
-         .globalZOne = true},
-    };
-    return kinds;
-}
+const SceneTables Decoration::kTables = {
+    .banner = {.hostCall = BannerHostCall::Show,
+               .adManage = false,
+               .interstitial = Interstitial::Admob},
+    .menuBar = {.y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15},
+    .particleKinds =
+        {
+            {.kind = 1, .plist = "successSparkle_small.plist", .globalZOne = true},
+            {.kind = 2},
+            ribbonFall({368, 1024}),
+        },
+};
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -157,7 +144,7 @@ bool Decoration::init() {
     addTouchListener();
     addBannerLayer();
     addSprites();
-    addMenuItem(kMenuBar);
+    addMenuItem(kTables.menuBar);
     setUpNextButton();
     addPlate();
     addSideDishes();
@@ -175,7 +162,7 @@ void Decoration::onExit() {
 }
 
 void Decoration::addBannerLayer() {
-    Decorationad1 = addBanner(kBanner);
+    Decorationad1 = addBanner(kTables.banner);
 }
 
 eng::Sprite* Decoration::addSprite(eng::Node* parent, const std::string& file,

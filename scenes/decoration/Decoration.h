@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 #include "scenes/decoration/CategoryColumn.h"
 #include "scenes/decoration/ItemCategories.h"
 
@@ -19,10 +19,9 @@ class ScrollView;
 // dishes to pick from a scrolling list (half of them locked behind a rewarded video), then a
 // small eating game on two frozen pictures of the table, and the camera that leads to the photo
 // screen. It also saves the picture of the decorated table the photo screen shows.
-class Decoration : public GameScene {
+class Decoration : public SceneOf<Decoration> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<Decoration> create();
+    static constexpr const char* kName = "Decoration";
     bool init() override;
     // A dish picture the photo screen did not take goes with the scene.
     void onExit() override;
@@ -55,12 +54,9 @@ class Decoration : public GameScene {
     int bites() const { return biteCount; }
     int drinks() const { return drinkCount; }
 
-    static const MenuBarLayout kMenuBar;
-    static const BannerRow kBanner;
+    static const SceneTables kTables;
 
   protected:
-    const std::vector<ParticleKind>& particleKinds() const override;
-    eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
@@ -135,7 +131,6 @@ class Decoration : public GameScene {
     eng::Vec2 landing(eng::Vec2 lands, eng::Vec2 plateDesign) const;
 
     // Elements.
-    eng::Sprite* background = nullptr;
     eng::Sprite* table = nullptr;
     eng::Sprite* selectionGrid = nullptr;
     eng::ScrollView* itemList = nullptr;

@@ -37,21 +37,16 @@ constexpr int kMenuZ = 15;
 
 }  // namespace
 
-const BannerRow LastScreen::kBanner = {
-    .hostCall = BannerHostCall::Hide, .adManage = true, .interstitial = Interstitial::None};
-
-std::shared_ptr<eng::Scene> LastScreen::createScene() {
-    return makeScene<LastScreen>("LastScreen");
-}
-
-std::shared_ptr<LastScreen> LastScreen::create() {
-    return makeLayer<LastScreen>();
-}
+const SceneTables LastScreen::kTables = {
+    .banner = {.hostCall = BannerHostCall::Hide,
+               .adManage = true,
+               .interstitial = Interstitial::None},
+};
 
 bool LastScreen::init() {
     if (!GameScene::init()) return false;  // also the scale factors
     indexScene = 1;
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addBackground();
     addTouchListener();
     addFrame();
@@ -65,12 +60,7 @@ bool LastScreen::init() {
 }
 
 void LastScreen::addBackground() {
-    auto bg = spriteOrBlank("splash_bg.png");
-    bg->setPosition(384 * sx, 512 * sy);
-    bg->setScale(sx, sy);
-    bg->setName("background");
-    background = bg.get();
-    addChild(bg, 0);
+    background = addFullScreen(this, "splash_bg.png", "background");
 }
 
 // The picture drawn when eating started, if this screen follows it; else the file, once any

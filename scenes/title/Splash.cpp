@@ -57,27 +57,17 @@ constexpr TrackStep kLoadingTrack[] = {
 
 }  // namespace
 
-const BannerRow Splash::kBanner = {
-    .hostCall = BannerHostCall::Hide, .adManage = true, .interstitial = Interstitial::None};
-
-std::shared_ptr<eng::Scene> Splash::createScene() {
-    return makeScene<Splash>("Splash");
-}
-
-std::shared_ptr<Splash> Splash::create() {
-    return makeLayer<Splash>();
-}
-
-const DelaySoundTable& Splash::delaySounds() const {
-    static const DelaySoundTable table = {
-        {1, "whoo_came.mp3"}, {3, "popup_story_open.mp3"}, {4, "next_appear.mp3"}};
-    return table;
-}
+const SceneTables Splash::kTables = {
+    .banner = {.hostCall = BannerHostCall::Hide,
+               .adManage = true,
+               .interstitial = Interstitial::None},
+    .delaySounds = {{1, "whoo_came.mp3"}, {3, "popup_story_open.mp3"}, {4, "next_appear.mp3"}},
+};
 
 bool Splash::init() {
     if (!GameScene::init()) return false;
     indexScene = 0;
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addSprites();
     addTouchListener();
     addMenuItem();
@@ -98,12 +88,7 @@ bool Splash::init() {
 }
 
 void Splash::addSprites() {
-    auto bg = spriteOrBlank("splash_bg.png");
-    bg->setPosition(384 * sx, 512 * sy);
-    bg->setScale(sx, sy);
-    bg->setName("background");
-    background = bg.get();
-    addChild(bg);
+    background = addFullScreen(this, "splash_bg.png", "background");
 
     auto t = spriteOrBlank("title.png");
     t->setPosition(-400 * sx, 749 * sy);
@@ -201,11 +186,7 @@ void Splash::Generatebird() {
     loadingLayer = layer.get();
     addChild(layer, 15);
 
-    auto bg = spriteOrBlank("loading_bg.png");
-    bg->setPosition(384 * sx, 512 * sy);
-    bg->setScale(sx, sy);
-    bg->setName("loadingBackground");
-    layer->addChild(bg);
+    addFullScreen(layer.get(), "loading_bg.png", "loadingBackground");
 
     auto rays = spriteOrBlank("loading_rays.png");
     rays->setPosition(384 * sx, 645 * sy);
