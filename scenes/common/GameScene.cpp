@@ -86,6 +86,16 @@ std::shared_ptr<eng::MenuItemImage> GameScene::makeButton(const std::string& pic
     return item;
 }
 
+std::shared_ptr<eng::Menu> GameScene::makeMenu(
+    const std::vector<std::shared_ptr<eng::MenuItem>>& items, const std::string& name) {
+    auto m = eng::Menu::createWithArray(items);
+    if (!m) return nullptr;
+    m->setPosition(0, 0);
+    m->setName(name);
+    menu = m.get();
+    return m;
+}
+
 void GameScene::addMenuItem(const MenuBarLayout& layout) {
     bar = layout;
     auto toggle = makeButton("BT_Menu.png", "menuToggle", [this] { onMenu(); });
@@ -96,11 +106,8 @@ void GameScene::addMenuItem(const MenuBarLayout& layout) {
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     for (auto* p : {&toggle, &sound, &home, &more, &next})
         if (*p) items.push_back(*p);
-    auto m = eng::Menu::createWithArray(items);
+    auto m = makeMenu(items, "menuBar");
     if (!m) return;
-    m->setPosition(0, 0);
-    m->setName("menuBar");
-    menu = m.get();
     menuToggle = toggle.get();
     soundButton = sound.get();
     homeButton = home.get();

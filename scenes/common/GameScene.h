@@ -107,6 +107,10 @@ class GameScene : public eng::Layer, public ScreenScale {
     std::shared_ptr<eng::MenuItemImage> makeButton(const std::string& picture,
                                                    const std::string& name,
                                                    std::function<void()> onTap);
+    // The scene's menu of these items, at the origin and named; it becomes `menu`. The caller
+    // adds it, or nothing when it could not be made.
+    std::shared_ptr<eng::Menu> makeMenu(const std::vector<std::shared_ptr<eng::MenuItem>>& items,
+                                        const std::string& name);
     void bounce(eng::Node* node, float to, float seconds);
     // A picture stretched over the whole screen: the design area's middle, scaled by sx and sy.
     eng::Sprite* addFullScreen(eng::Node* parent, const std::string& file, const std::string& name,

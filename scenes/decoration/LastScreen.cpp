@@ -144,11 +144,8 @@ void LastScreen::addPhotoMenu() {
         *b.slot = item.get();
         items.push_back(item);
     }
-    auto m = eng::Menu::createWithArray(items);
+    auto m = makeMenu(items, "photoMenu");
     if (!m) return;
-    m->setPosition(0, 0);
-    m->setName("photoMenu");
-    menu = m.get();
     addChild(m, kMenuZ);
 }
 

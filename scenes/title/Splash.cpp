@@ -168,11 +168,8 @@ void Splash::addMenuItem() {
         info->setOpacity(0);
         items.push_back(info);
     }
-    auto m = eng::Menu::createWithArray(items);
+    auto m = makeMenu(items, "titleMenu");
     if (!m) return;
-    m->setPosition(0, 0);
-    m->setName("titleMenu");
-    menu = m.get();
     soundButton = sound.get();
     moreGamesButton = more.get();
     rateButton = rate.get();
