@@ -84,9 +84,7 @@ bool RingAlert::init() {
     if (!eng::Layer::init()) return false;
     setName("webPoster");
     screen = WebScreen::current(state.nav);
-    sx = screen.sx;
-    sy = screen.sy;
-    smin = screen.smin;
+    ScreenScale::operator=(screen);
     eng::TextureCache::instance().removeUnusedTextures();
     kind_ = state.popUp.AlertIndex;
     if (kind_ == kTitlePoster)

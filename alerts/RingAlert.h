@@ -24,7 +24,7 @@ class Texture;
 // unchanged), opens the advertised game when touched and moves the turn on when closed; the
 // cached poster (202) shows the file of the poster closed last and only offers its close button.
 // Both hand the scene its touches back through the close signal (RingIndex).
-class RingAlert : public eng::Layer, public Popup {
+class RingAlert : public eng::Layer, public Popup, private ScreenScale {
   public:
     static constexpr int kTitlePoster = PopUps::kTitlePoster;
     static constexpr int kCachedPoster = PopUps::kCachedPoster;
@@ -86,7 +86,6 @@ class RingAlert : public eng::Layer, public Popup {
     int kind_ = 0;
     int turn_ = 0;
     WebScreen screen;
-    float sx = 1, sy = 1, smin = 1;
     eng::Sprite* poster = nullptr;
     eng::Button* closeButton = nullptr;
     eng::Sprite* backdrop = nullptr;

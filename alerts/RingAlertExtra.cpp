@@ -71,10 +71,7 @@ bool RingAlertExtra::init() {
     auto* director = eng::Director::getInstance();
     visibleSize = director->getVisibleSize();
     origin = director->getVisibleOrigin();
-    sx = visibleSize.width / 768.0f;
-    sy = visibleSize.height / 1024.0f;
-    smean = (sx + sy) / 2;
-    smin = sx > sy ? sy : sx;
+    ScreenScale::operator=(ScreenScale::forVisible(visibleSize));
 
     // Every kind of this alert (all below the web pop-ups' kinds) dims the scene.
     if (state.popUp.AlertIndexEx < kMoreGamesWorking) addBackdrop();

@@ -9,12 +9,13 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameState.h"
+#include "game/ScreenScale.h"
 
 // The multipurpose pop-up: social links (kind 4), the exit question (51), the video offer (52)
 // and the invisible loading transition between levels (199). The kind is read from AlertIndexEx
 // once, while the layer is built; closing leaves the close signal (RingIndex) for the scene
 // beneath.
-class RingAlertExtra : public eng::Layer, public Popup {
+class RingAlertExtra : public eng::Layer, public Popup, private ScreenScale {
   public:
     // Handed the state of the game it opens in (by default the live one).
     explicit RingAlertExtra(GameState& state) : state(state) {}
@@ -53,7 +54,6 @@ class RingAlertExtra : public eng::Layer, public Popup {
     void playButtonSound();
 
     int kind_ = 0;
-    float sx = 1, sy = 1, smean = 1, smin = 1;
     eng::Size visibleSize;
     eng::Vec2 origin;
     eng::Sprite* backdrop = nullptr;

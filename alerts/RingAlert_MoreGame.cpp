@@ -102,9 +102,7 @@ bool RingAlert_MoreGame::init() {
     if (!eng::Layer::init()) return false;
     setName("moreGamesList");
     screen = WebScreen::current(state.nav);
-    sx = screen.sx;
-    sy = screen.sy;
-    smin = screen.smin;
+    ScreenScale::operator=(screen);
     eng::TextureCache::instance().removeUnusedTextures();
 
     if (state.feed.isLoadedAllImageFromServer == FeedCache::kAllIconsIn) {

@@ -27,7 +27,7 @@ class ScrollView;
 // feed has arrived; otherwise it fetches the more-games document and then the icons one after the
 // other, and shows itself when the first icon is in. The title screen also keeps one far off
 // screen at scale 0 as a preloader, so that later lists open from memory at once.
-class RingAlert_MoreGame : public eng::Layer, public Popup {
+class RingAlert_MoreGame : public eng::Layer, public Popup, private ScreenScale {
   public:
     // Handed the state of the game it opens in (by default the live one).
     explicit RingAlert_MoreGame(GameState& state) : state(state) {}
@@ -84,7 +84,6 @@ class RingAlert_MoreGame : public eng::Layer, public Popup {
     void removeOnFirstFrame();
 
     WebScreen screen;
-    float sx = 1, sy = 1, smin = 1;
     eng::Sprite* backdrop = nullptr;
     eng::Sprite* panel = nullptr;
     eng::ScrollView* scrollView = nullptr;

@@ -140,8 +140,8 @@ void GameSession::showHostOverlay() {
     HostOverlay* raw = overlay.get();
     eng::Director::getInstance()->setOverlay(overlay);
     // Not a scene's node: a global per-frame callback keeps it in step with the host.
-    eng::Scheduler::instance().schedule(
-        nullptr, "host.overlay", [raw](float dt) { raw->sync(dt); }, 0, 0, 0, false, true);
+    eng::Scheduler::instance().schedule(nullptr, "host.overlay", [raw](float dt) { raw->sync(dt); },
+                                        {.perFrame = true});
 }
 
 GameSession::~GameSession() {

@@ -134,120 +134,166 @@ bool ScenarioRunner::point(const std::vector<std::string>& words, size_t& i, flo
     return true;
 }
 
-bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
-    const std::string& cmd = w[0];
-    auto& store = eng::Store::instance();
-    if (cmd == "store") {
-        if (w.size() != 4) return fail("store KEY bool|int|string VALUE");
-        if (w[2] == "bool")
-            store.setBool(w[1], w[3] == "true" || w[3] == "1");
-        else if (int value = 0; w[2] == "int" && StrictNumber::parseInt(w[3], value))
-            store.setInt(w[1], value);
-        else if (w[2] == "string")
-            store.setString(w[1], w[3]);
-        else
-            return fail("store: unknown type or bad value");
-        return true;
-    }
-    if (cmd == "start") return ensureStarted();
-    if (!ensureStarted()) return false;
+// The commands by name. The stored settings may be written before the game starts; every other
+// command starts it first.
+const std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::commands() {
+    static const std::map<std::string, Command> table = {
+        {"store", {&ScenarioRunner::store, true}},
+        {"start", {&ScenarioRunner::start, true}},
+        {"wait", {&ScenarioRunner::wait}},
+        {"tap", {&ScenarioRunner::pointer}},
+        {"down", {&ScenarioRunner::pointer}},
+        {"move", {&ScenarioRunner::pointer}},
+        {"drag", {&ScenarioRunner::pointer}},
+        {"up", {&ScenarioRunner::up}},
+        {"finger", {&ScenarioRunner::finger}},
+        {"key", {&ScenarioRunner::key}},
+        {"host", {&ScenarioRunner::host}},
+        {"background", {&ScenarioRunner::background}},
+        {"foreground", {&ScenarioRunner::foreground}},
+        {"goto", {&ScenarioRunner::gotoScreen}},
+        {"network", {&ScenarioRunner::network}},
+        {"shot", {&ScenarioRunner::shot}},
+        {"dump", {&ScenarioRunner::dump}},
+        {"expect", {&ScenarioRunner::expect}},
+        {"call", {&ScenarioRunner::callHost}},
+        {"repeat", {&ScenarioRunner::repeat}},
+    };
+    return table;
+}
 
-    if (cmd == "wait") {
-        double seconds = 0;
-        if (w.size() != 2 || !parseSeconds(w[1], seconds))
-            return fail("wait SECONDS (0 to 3600, like 2 or 0.5)");
-        session_.advance(seconds);
+bool ScenarioRunner::runLine(const std::vector<std::string>& w) {
+    auto it = commands().find(w[0]);
+    if (it != commands().end() && it->second.beforeStart) return (this->*it->second.run)(w);
+    if (!ensureStarted()) return false;
+    if (it == commands().end()) return fail("unknown command " + w[0]);
+    return (this->*it->second.run)(w);
+}
+
+bool ScenarioRunner::store(const std::vector<std::string>& w) {
+    auto& store = eng::Store::instance();
+    if (w.size() != 4) return fail("store KEY bool|int|string VALUE");
+    if (w[2] == "bool")
+        store.setBool(w[1], w[3] == "true" || w[3] == "1");
+    else if (int value = 0; w[2] == "int" && StrictNumber::parseInt(w[3], value))
+        store.setInt(w[1], value);
+    else if (w[2] == "string")
+        store.setString(w[1], w[3]);
+    else
+        return fail("store: unknown type or bad value");
+    return true;
+}
+
+bool ScenarioRunner::start(const std::vector<std::string>&) {
+    return ensureStarted();
+}
+
+bool ScenarioRunner::wait(const std::vector<std::string>& w) {
+    double seconds = 0;
+    if (w.size() != 2 || !parseSeconds(w[1], seconds))
+        return fail("wait SECONDS (0 to 3600, like 2 or 0.5)");
+    session_.advance(seconds);
+    return true;
+}
+
+// tap, down, move and drag.
+bool ScenarioRunner::pointer(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    size_t i = 1;
+    float x, y;
+    if (cmd == "tap" && w.size() == 2 && !StrictNumber::looksNumeric(w[1])) {
+        std::string problem = session_.tapProblem(w[1]);
+        if (!problem.empty()) return fail(problem);
+    }
+    if (!point(w, i, x, y)) return false;
+    if (cmd == "tap") {
+        if (i != w.size()) return fail("tap NAME | tap X Y");
+        session_.tap(eng::Vec2(x, y), finger_);
         return true;
     }
-    if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "drag") {
-        size_t i = 1;
-        float x, y;
-        if (cmd == "tap" && w.size() == 2 && !StrictNumber::looksNumeric(w[1])) {
-            std::string problem = session_.tapProblem(w[1]);
-            if (!problem.empty()) return fail(problem);
-        }
-        if (!point(w, i, x, y)) return false;
-        if (cmd == "tap") {
-            if (i != w.size()) return fail("tap NAME | tap X Y");
-            session_.tap(eng::Vec2(x, y), finger_);
-            return true;
-        }
-        if (cmd == "down") {
-            session_.down({x, y}, finger_);
-            return true;
-        }
-        if (cmd == "move") {
-            double seconds = 0.5;
-            if (!optionalSeconds(w, i, seconds)) return false;
-            session_.move({x, y}, seconds, finger_);
-            return true;
-        }
-        float x2, y2;
-        if (!point(w, i, x2, y2)) return false;
+    if (cmd == "down") {
+        session_.down({x, y}, finger_);
+        return true;
+    }
+    if (cmd == "move") {
         double seconds = 0.5;
         if (!optionalSeconds(w, i, seconds)) return false;
-        session_.drag({x, y}, {x2, y2}, seconds, finger_);
+        session_.move({x, y}, seconds, finger_);
         return true;
     }
-    if (cmd == "up") {
-        session_.up(finger_);
-        return true;
-    }
-    if (cmd == "finger") {
-        int finger = 0;
-        if (w.size() != 2 || !StrictNumber::parseInt(w[1], finger) || finger < 0 || finger > 9)
-            return fail("finger N (0 to 9)");
-        finger_ = finger;
-        return true;
-    }
-    if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "back") return fail("key back");
-        session_.key();
-        return true;
-    }
-    if (cmd == "host") {
-        if (w.size() != 2 || !session_.hostCalls(w[1])) return fail("host: unknown entry point");
-        // The end lands on the main thread at the next frame; the loop stops after that frame.
-        if (w[1] == "endGame") session_.frame();
-        return true;
-    }
-    if (cmd == "background") {
-        session_.background();
-        return true;
-    }
-    if (cmd == "foreground") {
-        session_.foreground();
-        return true;
-    }
-    if (cmd == "goto") {
-        if (w.size() != 2 || !session_.gotoScreen(w[1])) return fail("goto: unknown operation");
-        session_.frame();
-        return true;
-    }
-    if (cmd == "network") {
-        return session_.waitNetwork() || fail("network: requests still open after 10 s");
-    }
-    if (cmd == "shot") {
-        if (w.size() != 2) return fail("shot FILE.png");
-        return session_.shot(w[1]) || fail("shot: no picture (is drawing on?)");
-    }
-    if (cmd == "dump") {
-        if (w.size() != 2) return fail("dump FILE.json");
-        return session_.dump(w[1]) || fail("dump: cannot write " + w[1]);
-    }
-    if (cmd == "expect") return expect(w);
-    if (cmd == "call") return callHost(w);
-    if (cmd == "repeat") {
-        int count = 0;
-        if (w.size() < 3 || !StrictNumber::parseInt(w[1], count) || count < 0 ||
-            count > kMaxRepeats || w[2] == "repeat")
-            return fail("repeat COUNT (0.." + std::to_string(kMaxRepeats) + ") COMMAND...");
-        std::vector<std::string> command(w.begin() + 2, w.end());
-        for (int n = count; n > 0; --n)
-            if (!runLine(command)) return false;
-        return true;
-    }
-    return fail("unknown command " + cmd);
+    float x2, y2;
+    if (!point(w, i, x2, y2)) return false;
+    double seconds = 0.5;
+    if (!optionalSeconds(w, i, seconds)) return false;
+    session_.drag({x, y}, {x2, y2}, seconds, finger_);
+    return true;
+}
+
+bool ScenarioRunner::up(const std::vector<std::string>&) {
+    session_.up(finger_);
+    return true;
+}
+
+bool ScenarioRunner::finger(const std::vector<std::string>& w) {
+    int finger = 0;
+    if (w.size() != 2 || !StrictNumber::parseInt(w[1], finger) || finger < 0 || finger > 9)
+        return fail("finger N (0 to 9)");
+    finger_ = finger;
+    return true;
+}
+
+bool ScenarioRunner::key(const std::vector<std::string>& w) {
+    if (w.size() != 2 || w[1] != "back") return fail("key back");
+    session_.key();
+    return true;
+}
+
+bool ScenarioRunner::host(const std::vector<std::string>& w) {
+    if (w.size() != 2 || !session_.hostCalls(w[1])) return fail("host: unknown entry point");
+    // The end lands on the main thread at the next frame; the loop stops after that frame.
+    if (w[1] == "endGame") session_.frame();
+    return true;
+}
+
+bool ScenarioRunner::background(const std::vector<std::string>&) {
+    session_.background();
+    return true;
+}
+
+bool ScenarioRunner::foreground(const std::vector<std::string>&) {
+    session_.foreground();
+    return true;
+}
+
+bool ScenarioRunner::gotoScreen(const std::vector<std::string>& w) {
+    if (w.size() != 2 || !session_.gotoScreen(w[1])) return fail("goto: unknown operation");
+    session_.frame();
+    return true;
+}
+
+bool ScenarioRunner::network(const std::vector<std::string>&) {
+    return session_.waitNetwork() || fail("network: requests still open after 10 s");
+}
+
+bool ScenarioRunner::shot(const std::vector<std::string>& w) {
+    if (w.size() != 2) return fail("shot FILE.png");
+    return session_.shot(w[1]) || fail("shot: no picture (is drawing on?)");
+}
+
+bool ScenarioRunner::dump(const std::vector<std::string>& w) {
+    if (w.size() != 2) return fail("dump FILE.json");
+    return session_.dump(w[1]) || fail("dump: cannot write " + w[1]);
+}
+
+bool ScenarioRunner::repeat(const std::vector<std::string>& w) {
+    int count = 0;
+    if (w.size() < 3 || !StrictNumber::parseInt(w[1], count) || count < 0 || count > kMaxRepeats ||
+        w[2] == "repeat")
+        return fail("repeat COUNT (0.." + std::to_string(kMaxRepeats) + ") COMMAND...");
+    std::vector<std::string> command(w.begin() + 2, w.end());
+    for (int n = count; n > 0; --n)
+        if (!runLine(command)) return false;
+    return true;
 }
 
 // The game's calls into the host, by operation name, with text arguments.

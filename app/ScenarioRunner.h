@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,30 @@ class ScenarioRunner {
     static std::string stripComment(const std::string& line);
 
   private:
+    using Words = std::vector<std::string>;
+    struct Command {
+        bool (ScenarioRunner::*run)(const Words&);
+        bool beforeStart = false;  // runs without starting the game
+    };
+    static const std::map<std::string, Command>& commands();
+
     bool runLine(const std::vector<std::string>& words);
+    // The commands; each takes the whole line, its name first.
+    bool store(const Words& words);
+    bool start(const Words& words);
+    bool wait(const Words& words);
+    bool pointer(const Words& words);
+    bool up(const Words& words);
+    bool finger(const Words& words);
+    bool key(const Words& words);
+    bool host(const Words& words);
+    bool background(const Words& words);
+    bool foreground(const Words& words);
+    bool gotoScreen(const Words& words);
+    bool network(const Words& words);
+    bool shot(const Words& words);
+    bool dump(const Words& words);
+    bool repeat(const Words& words);
     bool point(const std::vector<std::string>& words, size_t& i, float& x, float& y);
     // An optional last word giving seconds (kept as it is when there is none).
     bool optionalSeconds(const std::vector<std::string>& words, size_t i, double& seconds);

@@ -212,8 +212,8 @@ int Node::getNumberOfRunningActionsByTag(int tag) const {
 }
 
 void Node::scheduleUpdate() {
-    engine().scheduler().schedule(
-        this, kUpdateKey, [this](float dt) { update(dt); }, 0, 0, 0, false, true);
+    engine().scheduler().schedule(this, kUpdateKey, [this](float dt) { update(dt); },
+                                   {.perFrame = true});
 }
 
 void Node::unscheduleUpdate() {
@@ -221,22 +221,24 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
-    engine().scheduler().schedule(this, key, std::move(callback), 0, 0, 0, false, false);
+    engine().scheduler().schedule(this, key, std::move(callback));
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    engine().scheduler().schedule(this, key, std::move(callback), interval, 0, 0, false, false);
+    engine().scheduler().schedule(this, key, std::move(callback), {.interval = interval});
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
                     float delay, const std::string& key) {
-    engine().scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, true,
-                                  false);
+    engine().scheduler().schedule(
+        this, key, std::move(callback),
+        {.interval = interval, .repeat = repeat, .delay = delay, .limited = true});
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     // A limited entry fires repeat + 1 times: repeat 0 is once.
-    engine().scheduler().schedule(this, key, std::move(callback), 0, 0, delay, true, false);
+    engine().scheduler().schedule(this, key, std::move(callback),
+                                   {.delay = delay, .limited = true});
 }
 
 void Node::unschedule(const std::string& key) {

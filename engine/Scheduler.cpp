@@ -27,18 +27,17 @@ const Scheduler::Entry* Scheduler::find(const Node* target, const std::string& k
 }
 
 void Scheduler::schedule(const Node* target, const std::string& key, Callback callback,
-                         float interval, unsigned repeat, float delay, bool limited,
-                         bool perFrame) {
+                         const ScheduleTiming& timing) {
     if (Entry* old = find(target, key)) old->removed = true;
     auto e = std::make_unique<Entry>();
     e->target = target;
     e->key = key;
     e->callback = std::move(callback);
-    e->interval = std::max(0.0f, interval);
-    e->untilNext = delay > 0 ? delay : e->interval;
-    e->firesLeft = repeat + 1;
-    e->limited = limited;
-    e->perFrame = perFrame;
+    e->interval = std::max(0.0f, timing.interval);
+    e->untilNext = timing.delay > 0 ? timing.delay : e->interval;
+    e->firesLeft = timing.repeat + 1;
+    e->limited = timing.limited;
+    e->perFrame = timing.perFrame;
     e->fresh = updating_;
     entries_.push_back(std::move(e));
 }

@@ -9,6 +9,15 @@ namespace eng {
 
 class Node;
 
+// When a scheduled callback fires.
+struct ScheduleTiming {
+    float interval = 0;  // 0: every frame
+    unsigned repeat = 0;
+    float delay = 0;
+    bool limited = false;   // fire repeat+1 times (repeat 0 with a delay = once)
+    bool perFrame = false;  // the node's update(): it runs before other callbacks
+};
+
 // Per-frame updates and timers. Per-frame callbacks run first, then interval timers. An interval
 // timer catches up: it fires once for every whole interval that has passed, so a 0.01 s timer
 // fires 1000 times in 10 s of clock whatever the frame rate. Callbacks of a node that is not
@@ -18,13 +27,11 @@ class Scheduler {
     using Callback = std::function<void(float)>;
     static Scheduler& instance();
 
-    // interval 0: every frame. limited: fire repeat+1 times (repeat 0 with a delay = once).
-    // perFrame marks the node's update(); it runs before other callbacks.
-    void schedule(const Node* target, const std::string& key, Callback callback, float interval,
-                  unsigned repeat, float delay, bool limited, bool perFrame);
+    void schedule(const Node* target, const std::string& key, Callback callback,
+                  const ScheduleTiming& timing = {});
     // Convenience for engine services that belong to no node.
     void scheduleOnce(const std::string& key, Callback callback, float delay) {
-        schedule(nullptr, key, std::move(callback), 0, 0, delay, true, false);
+        schedule(nullptr, key, std::move(callback), {.delay = delay, .limited = true});
     }
     void unschedule(const Node* target, const std::string& key);
     void unscheduleAllForTarget(const Node* target);

@@ -8,9 +8,8 @@ WebScreen WebScreen::current(const Navigation& nav) {
     WebScreen s;
     s.visible = eng::Director::getInstance()->getVisibleSize();
     s.landscape = nav.deviceOrientation == Navigation::kLandscape;
-    s.sx = s.visible.width / (s.landscape ? 1024.0f : 768.0f);
-    s.sy = s.visible.height / (s.landscape ? 768.0f : 1024.0f);
-    s.smin = s.sx > s.sy ? s.sy : s.sx;
+    s.ScreenScale::operator=(
+        ScreenScale::forVisible(s.visible, s.landscape ? kLandscapeDesign : kPortraitDesign));
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "game/ScreenScale.h"
 
 struct Navigation;
 
@@ -11,9 +12,8 @@ class Node;
 // The screen as the web pop-ups lay themselves out on it. Portrait screens use the 768 x 1024
 // design area; landscape screens use 1024 x 768, so that the landscape tables' (512·sx, 384·sy)
 // really is the middle of the screen (the in-house banner layer scales the same way).
-struct WebScreen {
+struct WebScreen : ScreenScale {
     bool landscape = false;
-    float sx = 1, sy = 1, smin = 1;
     eng::Size visible;
 
     // Read from the director's visible size and the orientation found at start-up.

@@ -22,14 +22,14 @@
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneKit.h"
+
+using namespace SceneKit;
 
 namespace {
 constexpr float kMenuFoldSeconds = 0.2f;
 constexpr float kFoldedX = 68, kHomeX = 178, kSoundX = 288, kMoreGamesX = 700, kNextX = 700;
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
 }  // namespace
 
 bool GameScene::init() {
@@ -37,10 +37,7 @@ bool GameScene::init() {
     auto* director = eng::Director::getInstance();
     visibleSize = director->getVisibleSize();
     origin = director->getVisibleOrigin();
-    sx = visibleSize.width / 768.0f;
-    sy = visibleSize.height / 1024.0f;
-    smin = sx > sy ? sy : sx;
-    smean = (sx + sy) / 2;
+    ScreenScale::operator=(ScreenScale::forVisible(visibleSize));
     return true;
 }
 
@@ -72,6 +69,13 @@ void GameScene::bounce(eng::Node* node, float to, float seconds) {
         {eng::ScaleTo::create(seconds, to * smin), eng::ScaleTo::create(seconds, smin)}));
 }
 
+eng::Sprite* GameScene::addFullScreen(eng::Node* parent, const std::string& file,
+                                      const std::string& name, int z) {
+    eng::Sprite* picture = addSprite(parent, file, name, {384 * sx, 512 * sy}, z);
+    picture->setScale(sx, sy);
+    return picture;
+}
+
 std::shared_ptr<eng::MenuItemImage> GameScene::makeButton(const std::string& picture,
                                                           const std::string& name,
                                                           std::function<void()> onTap) {
@@ -80,6 +84,16 @@ std::shared_ptr<eng::MenuItemImage> GameScene::makeButton(const std::string& pic
     item->setScale(smin);
     item->setName(name);
     return item;
+}
+
+std::shared_ptr<eng::Menu> GameScene::makeMenu(
+    const std::vector<std::shared_ptr<eng::MenuItem>>& items, const std::string& name) {
+    auto m = eng::Menu::createWithArray(items);
+    if (!m) return nullptr;
+    m->setPosition(0, 0);
+    m->setName(name);
+    menu = m.get();
+    return m;
 }
 
 void GameScene::addMenuItem(const MenuBarLayout& layout) {
@@ -92,11 +106,8 @@ void GameScene::addMenuItem(const MenuBarLayout& layout) {
     std::vector<std::shared_ptr<eng::MenuItem>> items;
     for (auto* p : {&toggle, &sound, &home, &more, &next})
         if (*p) items.push_back(*p);
-    auto m = eng::Menu::createWithArray(items);
+    auto m = makeMenu(items, "menuBar");
     if (!m) return;
-    m->setPosition(0, 0);
-    m->setName("menuBar");
-    menu = m.get();
     menuToggle = toggle.get();
     soundButton = sound.get();
     homeButton = home.get();
@@ -258,7 +269,7 @@ void GameScene::DelayParticle(int kind, eng::Node* node, eng::Vec2 position) {
     std::string plist =
         it->plist ? it->plist
                   : "fW_" + std::to_string(eng::Platform::instance().random32() % 5) + ".plist";
-    eng::Node* parent = it->onBackground ? backgroundSprite() : node;
+    eng::Node* parent = it->onBackground ? background : node;
     eng::Vec2 at = it->onBackground ? it->backgroundPoint : position;
     if (parent) {
         if (auto emitter = eng::ParticleSystemQuad::create(plist)) {
@@ -293,13 +304,14 @@ void GameScene::ArrowMove(eng::Sprite* sprite, eng::Vec2 p, int degrees, int mot
 }
 
 void GameScene::DelaySound(int n) {
-    const auto& table = delaySounds();
-    auto it = table.find(n);
-    if (it == table.end()) return;
-    if (it->second.empty())
-        audio().stopAllEffects();
-    else
-        audio().playEffect(it->second);
+    for (const DelaySoundRow& row : delaySounds()) {
+        if (row.n != n) continue;
+        if (row.effect)
+            audio().playEffect(row.effect, row.loop);
+        else
+            audio().stopAllEffects();
+        return;
+    }
 }
 
 std::shared_ptr<MyAds> GameScene::addBanner(const BannerRow& row) {

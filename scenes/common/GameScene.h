@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameState.h"
+#include "game/ScreenScale.h"
 #include "scenes/common/SceneTraits.h"
 
 class MyAds;
@@ -20,13 +21,20 @@ class MenuItem;
 class MenuItemImage;
 }  // namespace eng
 
-// The behaviour every screen of the game shares: scale factors, the common menu bar, the sound
-// switch, home / more-games / rate buttons, the back key, touch gating while a pop-up is open,
-// the praise voice, celebration particles, the hint arrow and delayed sounds. Each scene class
-// derives from it and keeps these names.
-class GameScene : public eng::Layer {
+// The behaviour every screen of the game shares: the screen's scale factors (sx, sy, smin, smean),
+// the common menu bar, the sound switch, home / more-games / rate buttons, the back key, touch
+// gating while a pop-up is open, the praise voice, celebration particles, the hint arrow and
+// delayed sounds. Each scene class derives from it and keeps these names.
+class GameScene : public eng::Layer, public ScreenScale {
   public:
     bool init() override;
+
+    // A new layer of type T, initialised, or none when its init fails.
+    template <class T>
+    static std::shared_ptr<T> makeLayer() {
+        auto layer = std::make_shared<T>();
+        return layer->init() ? layer : nullptr;
+    }
 
     // Builds a scene holding one new layer of type T, named after the layer class.
     template <class T>
@@ -51,7 +59,7 @@ class GameScene : public eng::Layer {
     void onFeedBackSound();
     void DelayParticle(int kind, eng::Node* node, eng::Vec2 position);
     void ArrowMove(eng::Sprite* sprite, eng::Vec2 position, int degrees, int motion);
-    void DelaySound(int n);
+    virtual void DelaySound(int n);
     virtual void Next_Wait(int step) { (void)step; }
     // A pop-up is open over this screen (shown, on its way, or holding the screen's touches).
     bool popUpOpen() const;
@@ -67,7 +75,6 @@ class GameScene : public eng::Layer {
     // the table's edge when the table point is.
     eng::Vec2 offTablePoint(eng::Vec2 design) const { return {design.x * sx, design.y * smin}; }
 
-    float sx = 1, sy = 1, smin = 1, smean = 1;
     eng::Size visibleSize;
     eng::Vec2 origin;
     bool menuOpen = false;
@@ -77,7 +84,6 @@ class GameScene : public eng::Layer {
     virtual SoundVariant soundVariant() const { return SoundVariant::Gameplay; }
     virtual const DelaySoundTable& delaySounds() const;
     virtual const std::vector<ParticleKind>& particleKinds() const;
-    virtual eng::Sprite* backgroundSprite() const { return nullptr; }
     virtual bool stopsEffectsOnHome() const { return true; }
     // The back key opens the exit alert only when this holds (default: the menu is enabled).
     virtual bool acceptsBackKey() const;
@@ -104,7 +110,14 @@ class GameScene : public eng::Layer {
     std::shared_ptr<eng::MenuItemImage> makeButton(const std::string& picture,
                                                    const std::string& name,
                                                    std::function<void()> onTap);
+    // The scene's menu of these items, at the origin and named; it becomes `menu`. The caller
+    // adds it, or nothing when it could not be made.
+    std::shared_ptr<eng::Menu> makeMenu(const std::vector<std::shared_ptr<eng::MenuItem>>& items,
+                                        const std::string& name);
     void bounce(eng::Node* node, float to, float seconds);
+    // A picture stretched over the whole screen: the design area's middle, scaled by sx and sy.
+    eng::Sprite* addFullScreen(eng::Node* parent, const std::string& file, const std::string& name,
+                               int z = 0);
     void setSoundPictures(const std::string& picture);
     void playButtonSound();
     void openExitAlert();
@@ -122,4 +135,5 @@ class GameScene : public eng::Layer {
     eng::MenuItemImage* moreGamesButton = nullptr;
     eng::MenuItemImage* nextButton = nullptr;
     MenuBarLayout bar{};
+    eng::Sprite* background = nullptr;  // the backdrop; ribbons fall from its top edge
 };

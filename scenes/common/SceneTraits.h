@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,16 +34,40 @@ struct MenuBarLayout {
 // A celebration particle kind of one scene.
 struct ParticleKind {
     int kind;
-    const char* plist;          // nullptr: a random firework "fW_%d.plist"
-    bool onBackground;          // ribbons fall from the background's top edge
-    eng::Vec2 backgroundPoint;  // in the background's own coordinates
-    bool globalZOne;
-    bool praiseAfter;       // then the praise voice
-    bool enableNextButton;  // first show and enable the next button
+    const char* plist = nullptr;  // nullptr: a random firework "fW_%d.plist"
+    bool onBackground = false;    // ribbons fall from the background's top edge
+    eng::Vec2 backgroundPoint{};  // in the background's own coordinates
+    bool globalZOne = false;
+    bool praiseAfter = false;       // then the praise voice
+    bool enableNextButton = false;  // first show and enable the next button
 };
 
-// DelaySound: n -> effect file; an empty name stops all effects.
-using DelaySoundTable = std::map<int, std::string>;
+// Kind 4 of every level: ribbons falling from top, a point of the background's top edge.
+inline ParticleKind ribbonFall(eng::Vec2 top) {
+    return {.kind = 4,
+            .plist = "ribbon_fall.plist",
+            .onBackground = true,
+            .backgroundPoint = top,
+            .globalZOne = true};
+}
+
+// DelaySound(n) plays the effect of the first row numbered n; a row without an effect stops all
+// effects.
+struct DelaySoundRow {
+    int n;
+    const char* effect;
+    bool loop = false;
+};
+using DelaySoundTable = std::vector<DelaySoundRow>;
+
+// What a scene says about itself, as data: its banner, its menu bar (the cooking and decoration
+// scenes'), its delayed sounds and its celebrations.
+struct SceneTables {
+    BannerRow banner;
+    MenuBarLayout menuBar{};
+    DelaySoundTable delaySounds{};
+    std::vector<ParticleKind> particleKinds{};
+};
 
 inline const std::vector<std::string> kPraiseVoices = {
     "awesome.mp3",  "fabuslous.mp3",  "fantastic.mp3",    "have_so_much_funn.mp3", "impressive.mp3",

@@ -16,6 +16,9 @@
 #include "game/AdmobHelper.h"
 #include "game/GameState.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneKit.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -62,18 +65,6 @@ constexpr float kBackSeconds = 0.5f, kPauseBeforeLeaving = 0.5f, kLeaveSeconds =
 constexpr float kParticlesAfter = 0.6f, kParticlesFor = 5;
 constexpr float kLayerAfter = 0.5f, kLayerFadeSeconds = 5, kMilkParticleExtra = 0.2f;
 
-struct SoundTask {
-    int task;
-    const char* effect;  // nullptr: stop all effects
-    bool loop;
-};
-constexpr SoundTask kSoundTasks[] = {
-    {1, "pouring_juice.mp3", true},
-    {2, "add_powder.mp3", true},
-    {3, "yogurt.mp3", false},
-    {Pancake_Level1::kStopAllSounds, nullptr, false},
-};
-
 // The batter's pictures, one per stir advance.
 constexpr const char* kBatterPictures[] = {
     "screen1_bowl_mixed_ani_1.png", "screen1_bowl_mixed_ani_2.png", "screen1_bowl_mixed_ani_3.png",
@@ -82,56 +73,32 @@ constexpr const char* kBatterPictures[] = {
 constexpr int kStirAdvancesToFinish = 5;
 constexpr float kStirGateSeconds = 3, kStirSoundGateSeconds = 1.2f;
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
-// A missing picture must not stop the level: it becomes an empty sprite.
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
-eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const std::string& name, Vec2 at,
-                       int z = 0) {
-    auto s = spriteOrBlank(file);
-    s->setPosition(at);
-    s->setName(name);
-    parent->addChild(s, z);
-    return s.get();
-}
-
-Vec2 centreOf(const eng::Node* node) {
-    eng::Size s = node->getContentSize();
-    return {s.width / 2, s.height / 2};
-}
-
 bool isIdle(const eng::Node* node) {
     return node->getNumberOfRunningActions() == 0;
 }
 
 }  // namespace
 
-const MenuBarLayout Pancake_Level1::kMenuBar = {960, 840, 0, 0.5f, 15};
-const BannerRow Pancake_Level1::kBanner = {BannerHostCall::Show, false, Interstitial::Admob};
-
-std::shared_ptr<eng::Scene> Pancake_Level1::createScene() {
-    return makeScene<Pancake_Level1>("Pancake_Level1");
-}
-
-std::shared_ptr<Pancake_Level1> Pancake_Level1::create() {
-    auto layer = std::make_shared<Pancake_Level1>();
-    return layer->init() ? layer : nullptr;
-}
-
-const std::vector<ParticleKind>& Pancake_Level1::particleKinds() const {
-    static const std::vector<ParticleKind> kinds = {
-        {1, "success.plist", false, {}, false, true, false},
-        {2, "successSparkle_small.plist", false, {}, false, false, true},
-        {4, "ribbon_fall.plist", true, {384, 1024}, true, false, false},
-    };
-    return kinds;
-}
+const SceneTables Pancake_Level1::kTables = {
+    .banner = {.hostCall = BannerHostCall::Show,
+               .adManage = false,
+               .interstitial = Interstitial::Admob},
+    .menuBar = {.y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15},
+    // Some of the level's sound tasks loop.
+    .delaySounds =
+        {
+            {1, "pouring_juice.mp3", true},
+            {2, "add_powder.mp3", true},
+            {3, "yogurt.mp3"},
+            {kStopAllSounds, nullptr},
+        },
+    .particleKinds =
+        {
+            {.kind = 1, .plist = "success.plist", .praiseAfter = true},
+            {.kind = 2, .plist = "successSparkle_small.plist", .enableNextButton = true},
+            ribbonFall({384, 1024}),
+        },
+};
 
 Vec2 Pancake_Level1::design(float x, float ySmin) const {
     return tablePoint({x, ySmin});
@@ -148,10 +115,10 @@ std::shared_ptr<eng::Action> Pancake_Level1::call(void (Pancake_Level1::*step)()
 bool Pancake_Level1::init() {
     if (!GameScene::init()) return false;
     addTouchListener();
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addBackdrop();
     addHintHands();
-    addMenuItem(kMenuBar);
+    addMenuItem(kTables.menuBar);
     addSprites();
     SoundChecking();
     // The first tool starts moving on the next frame.
@@ -162,8 +129,7 @@ bool Pancake_Level1::init() {
 }
 
 void Pancake_Level1::addBackdrop() {
-    background = addSprite(this, "bg.png", "background", {384 * sx, 512 * sy});
-    background->setScale(sx, sy);
+    background = addFullScreen(this, "bg.png", "background");
     table = addSprite(this, "table.png", "table", design(384, 301));
     // As wide as the screen, like the background; what stands on it scales by smin.
     table->setScale(std::max(sx, smin), smin);
@@ -347,17 +313,6 @@ void Pancake_Level1::ToolTapCommon() {
 }
 
 // ---- Numbered steps ----
-
-void Pancake_Level1::DelaySound(int soundTask) {
-    for (const SoundTask& s : kSoundTasks) {
-        if (s.task != soundTask) continue;
-        if (s.effect)
-            audio().playEffect(s.effect, s.loop, 1, 0, 1);
-        else
-            audio().stopAllEffects();
-        return;
-    }
-}
 
 void Pancake_Level1::DelayTask(int task) {
     using namespace eng;

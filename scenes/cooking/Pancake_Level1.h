@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 
 namespace eng {
 class NodeGrid;
@@ -13,10 +13,9 @@ class NodeGrid;
 // powder, a plate with two eggs), each is dragged onto the bowl where it pours or cracks, then a
 // mixer comes down and the player stirs until the batter is smooth. The next button then opens
 // the loading transition to the stove level.
-class Pancake_Level1 : public GameScene {
+class Pancake_Level1 : public SceneOf<Pancake_Level1> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<Pancake_Level1> create();
+    static constexpr const char* kName = "Pancake_Level1";
     bool init() override;
 
     void addSprites();
@@ -24,16 +23,16 @@ class Pancake_Level1 : public GameScene {
     void HandIndication();
     void ToolTapCommon();
     void DelayTask(int task);
-    // The level's own sound tasks: unlike the shared table, some of them loop.
-    void DelaySound(int soundTask);
     void Next_Wait(int step) override;
     eng::Vec2 designPoint(eng::Vec2 p) const override { return tablePoint(p); }
 
-    static const MenuBarLayout kMenuBar;
-    static const BannerRow kBanner;
-    static constexpr int kReadyTag = 10;    // the tool that may be picked up now
-    static constexpr int kDoneTag = 9;      // a tool that has been used
-    static constexpr int kUsedEggTag = 10;  // a plate egg already cracked into the bowl
+    static const SceneTables kTables;
+    // A tool's tag (and the background's, for the stirring).
+    enum ToolTag : int {
+        kDoneTag = 9,    // a tool that has been used
+        kReadyTag = 10,  // the tool that may be picked up now
+    };
+    enum EggTag : int { kUsedEggTag = 10 };  // a plate egg already cracked into the bowl
     static constexpr int kStopAllSounds = 99;
 
     // Task state, read by the tests as a player would read the screen.
@@ -44,8 +43,6 @@ class Pancake_Level1 : public GameScene {
     int pickedEgg = 0;
 
   protected:
-    const std::vector<ParticleKind>& particleKinds() const override;
-    eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
@@ -93,7 +90,6 @@ class Pancake_Level1 : public GameScene {
     eng::Sprite* hintHand() const { return hintHands[1]; }
     std::shared_ptr<eng::Action> call(void (Pancake_Level1::*step)());
 
-    eng::Sprite* background = nullptr;
     eng::Sprite* table = nullptr;
     std::array<eng::Sprite*, 7> hintHands{};
     eng::Sprite* bowlBack = nullptr;

@@ -17,16 +17,23 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/GameState.h"
+#include "scenes/common/SceneKit.h"
 #include "scenes/cooking/StoveLayout.h"
 
 using namespace StoveLayout;
+
+using namespace SceneKit;
 
 namespace {
 
 // What is on the finger.
 constexpr int kNoTool = -1, kButter = 1, kSpoon = 2, kPanSpatula = 3, kCarryingSpatula = 4;
 constexpr int kPancakes = 4;
-constexpr int kPancakeInPan = 99;  // the pan pancake's tag while a pancake is in the pan
+// Where a pancake has come, kept in the tags of the tools and of the pan's pancake.
+enum SpoonTag : int { kSpoonEmpty = 0, kSpoonFull = 1 };
+enum PanSpatulaTag : int { kNotFlipped = 0, kFlipped = 1, kLifted = 2 };
+enum CarryingSpatulaTag : int { kCarryWaits = 0, kCarryPlaced = 1 };
+enum PanPancakeTag : int { kPanEmpty = 0, kPancakeInPan = 99 };
 constexpr int kFryingOilTag = 101;
 constexpr int kPlaceHintTag = 1;  // the hint hand's bobbing over the serving plate
 constexpr int kHintHand = 6;      // the only one of the seven ever shown
@@ -37,17 +44,6 @@ constexpr float kSlide = 0.7f;    // tools slide in, out and back in this time
 constexpr int kHeatStep = 20, kButterHeat = 80, kBatterHeat = 120, kHeatMaxBeforeButter = 100;
 constexpr int kDecreaseStart = 100;
 
-struct SoundTask {
-    int n;
-    const char* file;  // nullptr: stop all effects
-    bool loop;
-};
-constexpr SoundTask kSoundTasks[] = {
-    {1, "popup_open.mp3", false}, {2, "pop_up_close.mp3", false}, {3, "whoo_came.mp3", false},
-    {4, "add_powder.mp3", true},  {5, "whoo_came.mp3", false},    {6, "pour1.mp3", true},
-    {7, "add butter.mp3", false}, {8, "pouring_juice.mp3", true}, {9, "stir the batter.mp3", false},
-    {10, "pour.mp3", false},      {11, "fry_donut.mp3", true},    {99, nullptr, false},
-};
 constexpr int kSoundWhoosh = 3, kSoundButter = 7, kSoundFrying = 11, kSoundStopAll = 99;
 
 constexpr const char* kPickUp = "tool_pick_up.mp3";
@@ -62,25 +58,11 @@ constexpr const char* kButterMelting[] = {
 constexpr const char* kPancakeCooking[] = {"screen2_cake_back_ani_2.png",
                                            "screen2_cake_back_ani_3.png"};
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
-std::shared_ptr<eng::Sprite> pictureOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 std::shared_ptr<eng::Animate> frames(std::span<const char* const> files, float perFrame) {
     auto animation = eng::Animation::create();
     for (const char* f : files) animation->addSpriteFrameWithFile(f);
     animation->setDelayPerUnit(perFrame);
     return eng::Animate::create(animation);
-}
-
-eng::Vec2 centreOf(const eng::Node* node) {
-    eng::Size s = node->getContentSize();
-    return {s.width / 2, s.height / 2};
 }
 
 std::shared_ptr<eng::CallFunc> call(std::function<void()> fn) {
@@ -89,33 +71,41 @@ std::shared_ptr<eng::CallFunc> call(std::function<void()> fn) {
 
 }  // namespace
 
-const MenuBarLayout Pancake_Level2::kMenuBar = {950, 950, -110, 0.3f, 14};
-const BannerRow Pancake_Level2::kBanner = {BannerHostCall::Show, false, Interstitial::ChartBoost};
-
-std::shared_ptr<eng::Scene> Pancake_Level2::createScene() {
-    return makeScene<Pancake_Level2>("Pancake_Level2");
-}
-
-std::shared_ptr<Pancake_Level2> Pancake_Level2::create() {
-    auto layer = std::make_shared<Pancake_Level2>();
-    return layer->init() ? layer : nullptr;
-}
-
-const std::vector<ParticleKind>& Pancake_Level2::particleKinds() const {
-    static const std::vector<ParticleKind> kinds = {
-        {1, "success.plist", false, {}, true, false, false},
-        {2, nullptr, false, {}, true, false, false},
-        {4, "ribbon_fall.plist", true, {384, 1024}, true, false, false},
-    };
-    return kinds;
-}
+const SceneTables Pancake_Level2::kTables = {
+    .banner = {.hostCall = BannerHostCall::Show,
+               .adManage = false,
+               .interstitial = Interstitial::ChartBoost},
+    .menuBar = {.y = 950, .nextY = 950, .nextYInSmin = -110, .rockStep = 0.3f, .menuZ = 14},
+    // The stove's sound tasks loop some effects.
+    .delaySounds =
+        {
+            {1, "popup_open.mp3"},
+            {2, "pop_up_close.mp3"},
+            {3, "whoo_came.mp3"},
+            {4, "add_powder.mp3", true},
+            {5, "whoo_came.mp3"},
+            {6, "pour1.mp3", true},
+            {7, "add butter.mp3"},
+            {8, "pouring_juice.mp3", true},
+            {9, "stir the batter.mp3"},
+            {10, "pour.mp3"},
+            {11, "fry_donut.mp3", true},
+            {kSoundStopAll, nullptr},
+        },
+    .particleKinds =
+        {
+            {.kind = 1, .plist = "success.plist", .globalZOne = true},
+            {.kind = 2, .globalZOne = true},
+            ribbonFall({384, 1024}),
+        },
+};
 
 bool Pancake_Level2::init() {
     if (!GameScene::init()) return false;
     addTouchListener();
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addBackdrop();
-    addMenuItem(kMenuBar);
+    addMenuItem(kTables.menuBar);
     if (nextButton) nextButton->setTag(0);
     addSprites();
     SoundChecking();
@@ -126,21 +116,11 @@ bool Pancake_Level2::init() {
     return true;
 }
 
-eng::Sprite* Pancake_Level2::addPicture(eng::Node* parent, const char* picture, const char* name,
-                                        eng::Vec2 at, int z) {
-    auto sprite = pictureOrBlank(picture);
-    sprite->setPosition(at);
-    sprite->setName(name);
-    parent->addChild(sprite, z);
-    return sprite.get();
-}
-
 void Pancake_Level2::addBackdrop() {
-    background = addPicture(this, "bg.png", "background", {384 * sx, 512 * sy});
-    background->setScale(sx, sy);
+    background = addFullScreen(this, "bg.png", "background");
     // The table spans the screen's width as the background does (wider than the design area on
     // a landscape screen); what stands on it scales by smin.
-    addPicture(this, "table.png", "table", onTable(kTable))->setScale(std::max(sx, smin), smin);
+    addSprite(this, "table.png", "table", onTable(kTable))->setScale(std::max(sx, smin), smin);
     if (auto dust = eng::ParticleSystemQuad::create("backDustyParticles.plist")) {
         dust->setPosition(384, 512);
         dust->setGlobalZOrder(1);
@@ -149,7 +129,7 @@ void Pancake_Level2::addBackdrop() {
     }
     for (size_t i = 0; i < hintHands.size(); ++i) {
         std::string name = i == kHintHand ? "hintHand" : "hintHand" + std::to_string(i);
-        auto hand = pictureOrBlank("Indication_Hand.png");
+        auto hand = spriteOrBlank("Indication_Hand.png");
         hand->setScale(i < 5 ? 0.7f * smin : smin);
         hand->setName(name);
         addChild(hand, 12);
@@ -159,9 +139,9 @@ void Pancake_Level2::addBackdrop() {
 }
 
 void Pancake_Level2::addSprites() {
-    panArea = addPicture(this, "detect_hotizontal.png", "panArea", onTable(kPanArea), 11);
+    panArea = addSprite(this, "detect_hotizontal.png", "panArea", onTable(kPanArea), 11);
     panArea->setScale(smin);
-    touchProbe = addPicture(this, "detectSpr_img.png", "touchProbe", kProbeStart, 11);
+    touchProbe = addSprite(this, "detectSpr_img.png", "touchProbe", kProbeStart, 11);
     touchProbe->setScale(smin);
     for (auto* hidden : {panArea, touchProbe}) {
         hidden->setVisible(false);
@@ -173,17 +153,17 @@ void Pancake_Level2::addSprites() {
 }
 
 void Pancake_Level2::addStove() {
-    stove = addPicture(this, "screen2_stove.png", "stove", onTable(kStove));
+    stove = addSprite(this, "screen2_stove.png", "stove", onTable(kStove));
     stove->setScale(smin);
     increaseButton =
-        addPicture(stove, "screen2_stove_inc_btn.png", "increaseButton", kIncreaseButton);
+        addSprite(stove, "screen2_stove_inc_btn.png", "increaseButton", kIncreaseButton);
     increaseButton->setTag(0);
     decreaseButton =
-        addPicture(stove, "screen2_stove_dec_btn.png", "decreaseButton", kDecreaseButton);
+        addSprite(stove, "screen2_stove_dec_btn.png", "decreaseButton", kDecreaseButton);
     decreaseButton->setTag(kDecreaseStart);
-    stoveLight = addPicture(stove, "hc_stove_light1.png", "stoveLight", kStoveLight);
+    stoveLight = addSprite(stove, "hc_stove_light1.png", "stoveLight", kStoveLight);
     temperatureButton =
-        addPicture(stove, "screen2_stove_temp_btn.png", "temperatureButton", kTemperatureButton);
+        addSprite(stove, "screen2_stove_temp_btn.png", "temperatureButton", kTemperatureButton);
     if (auto display = eng::Label::createWithTTF("0", "fonts/DIGITAL-7.TTF", 30, 0,
                                                  eng::TextHAlignment::Right)) {
         display->setPosition(centreOf(temperatureButton) + eng::Vec2(0, kDisplayRaise));
@@ -192,62 +172,61 @@ void Pancake_Level2::addStove() {
         temperatureDisplay = display.get();
         temperatureButton->addChild(display);
     }
-    addPicture(stove, "mixer_wire.png", "powerCord", kPowerCord, -1)->setAnchorPoint({1, 0.5f});
-    onOffButton = addPicture(stove, "screen2_stove_off_btn.png", "onOffButton", kOnOffButton);
+    addSprite(stove, "mixer_wire.png", "powerCord", kPowerCord, -1)->setAnchorPoint({1, 0.5f});
+    onOffButton = addSprite(stove, "screen2_stove_off_btn.png", "onOffButton", kOnOffButton);
 }
 
 void Pancake_Level2::addPan() {
-    panBack = addPicture(this, "screen2_pan_back.png", "panBack", onTable(kPan));
+    panBack = addSprite(this, "screen2_pan_back.png", "panBack", onTable(kPan));
     panBack->setScale(smin);
-    panButter = addPicture(panBack, "screen2_pan_butter_ani_1.png", "panButter", kPanButter);
+    panButter = addSprite(panBack, "screen2_pan_butter_ani_1.png", "panButter", kPanButter);
     panButter->setVisible(false);
     panButter->setScale(0.75f);
-    panSpatula = addPicture(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
-    panSpatula->setTag(0);
+    panSpatula = addSprite(panBack, "screen2_zaro.png", "panSpatula", panSpatulaAway());
+    panSpatula->setTag(kNotFlipped);
     auto grid = eng::NodeGrid::create();
     grid->setName("pancakeGrid");
     panBack->addChild(grid);
-    panPancake = addPicture(grid.get(), kRawPancake, "panPancake", kPanPancake);
-    panPancake->setTag(0);
+    panPancake = addSprite(grid.get(), kRawPancake, "panPancake", kPanPancake);
+    panPancake->setTag(kPanEmpty);
     panPancake->setScale(0);
-    addPicture(this, "screen2_pan_frant.png", "panFront", onTable(kPan))->setScale(smin);
+    addSprite(this, "screen2_pan_frant.png", "panFront", onTable(kPan))->setScale(smin);
 }
 
 void Pancake_Level2::addTools() {
     butterPlate =
-        addPicture(this, "screen1_plate.png", "butterPlate", offTablePoint(kButterPlateStart));
+        addSprite(this, "screen1_plate.png", "butterPlate", offTablePoint(kButterPlateStart));
     butterPlate->setScale(smin);
-    butter = addPicture(butterPlate, "screen2_plate_butter.png", "butter",
-                        centreOf(butterPlate) + eng::Vec2(0, kButterRaise));
+    butter = addSprite(butterPlate, "screen2_plate_butter.png", "butter",
+                       centreOf(butterPlate) + eng::Vec2(0, kButterRaise));
 
-    batterBowl = addPicture(this, "screen1_bowl_back.png", "batterBowl", offTablePoint(kBowlStart));
+    batterBowl = addSprite(this, "screen1_bowl_back.png", "batterBowl", offTablePoint(kBowlStart));
     batterBowl->setScale(0.7f * smin);
-    batter = addPicture(batterBowl, "screen1_bowl_mixed_ani_6.png", "batter", kBatter);
+    batter = addSprite(batterBowl, "screen1_bowl_mixed_ani_6.png", "batter", kBatter);
     batter->setAnchorPoint({0.5f, 0});
-    addPicture(batterBowl, "screen1_bowl_frant.png", "bowlFront", centreOf(batterBowl));
+    addSprite(batterBowl, "screen1_bowl_frant.png", "bowlFront", centreOf(batterBowl));
 
-    spoon = addPicture(this, "screen2_spoon.png", "spoon", offTablePoint(kSpoonStart), 11);
+    spoon = addSprite(this, "screen2_spoon.png", "spoon", offTablePoint(kSpoonStart), 11);
     spoon->setScale(smin);
-    spoon->setTag(0);
-    spoonBatter = addPicture(spoon, "screen2_spoon_mix_ani.png", "spoonBatter", kSpoonBatter);
+    spoon->setTag(kSpoonEmpty);
+    spoonBatter = addSprite(spoon, "screen2_spoon_mix_ani.png", "spoonBatter", kSpoonBatter);
     spoonBatter->setOpacity(0);
 
     servingPlate =
-        addPicture(this, "screen2_plate.png", "servingPlate", offTablePoint(kServingPlateStart));
+        addSprite(this, "screen2_plate.png", "servingPlate", offTablePoint(kServingPlateStart));
     servingPlate->setScale(smin);
     for (size_t i = 0; i < platePancakes.size(); ++i) {
         std::string name = "platePancake" + std::to_string(i + 1);
         platePancakes[i] =
-            addPicture(servingPlate, kBrownedPancake, name.c_str(), kPlatePancakes[i]);
+            addSprite(servingPlate, kBrownedPancake, name.c_str(), kPlatePancakes[i]);
         platePancakes[i]->setVisible(false);
     }
 
-    carryingSpatula = addPicture(this, "screen2_zaro.png", "carryingSpatula",
-                                 offTablePoint(kCarryingSpatulaStart));
+    carryingSpatula = addSprite(this, "screen2_zaro.png", "carryingSpatula",
+                                offTablePoint(kCarryingSpatulaStart));
     carryingSpatula->setScale(smin);
-    carryingSpatula->setTag(0);
-    carriedPancake =
-        addPicture(carryingSpatula, kBrownedPancake, "carriedPancake", kCarriedPancake);
+    carryingSpatula->setTag(kCarryWaits);
+    carriedPancake = addSprite(carryingSpatula, kBrownedPancake, "carriedPancake", kCarriedPancake);
 }
 
 eng::Vec2 Pancake_Level2::butterHint() const {
@@ -316,17 +295,6 @@ void Pancake_Level2::ToolEntry() {
     }
 }
 
-void Pancake_Level2::DelaySound(int n) {
-    for (const auto& task : kSoundTasks) {
-        if (task.n != n) continue;
-        if (task.file)
-            audio().playEffect(task.file, task.loop, 1, 0, 1);
-        else
-            audio().stopAllEffects();
-        return;
-    }
-}
-
 void Pancake_Level2::DelayTask(int task) {
     using namespace eng;
     switch (task) {
@@ -348,9 +316,9 @@ void Pancake_Level2::DelayTask(int task) {
             panPancake->setTexture(kBrownedPancake);
             break;
         case 4:  // the next pancake
-            panSpatula->setTag(0);
-            panPancake->setTag(0);
-            carryingSpatula->setTag(0);
+            panSpatula->setTag(kNotFlipped);
+            panPancake->setTag(kPanEmpty);
+            carryingSpatula->setTag(kCarryWaits);
             panPancake->setTexture(kRawPancake);
             panPancake->setScale(0);
             toolStep = 3;
@@ -408,7 +376,7 @@ void Pancake_Level2::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     }
     if (cookStep == 4 && spoon->getBoundingBox().containsPoint(touchPoint)) {
         endSlide(spoon, onTable(kSpoonAt));
-        eng::Vec2 hint = spoon->getTag() == 0
+        eng::Vec2 hint = spoon->getTag() == kSpoonEmpty
                              ? batterBowl->getPosition() + eng::Vec2(0, kHintOverTool * smin)
                              : panArea->getPosition() + eng::Vec2(0, kHintOverPanForSpoon * smin);
         pickUp(kSpoon, spoon->getPosition(), hint);
@@ -588,7 +556,7 @@ void Pancake_Level2::moveButter(eng::Vec2 at) {
 
 void Pancake_Level2::moveSpoon(eng::Vec2 at) {
     spoon->setPosition(at);
-    if (spoon->getTag() == 0) {
+    if (spoon->getTag() == kSpoonEmpty) {
         touchProbe->setPosition(at);
         if (probeMeets(kScoopCircle.centre, kScoopCircle.radius)) scoopSequence();
         return;
@@ -605,9 +573,9 @@ void Pancake_Level2::movePanSpatula(eng::Vec2 at) {
         touchProbe->setPosition(at);
     }
     if (!probeMeets(kFlipCircle.centre, kFlipCircle.radius)) return;
-    if (panSpatula->getTag() == 0)
+    if (panSpatula->getTag() == kNotFlipped)
         flipSequence();
-    else if (panSpatula->getTag() == 1)
+    else if (panSpatula->getTag() == kFlipped)
         liftSequence();
 }
 
@@ -616,9 +584,10 @@ void Pancake_Level2::moveCarryingSpatula(eng::Vec2 at) {
     carryingSpatula->setPosition(at);
     touchProbe->setPosition(at);
     if (hintHands[kHintHand]->getNumberOfRunningActionsByTag(kPlaceHintTag) == 0 &&
-        carryingSpatula->getTag() == 0)
+        carryingSpatula->getTag() == kCarryWaits)
         showPlaceHint();
-    if (probeMeets(kPlateCircle.centre, kPlateCircle.radius) && carryingSpatula->getTag() == 0)
+    if (probeMeets(kPlateCircle.centre, kPlateCircle.radius) &&
+        carryingSpatula->getTag() == kCarryWaits)
         placeSequence();
 }
 
@@ -681,7 +650,7 @@ void Pancake_Level2::scoopSequence() {
         batter->runAction(
             Sequence::create({DelayTime::create(0.5f), MoveBy::create(0.75f, {0, -kBatterDrop})}));
     spoonBatter->runAction(Sequence::create({DelayTime::create(0.5f), FadeTo::create(1, 255)}));
-    spoon->setTag(1);
+    spoon->setTag(kSpoonFull);
     heldTool = kNoTool;
 }
 
@@ -689,7 +658,7 @@ void Pancake_Level2::pourSequence() {
     using namespace eng;
     TouchStatus(false);
     hideHint();
-    spoon->setTag(0);
+    spoon->setTag(kSpoonEmpty);
     panPancake->setTag(kPancakeInPan);
     spoon->runAction(Sequence::create(
         {Spawn::create({MoveTo::create(1, onTable(kPourTilt)), RotateTo::create(1, 10)}),
@@ -723,7 +692,7 @@ void Pancake_Level2::flipSequence() {
                               hintAt(onTable(kHintPanSpatula));
                               giveTouchesBack();
                           })}));
-    panSpatula->setTag(1);
+    panSpatula->setTag(kFlipped);
     heldTool = kNoTool;
 }
 
@@ -743,7 +712,7 @@ void Pancake_Level2::liftSequence() {
                                    // Let go meanwhile: the hint stays over the spatula.
                                    if (!carryLetGo) hintAt(onTable(kHintServingPlate));
                                })}));
-    panSpatula->setTag(2);
+    panSpatula->setTag(kLifted);
     heldTool = kCarryingSpatula;
     cookStep = 6;
 }
@@ -757,7 +726,7 @@ void Pancake_Level2::placeSequence() {
     ++pancakesDone;
     DelaySound(kSoundStopAll);
     DelayParticle(1, servingPlate, centreOf(servingPlate));
-    carryingSpatula->setTag(1);
+    carryingSpatula->setTag(kCarryPlaced);
     TouchStatus(false);
     carryingSpatula->runAction(MoveTo::create(0.5f, awayRight(carryingSpatula)));
     if (pancakesDone < kPancakes)
@@ -786,7 +755,7 @@ void Pancake_Level2::releaseSpoon() {
     hideHint();
     TouchStatus(false);
     // A full spoon stays where it was let go; an empty one goes home.
-    bool full = spoon->getTag() == 1;
+    bool full = spoon->getTag() == kSpoonFull;
     Vec2 to = full ? touchPoint : toolHome;
     Vec2 hint = full ? touchPoint + Vec2(0, kHintOverTool * smin) : onTable(kHintSpoon);
     spoon->runAction(

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 
 namespace eng {
 class Label;
@@ -12,26 +12,20 @@ class Label;
 // The stove level: switch the stove on, turn the heat up, melt butter in the pan, then four
 // times spoon batter into the pan, flip the pancake and carry it to the serving plate; turn the
 // heat down, switch off, and the stacked pancakes lead on to the decoration.
-class Pancake_Level2 : public GameScene {
+class Pancake_Level2 : public SceneOf<Pancake_Level2> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<Pancake_Level2> create();
+    static constexpr const char* kName = "Pancake_Level2";
     bool init() override;
 
     void addSprites();
     void ToolEntry();
     void DelayTask(int task);
-    // Hides the shared version: the stove's sound tasks loop some effects.
-    void DelaySound(int n);
     void Next_Wait(int step) override;
     eng::Vec2 designPoint(eng::Vec2 design) const override { return tablePoint(design); }
 
-    static const MenuBarLayout kMenuBar;
-    static const BannerRow kBanner;
+    static const SceneTables kTables;
 
   protected:
-    const std::vector<ParticleKind>& particleKinds() const override;
-    eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
@@ -43,8 +37,6 @@ class Pancake_Level2 : public GameScene {
     void addStove();
     void addPan();
     void addTools();
-    eng::Sprite* addPicture(eng::Node* parent, const char* picture, const char* name, eng::Vec2 at,
-                            int z = 0);
     eng::Vec2 onTable(eng::Vec2 design) const { return tablePoint(design); }
     eng::Vec2 awayRight(const eng::Node* node) const;
     eng::Vec2 panSpatulaAway() const;  // in the pan's coordinates
@@ -98,7 +90,6 @@ class Pancake_Level2 : public GameScene {
     eng::Vec2 touchPoint;
     std::array<eng::Sprite*, 7> hintHands{};
 
-    eng::Sprite* background = nullptr;
     eng::Sprite* panArea = nullptr;
     eng::Sprite* touchProbe = nullptr;
     eng::Sprite* stove = nullptr;

@@ -22,7 +22,10 @@
 #include "game/ScreenManager.h"
 #include "game/StoredKeys.h"
 #include "promo/MyAds.h"
+#include "scenes/common/SceneKit.h"
 #include "scenes/decoration/DishPicture.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -90,10 +93,13 @@ constexpr float kCameraBounce = 0.2f;
 constexpr float kSaveWait = 0.001f;
 
 // The next button's tag is the scene's stage.
-constexpr int kArrowStage = 1, kCameraStage = 2, kLeavingStage = 3;
+enum Stage : int { kArrowStage = 1, kCameraStage = 2, kLeavingStage = 3 };
+// The selection grid's tag: whether it has come down once; the juice's: whether the drink counted.
+enum GridTag : int { kGridNeverOpened = 0, kGridOpenedOnce = 1 };
+enum DrinkTag : int { kDrinkNotCounted = 0, kDrinkCounted = 1 };
 constexpr int kEating = 2;
 constexpr int kDrinkingTouch = 5;
-constexpr int kFruitHeld = 10, kFruitLetGo = 9;
+enum FruitTag : int { kFruitLetGo = 9, kFruitHeld = 10 };
 constexpr int kMinimumBites = 10;
 constexpr float kDrinkHintRaise = 75;  // times smin: the hand's tip rests on the glass
 constexpr float kJuiceStopsBelowCentre = 150, kJuiceCountsBelowCentre = 50;
@@ -101,9 +107,6 @@ constexpr float kDrinkingMusicVolume = 0.4f;
 
 constexpr const char* kBiteVoices[] = {"yummy.mp3", "tasty.mp3", "my_favorite-02.mp3"};
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
 eng::Platform& platform() {
     return eng::Platform::instance();
 }
@@ -118,33 +121,20 @@ constexpr ChoiceHandler kChoiceHandlers[kCount + 1] = {
     &Decoration::JuiceChange,
 };
 
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 }  // namespace
 
-const MenuBarLayout Decoration::kMenuBar = {960, 840, 0, 0.5f, 15};
-const BannerRow Decoration::kBanner = {BannerHostCall::Show, false, Interstitial::Admob};
-
-std::shared_ptr<eng::Scene> Decoration::createScene() {
-    return makeScene<Decoration>("Decoration");
-}
-
-std::shared_ptr<Decoration> Decoration::create() {
-    auto layer = std::make_shared<Decoration>();
-    return layer->init() ? layer : nullptr;
-}
-
-const std::vector<ParticleKind>& Decoration::particleKinds() const {
-    static const std::vector<ParticleKind> kinds = {
-        {1, "successSparkle_small.plist", false, {}, true, false, false},
-        {2, nullptr, false, {}, false, false, false},
-        {4, "ribbon_fall.plist", true, {368, 1024}, true, false, false},
-    };
-    return kinds;
-}
+const SceneTables Decoration::kTables = {
+    .banner = {.hostCall = BannerHostCall::Show,
+               .adManage = false,
+               .interstitial = Interstitial::Admob},
+    .menuBar = {.y = 960, .nextY = 840, .nextYInSmin = 0, .rockStep = 0.5f, .menuZ = 15},
+    .particleKinds =
+        {
+            {.kind = 1, .plist = "successSparkle_small.plist", .globalZOne = true},
+            {.kind = 2},
+            ribbonFall({368, 1024}),
+        },
+};
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -154,7 +144,7 @@ bool Decoration::init() {
     addTouchListener();
     addBannerLayer();
     addSprites();
-    addMenuItem(kMenuBar);
+    addMenuItem(kTables.menuBar);
     setUpNextButton();
     addPlate();
     addSideDishes();
@@ -172,7 +162,7 @@ void Decoration::onExit() {
 }
 
 void Decoration::addBannerLayer() {
-    state.banners.Decorationad1 = addBanner(kBanner);
+    state.banners.Decorationad1 = addBanner(kTables.banner);
 }
 
 eng::Sprite* Decoration::addSprite(eng::Node* parent, const std::string& file,
@@ -193,7 +183,7 @@ void Decoration::addSprites() {
     table->setScale(sx, sy);
     selectionGrid = addSprite(this, "selection_grid.png", "selectionGrid",
                               design(Design::kGridParked), smin, 15);
-    selectionGrid->setTag(0);
+    selectionGrid->setTag(kGridNeverOpened);
     addCategoryButtons();
     addItemList();
     buildItemList(kSyrup);
@@ -332,7 +322,7 @@ void Decoration::addSideDishes() {
                           design(Design::kGlassStart), smin, 13);
     glassBack->setVisible(false);
     juiceFill = addSprite(glassBack, "screen3_juice_1.png", "juiceFill", centreOf(glassBack), 1, 1);
-    juiceFill->setTag(0);
+    juiceFill->setTag(kDrinkNotCounted);
     glassFront = addSprite(this, "screen3_juice_glass_frant.png", "glassFront",
                            design(Design::kGlassStart), smin, 13);
 }
@@ -395,11 +385,6 @@ eng::Vec2 Decoration::landing(eng::Vec2 lands, eng::Vec2 plateDesign) const {
 
 std::shared_ptr<eng::Action> Decoration::flyBack() {
     return eng::Place::create(design(Design::kFlightStart));
-}
-
-eng::Vec2 Decoration::centreOf(const eng::Node* node) {
-    eng::Size s = node->getContentSize();
-    return {s.width / 2, s.height / 2};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,8 +453,8 @@ void Decoration::btnAction(eng::Node* sender) {
     playButtonSound();
     int c = sender->getTag();
     if (c < 1 || c > kCount) return;
-    if (selectionGrid->getTag() == 0) {
-        selectionGrid->setTag(1);
+    if (selectionGrid->getTag() == kGridNeverOpened) {
+        selectionGrid->setTag(kGridOpenedOnce);
         TouchStatus(false);
         selectionGrid->runAction(eng::Sequence::create(
             {eng::MoveTo::create(kGridMove, design(Design::kGridOpen)), switchTouches(true)}));
@@ -946,10 +931,10 @@ void Decoration::drinkingStep() {
     if (!isDrinking) return;
     if (juiceFill->getPositionY() >= juiceFloor())
         juiceFill->setPositionY(juiceFill->getPositionY() - 1);
-    if (juiceFill->getPositionY() <= juiceCountsAt() && juiceFill->getTag() == 0) {
+    if (juiceFill->getPositionY() <= juiceCountsAt() && juiceFill->getTag() == kDrinkNotCounted) {
         ++drinkCount;
         platform().log("TotalCount=%d", drinkCount);
-        juiceFill->setTag(1);
+        juiceFill->setTag(kDrinkCounted);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 #include "scenes/decoration/CategoryColumn.h"
 #include "scenes/decoration/ItemCategories.h"
 
@@ -19,10 +19,9 @@ class ScrollView;
 // dishes to pick from a scrolling list (half of them locked behind a rewarded video), then a
 // small eating game on two frozen pictures of the table, and the camera that leads to the photo
 // screen. It also saves the picture of the decorated table the photo screen shows.
-class Decoration : public GameScene {
+class Decoration : public SceneOf<Decoration> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<Decoration> create();
+    static constexpr const char* kName = "Decoration";
     bool init() override;
     // A dish picture the photo screen did not take goes with the scene.
     void onExit() override;
@@ -36,7 +35,7 @@ class Decoration : public GameScene {
     void DoneAction();
     void DelayTask(int n);
     // This scene's sound tasks also turn the music down while drinking and back up after.
-    void DelaySound(int n);
+    void DelaySound(int n) override;
     void TouchStatus(bool enabled) override;
     void checkSchedule() override;
     void GeneratingRenderTexture();
@@ -55,12 +54,9 @@ class Decoration : public GameScene {
     int bites() const { return biteCount; }
     int drinks() const { return drinkCount; }
 
-    static const MenuBarLayout kMenuBar;
-    static const BannerRow kBanner;
+    static const SceneTables kTables;
 
   protected:
-    const std::vector<ParticleKind>& particleKinds() const override;
-    eng::Sprite* backgroundSprite() const override { return background; }
     void onNextLevel() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
@@ -133,10 +129,8 @@ class Decoration : public GameScene {
 
     eng::Vec2 design(eng::Vec2 p) const { return {p.x * sx, p.y * sy}; }
     eng::Vec2 landing(eng::Vec2 lands, eng::Vec2 plateDesign) const;
-    static eng::Vec2 centreOf(const eng::Node* node);
 
     // Elements.
-    eng::Sprite* background = nullptr;
     eng::Sprite* table = nullptr;
     eng::Sprite* selectionGrid = nullptr;
     eng::ScrollView* itemList = nullptr;

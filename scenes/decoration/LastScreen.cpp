@@ -20,7 +20,10 @@
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
+#include "scenes/common/SceneKit.h"
 #include "scenes/decoration/DishPicture.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -32,28 +35,18 @@ constexpr float kFrameScale = 0.95f;
 constexpr float kButtonsY = 60;
 constexpr int kMenuZ = 15;
 
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 }  // namespace
 
-const BannerRow LastScreen::kBanner = {BannerHostCall::Hide, true, Interstitial::None};
-
-std::shared_ptr<eng::Scene> LastScreen::createScene() {
-    return makeScene<LastScreen>("LastScreen");
-}
-
-std::shared_ptr<LastScreen> LastScreen::create() {
-    auto layer = std::make_shared<LastScreen>();
-    return layer->init() ? layer : nullptr;
-}
+const SceneTables LastScreen::kTables = {
+    .banner = {.hostCall = BannerHostCall::Hide,
+               .adManage = true,
+               .interstitial = Interstitial::None},
+};
 
 bool LastScreen::init() {
     if (!GameScene::init()) return false;  // also the scale factors
     state.nav.indexScene = Navigation::kPastTitle;
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addBackground();
     addTouchListener();
     addFrame();
@@ -67,12 +60,7 @@ bool LastScreen::init() {
 }
 
 void LastScreen::addBackground() {
-    auto bg = spriteOrBlank("splash_bg.png");
-    bg->setPosition(384 * sx, 512 * sy);
-    bg->setScale(sx, sy);
-    bg->setName("background");
-    background = bg.get();
-    addChild(bg, 0);
+    background = addFullScreen(this, "splash_bg.png", "background");
 }
 
 // The picture drawn when eating started, if this screen follows it; else the file, once any
@@ -156,11 +144,8 @@ void LastScreen::addPhotoMenu() {
         *b.slot = item.get();
         items.push_back(item);
     }
-    auto m = eng::Menu::createWithArray(items);
+    auto m = makeMenu(items, "photoMenu");
     if (!m) return;
-    m->setPosition(0, 0);
-    m->setName("photoMenu");
-    menu = m.get();
     addChild(m, kMenuZ);
 }
 

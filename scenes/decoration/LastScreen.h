@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 #include "scenes/decoration/DishPicture.h"
 
 namespace eng {
@@ -17,10 +17,9 @@ class Texture;
 // frame that spins in, with more-games, home, share and rate buttons. Sharing renders the framed
 // screen into the same picture file and hands it to the host once the file is in place. Left only
 // through home.
-class LastScreen : public GameScene {
+class LastScreen : public SceneOf<LastScreen> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<LastScreen> create();
+    static constexpr const char* kName = "LastScreen";
     bool init() override;
 
     void CallIntertial();
@@ -32,7 +31,7 @@ class LastScreen : public GameScene {
     void DelayTask(int task);
     void Next_Wait(int step) override;
 
-    static const BannerRow kBanner;
+    static const SceneTables kTables;
     static inline const std::string kPictureFile = DishPicture::kFile;
     static constexpr float kCallIntertialDelay = 0.8f;
     static constexpr float kCheckInterval = 0.5f;
@@ -61,7 +60,6 @@ class LastScreen : public GameScene {
     void prepareSharedPicture();
     std::weak_ptr<LastScreen> weakSelf();
 
-    eng::Sprite* background = nullptr;
     eng::Sprite* frame = nullptr;
     eng::Sprite* photo = nullptr;
     std::shared_ptr<eng::RenderTexture> drawnPicture;   // holds the picture the photo shows

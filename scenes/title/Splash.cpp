@@ -17,6 +17,9 @@
 #include "game/ScreenManager.h"
 #include "game/Settings.h"
 #include "promo/WebFeed.h"
+#include "scenes/common/SceneKit.h"
+
+using namespace SceneKit;
 
 namespace {
 
@@ -49,38 +52,19 @@ constexpr TrackStep kLoadingTrack[] = {
     {"item go woosh.mp3", 0.5f},   {"Char_jump.mp3", 1.07f},
 };
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
-std::shared_ptr<eng::Sprite> spriteOrBlank(const std::string& file) {
-    auto s = eng::Sprite::create(file);
-    return s ? s : eng::Sprite::create();
-}
-
 }  // namespace
 
-const BannerRow Splash::kBanner = {BannerHostCall::Hide, true, Interstitial::None};
-
-std::shared_ptr<eng::Scene> Splash::createScene() {
-    return makeScene<Splash>("Splash");
-}
-
-std::shared_ptr<Splash> Splash::create() {
-    auto layer = std::make_shared<Splash>();
-    return layer->init() ? layer : nullptr;
-}
-
-const DelaySoundTable& Splash::delaySounds() const {
-    static const DelaySoundTable table = {
-        {1, "whoo_came.mp3"}, {3, "popup_story_open.mp3"}, {4, "next_appear.mp3"}};
-    return table;
-}
+const SceneTables Splash::kTables = {
+    .banner = {.hostCall = BannerHostCall::Hide,
+               .adManage = true,
+               .interstitial = Interstitial::None},
+    .delaySounds = {{1, "whoo_came.mp3"}, {3, "popup_story_open.mp3"}, {4, "next_appear.mp3"}},
+};
 
 bool Splash::init() {
     if (!GameScene::init()) return false;
     state.nav.indexScene = Navigation::kOnTitle;
-    addBanner(kBanner);
+    addBanner(kTables.banner);
     addSprites();
     addTouchListener();
     addMenuItem();
@@ -100,12 +84,7 @@ bool Splash::init() {
 }
 
 void Splash::addSprites() {
-    auto bg = spriteOrBlank("splash_bg.png");
-    bg->setPosition(384 * sx, 512 * sy);
-    bg->setScale(sx, sy);
-    bg->setName("background");
-    background = bg.get();
-    addChild(bg);
+    background = addFullScreen(this, "splash_bg.png", "background");
 
     auto t = spriteOrBlank("title.png");
     t->setPosition(-400 * sx, 749 * sy);
@@ -185,11 +164,8 @@ void Splash::addMenuItem() {
         info->setOpacity(0);
         items.push_back(info);
     }
-    auto m = eng::Menu::createWithArray(items);
+    auto m = makeMenu(items, "titleMenu");
     if (!m) return;
-    m->setPosition(0, 0);
-    m->setName("titleMenu");
-    menu = m.get();
     soundButton = sound.get();
     moreGamesButton = more.get();
     rateButton = rate.get();
@@ -203,11 +179,7 @@ void Splash::Generatebird() {
     loadingLayer = layer.get();
     addChild(layer, 15);
 
-    auto bg = spriteOrBlank("loading_bg.png");
-    bg->setPosition(384 * sx, 512 * sy);
-    bg->setScale(sx, sy);
-    bg->setName("loadingBackground");
-    layer->addChild(bg);
+    addFullScreen(layer.get(), "loading_bg.png", "loadingBackground");
 
     auto rays = spriteOrBlank("loading_rays.png");
     rays->setPosition(384 * sx, 645 * sy);

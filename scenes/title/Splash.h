@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/HttpClient.h"
-#include "scenes/common/GameScene.h"
+#include "scenes/common/SceneOf.h"
 
 namespace eng {
 class ProgressTimer;
@@ -12,10 +12,9 @@ class ProgressTimer;
 // The title screen: a loading screen with a 10 s clock, then the title and the food pieces fly in
 // and the play button wakes up 4 s later. Online it also opens the title poster, preloads the
 // more-games list and shows the publisher's newest game.
-class Splash : public GameScene {
+class Splash : public SceneOf<Splash> {
   public:
-    static std::shared_ptr<eng::Scene> createScene();
-    static std::shared_ptr<Splash> create();
+    static constexpr const char* kName = "Splash";
     bool init() override;
 
     void addMenuItem();
@@ -35,12 +34,11 @@ class Splash : public GameScene {
     bool isPlayEnabled() const { return playEnabled; }
     int progressCounter() const { return counter; }
 
-    static const BannerRow kBanner;
+    static const SceneTables kTables;
     static constexpr int kTicksToLoad = 1000;
 
   protected:
     SoundVariant soundVariant() const override { return SoundVariant::Title; }
-    const DelaySoundTable& delaySounds() const override;
     bool acceptsBackKey() const override;
     void beforeExitAlert() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
@@ -54,7 +52,6 @@ class Splash : public GameScene {
     void onSingleGame(const eng::HttpResponse& response);
     void onNewGameIcon(const eng::HttpResponse& response);
 
-    eng::Sprite* background = nullptr;
     eng::Sprite* title = nullptr;
     eng::Sprite* titlePiece1 = nullptr;
     eng::Sprite* titlePiece2 = nullptr;
