@@ -6,13 +6,13 @@
 
 #include "alerts/Popup.h"
 #include "engine/EventListener.h"
-#include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "promo/WebScreen.h"
 
 namespace eng {
 class Button;
+struct HttpResponse;
 class Texture;
 }  // namespace eng
 

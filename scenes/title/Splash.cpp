@@ -6,6 +6,7 @@
 #include "alerts/RingAlert_MoreGame.h"
 #include "engine/CompositeActions.h"
 #include "engine/EaseBounceOut.h"
+#include "engine/HttpClient.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
