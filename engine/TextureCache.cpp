@@ -125,13 +125,14 @@ void TextureCache::removeAll() {
     awaitingUpload_.clear();
 }
 
-std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes) {
+std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes,
+                                                                bool waitForDecodes) {
     std::vector<std::shared_ptr<Texture>> ready;
     size_t bytes = 0;
     std::erase_if(awaitingUpload_, [&](const std::weak_ptr<Texture>& weak) {
         auto texture = weak.lock();
         if (!texture || texture->glName() != 0) return true;
-        if (!texture->decodeFinished()) return false;
+        if (!waitForDecodes && !texture->decodeFinished()) return false;
         if (!ready.empty() && bytes + texture->byteSize() > maxBytes) return false;
         bytes += texture->byteSize();
         ready.push_back(std::move(texture));

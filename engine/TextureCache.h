@@ -49,8 +49,11 @@ class TextureCache {
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
 
     // Decoded pictures not in GL yet, oldest request first, up to `maxBytes` of pixels (at
-    // least one); the renderer uploads them ahead of need.
-    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes);
+    // least one); the renderer uploads them ahead of need. With `waitForDecodes`, the pictures
+    // still being decoded are taken too, in their turn (their pixels are then waited for), so
+    // the order pictures reach GL, and with it their places in the atlas pages, never depends
+    // on the workers' speed: a run that waits for its pictures draws the same at every speed.
+    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes, bool waitForDecodes);
 
     // Files read and decoded so far (and how many of them had been read before), and the CPU
     // memory of the cached textures.

@@ -113,10 +113,13 @@ void GLRenderer::drawFrame(Scene* running) {
 }
 
 // Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
-// scene's are decoded while the transition still shows the old one).
+// scene's are decoded while the transition still shows the old one). A renderer that waits
+// for pictures takes them in the order they were asked for, decoded or not, so every run of a
+// scenario places them alike.
 void GLRenderer::uploadDecodedPictures() {
     constexpr size_t kUploadBytesPerFrame = 6u << 20;
-    for (const auto& texture : TextureCache::instance().takeDecoded(kUploadBytesPerFrame)) {
+    auto& cache = TextureCache::instance();
+    for (const auto& texture : cache.takeDecoded(kUploadBytesPerFrame, waitsForPictures_)) {
         textures_->prepare(texture);
     }
 }

@@ -141,6 +141,25 @@ TEST_F(TextureCacheTest, PicturesDecodeOffTheCallerWithTheirSizeKnownAtOnce) {
     EXPECT_TRUE(texture->decodeFinished());
 }
 
+// Pictures reach GL in the order they were asked for when the renderer waits for them, also
+// those a worker is still decoding: their places in the atlas pages (and so the rounding of
+// every pixel drawn from them) must not depend on how fast the workers were.
+TEST_F(TextureCacheTest, WaitingForDecodesTakesEveryAwaitedPictureInRequestOrder) {
+    std::vector<unsigned char> noise(1024 * 1024 * 4);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
+    ASSERT_TRUE(Image::savePNG(dir + "/slow.png", 1024, 1024, noise.data()));
+    auto slow = cache.addImage("slow.png");  // still decoding while the small ones are done
+    auto a = cache.addImage("a.png");
+    auto b = cache.addImage("b.png");
+    auto taken = cache.takeDecoded(64u << 20, true);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0], slow);
+    EXPECT_EQ(taken[1], a);
+    EXPECT_EQ(taken[2], b);
+    EXPECT_TRUE(cache.takeDecoded(64u << 20, true).empty());
+}
+
 // The header is read at once, the rest on a worker: a file cut after its header still gives a
 // texture of its size, transparent, rather than garbage.
 TEST_F(TextureCacheTest, APictureDamagedAfterItsHeaderShowsTransparent) {
