@@ -179,6 +179,9 @@ bool GameSession::start() {
 void GameSession::frame(double dt) {
     auto* director = eng::Director::getInstance();
     director->tick(dt);
+    // The clock is virtual: a picture asked for in this frame is written before the next, as
+    // on every run of the same scenario.
+    eng::PictureWriter::instance().waitForWrites();
     // As the frame loop does: GL may not queue frame after frame without bound (headless, each
     // unfinished frame holds memory until GL catches up).
     if (options_.view && director->isAnimating()) options_.view->swap();

@@ -117,6 +117,11 @@ void PictureWriter::waitIdle() {
     idle_.wait(lock, [this] { return unfinished_ == 0; });
 }
 
+void PictureWriter::waitForWrites() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return unfinished_ == waiting_.size(); });
+}
+
 size_t PictureWriter::pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return unfinished_;

@@ -46,6 +46,11 @@ class PictureWriter {
     // write asked for so far has finished (their reports still come through the main queue).
     // Before reading a picture back, before going to the background, at exit.
     void waitIdle();
+    // Main thread. Blocks until every write handed to the worker so far has finished; pictures
+    // still waiting to be read stay waiting. A run on a virtual clock calls it after each frame,
+    // so that a write's report lands in the next frame however fast the worker was (an undrawn
+    // frame takes far less time than a JPEG).
+    void waitForWrites();
     // Writes asked for and not yet finished.
     size_t pending() const;
 

@@ -190,4 +190,22 @@ TEST_F(PictureWriterTest, PixelsReadLaterAreReadInTheNextFrameAndKeepTheirPlaceI
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"dish.jpg"});
 }
 
+// A run on a virtual clock waits for the writes handed over in a frame before the next one, so
+// their reports land in the same frame on every run; a picture still waiting to be read stays.
+TEST_F(PictureWriterTest, WaitingForWritesFinishesWhatTheWorkerHoldsAndLeavesWhatWaits) {
+    auto& writer = PictureWriter::instance();
+    int reads = 0;
+    writer.saveJPEG("big.jpg", 2048, 2048, solid(2048, 2048, 10, 240, 10));
+    writer.saveJPEGLater("dish.jpg", 32, 32, [&reads] {
+        ++reads;
+        return solid(32, 32, 240, 10, 10);
+    });
+    writer.waitForWrites();
+    EXPECT_EQ(writer.pending(), 1u);  // the dish, not read yet
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(fs::exists(dir + "/big.jpg"));
+    eng::MainQueue::instance().runPending();
+    EXPECT_EQ(reported, std::vector<std::string>{"big.jpg"});
+}
+
 }  // namespace
