@@ -7,6 +7,7 @@
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
@@ -203,12 +204,12 @@ void RingAlert::loadDataWithRapidJson(const eng::HttpResponse& response) {
     auto doc = WebFeed::loadDataWithRapidJson(response, kBannerFile);
     std::string member = "banner" + std::to_string(turn_);
     auto posters =
-        doc ? WebFeed::objectsOf(*doc, member.c_str()) : std::vector<const rapidjson::Value*>{};
+        doc ? WebFeed::objectsOf(*doc, member.c_str()) : std::vector<const WebFeed::Object*>{};
     if (posters.empty()) {
         closeAtOnce();
         return;
     }
-    const rapidjson::Value& last = *posters.back();
+    const WebFeed::Object& last = *posters.back();
     state.feed.webPosterURL =
         WebFeed::text(last, screen.landscape ? "bannerlandscape" : "bannerportrait");
     state.feed.webPosterGameLink = WebFeed::text(last, "ituneslink");

@@ -7,7 +7,6 @@
 #include "alerts/PopUps.h"
 #include "alerts/Popup.h"
 #include "engine/EventListener.h"
-#include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameState.h"
@@ -15,6 +14,7 @@
 
 namespace eng {
 class Button;
+struct HttpResponse;
 class Texture;
 }  // namespace eng
 

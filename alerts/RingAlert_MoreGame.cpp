@@ -6,6 +6,7 @@
 #include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EventDispatcher.h"
+#include "engine/HttpClient.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
@@ -219,8 +220,7 @@ void RingAlert_MoreGame::writeFileFromRequest(const eng::HttpResponse& response,
 
 void RingAlert_MoreGame::loadDataWithRapidJson(const eng::HttpResponse& response) {
     auto doc = WebFeed::loadDataWithRapidJson(response, kDocumentFile);
-    auto games =
-        doc ? WebFeed::objectsOf(*doc, "moregame") : std::vector<const rapidjson::Value*>{};
+    auto games = doc ? WebFeed::objectsOf(*doc, "moregame") : std::vector<const WebFeed::Object*>{};
     if (games.empty()) {
         closeAtOnce();
         return;
@@ -230,7 +230,7 @@ void RingAlert_MoreGame::loadDataWithRapidJson(const eng::HttpResponse& response
     getProfilePictureFromServer(state.feed.webStrIconURL[0]);
 }
 
-void RingAlert_MoreGame::storeEntries(const std::vector<const rapidjson::Value*>& games) {
+void RingAlert_MoreGame::storeEntries(const std::vector<const WebFeed::Object*>& games) {
     for (size_t i = 0; i < games.size(); ++i) {
         int n = static_cast<int>(i);
         state.feed.webStrIconURL[i] = WebFeed::text(*games[i], "icon");

@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "alerts/Popup.h"
 #include "engine/EventListener.h"
-#include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameState.h"
+#include "promo/WebFeed.h"
 #include "promo/WebScreen.h"
 
 namespace eng {
 class Button;
+struct HttpResponse;
 class Texture;
 class Label;
 class ScrollView;
@@ -69,7 +68,7 @@ class RingAlert_MoreGame : public eng::Layer, public Popup, private ScreenScale 
     void addConnectingOverlay();
     void requestDocument();
     void onDocument(const eng::HttpResponse& response);
-    void storeEntries(const std::vector<const rapidjson::Value*>& games);
+    void storeEntries(const std::vector<const WebFeed::Object*>& games);
     void buildList(bool fromMemory);
     void addGameBox(int i, float innerHeight, bool fromMemory);
     void addPanelButtons();

@@ -26,13 +26,13 @@ Texture::Texture(Kind kind, int w, int h, std::vector<unsigned char> pixels)
     : kind_(kind), width_(w), height_(h), pixels_(std::move(pixels)) {}
 
 Texture::~Texture() {
-    if (glName == 0) return;
+    if (glName_ == 0) return;
     std::function<void(unsigned, bool)> hook;
     {
         std::lock_guard<std::mutex> lock(hookMutex());
         hook = releaseHook();
     }
-    if (hook) hook(glName, inAtlas());
+    if (hook) hook(glName_, inAtlas());
 }
 
 std::shared_ptr<Texture> Texture::create(Image&& image) {
@@ -114,7 +114,7 @@ void Texture::loadPixels() const {
 }
 
 void Texture::uploaded() {
-    dirty = false;
+    dirty_ = false;
     if (kind_ == Kind::Pixels) return;
     std::vector<unsigned char>().swap(pixels_);
 }
@@ -122,7 +122,7 @@ void Texture::uploaded() {
 void Texture::keepReadBack(std::vector<unsigned char> rgba) {
     if (rgba.size() != byteSize()) return;
     pixels_ = std::move(rgba);
-    dirty = true;
+    dirty_ = true;
 }
 
 Vec2 Texture::atlasUv(Vec2 uv) const {

@@ -14,7 +14,7 @@ class Image;
 class DecodeJob;
 
 // A picture, premultiplied RGBA with rows top-down. It knows its size without any GL context; the
-// renderer uploads it (glName, dirty) when it draws it.
+// renderer uploads it (glName(), isDirty()) when it draws it.
 //
 // Where its pixels live depends on its kind:
 // - made from pixels (labels, downloaded pictures, generated dots): a CPU copy is kept, since
@@ -50,7 +50,7 @@ class Texture {
     // For changing the pixels by hand; call markDirty() afterwards.
     std::vector<unsigned char>& mutablePixels();
     // The pixels changed: the renderer uploads them again.
-    void markDirty() { dirty = true; }
+    void markDirty() { dirty_ = true; }
 
     bool isRenderTarget() const { return kind_ == Kind::RenderTarget; }
     bool isFromFile() const { return kind_ == Kind::File; }
@@ -61,6 +61,13 @@ class Texture {
     size_t cpuBytes() const { return pixels_.capacity(); }
     bool hasCpuPixels() const { return !pixels_.empty(); }
 
+    // The renderer's view: the GL texture holding the pixels (0: none yet), and whether the pixels
+    // changed since they were last uploaded.
+    unsigned glName() const { return glName_; }
+    bool isDirty() const { return dirty_; }
+    // Set by the renderer when it makes a GL texture for the pixels or places them in an atlas
+    // page, and back to 0 when it forgets its context.
+    void setGlName(unsigned name) { glName_ = name; }
     // Called by the renderer after an upload: drops the CPU copy where it can be had again.
     void uploaded();
     // A render target's pixels read back from GL before its context goes.
@@ -84,9 +91,6 @@ class Texture {
     // (`shared`: the name is an atlas page's).
     static void setReleaseHook(std::function<void(unsigned glName, bool shared)> hook);
 
-    unsigned glName = 0;
-    bool dirty = true;
-
   private:
     enum class Kind { Pixels, File, RenderTarget };
     Texture(Kind kind, int w, int h, std::vector<unsigned char> pixels);
@@ -99,6 +103,8 @@ class Texture {
     std::string path_;
     std::string key_;
     int atlasX_ = 0, atlasY_ = 0, atlasPage_ = 0;
+    unsigned glName_ = 0;
+    bool dirty_ = true;
 };
 
 }  // namespace eng

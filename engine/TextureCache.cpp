@@ -131,7 +131,7 @@ std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes,
     size_t bytes = 0;
     std::erase_if(awaitingUpload_, [&](const std::weak_ptr<Texture>& weak) {
         auto texture = weak.lock();
-        if (!texture || texture->glName != 0) return true;
+        if (!texture || texture->glName() != 0) return true;
         if (!waitForDecodes && !texture->decodeFinished()) return false;
         if (!ready.empty() && bytes + texture->byteSize() > maxBytes) return false;
         bytes += texture->byteSize();

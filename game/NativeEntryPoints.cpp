@@ -8,6 +8,7 @@
 #include "game/GameState.h"
 #include "game/Settings.h"
 #include "game/StoredKeys.h"
+#include "platform/jni/JniEntryPoints.h"
 
 #define PANCAKE_STR2(x) #x
 #define PANCAKE_STR(x) PANCAKE_STR2(x)
@@ -16,6 +17,12 @@ namespace {
 // `entry` names the call in the log when it is dropped (its run ended before it ran).
 void onMainThread(const char* entry, std::function<void()> work) {
     eng::MainQueue::instance().post(std::move(work), entry);
+}
+
+// An exported entry point called as the desktop host calls it: with no VM environment.
+template <void (*entry)(JNIEnv*, jclass)>
+void withoutVm() {
+    entry(nullptr, nullptr);
 }
 }  // namespace
 
@@ -71,8 +78,9 @@ JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGam
 }
 }
 
+#define PANCAKE_WITHOUT_VM(cls, method) &withoutVm<&PANCAKE_NATIVE_NAME(cls, method)>
 #define PANCAKE_ENTRY(cls, method) \
-    { #method, PANCAKE_STR(PANCAKE_NATIVE_NAME(cls, method)), &PANCAKE_NATIVE_NAME(cls, method) }
+    { #method, PANCAKE_STR(PANCAKE_NATIVE_NAME(cls, method)), PANCAKE_WITHOUT_VM(cls, method) }
 
 const std::vector<NativeEntryPoints::Entry>& NativeEntryPoints::all() {
     static const std::vector<Entry> entries = {
@@ -91,7 +99,7 @@ const std::vector<NativeEntryPoints::Entry>& NativeEntryPoints::all() {
 bool NativeEntryPoints::call(const std::string& method) {
     for (const auto& e : all()) {
         if (method == e.method) {
-            e.function(nullptr, nullptr);
+            e.function();
             return true;
         }
     }

@@ -1,47 +1,17 @@
 #pragma once
 
-#include <jni.h>
-
 #include <string>
 #include <vector>
 
-// The entry points the host activity (and the feedback activity) call, exported from the shared
-// library under the VM's native-method names for the class paths in Settings. Each does one
-// short step and may run on any thread: a flag write is atomic; anything else is posted to the
-// main thread. The host declares them static, so the VM passes the class; neither it nor the
-// environment is used, and a host that declares them as instance methods works the same.
-
-#define PANCAKE_HOST_CLASS_SYMBOL com_ambervale_pancakemaker_AppActivity
-#define PANCAKE_FEEDBACK_CLASS_SYMBOL com_ambervale_pancakemaker_FeedbackActivity
-
-#define PANCAKE_CONCAT4(a, b, c, d) a##b##c##d
-#define PANCAKE_NATIVE_NAME(cls, method) PANCAKE_CONCAT4(Java_, cls, _, method)
-
-extern "C" {
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, myCppFunction)(JNIEnv* env,
-                                                                                     jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL,
-                                           myInternetMessage)(JNIEnv* env, jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, AvailAd)(JNIEnv* env,
-                                                                               jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, NotAvailAd)(JNIEnv* env,
-                                                                                  jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, ShowBannerAd)(JNIEnv* env,
-                                                                                    jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL, HideBannerAd)(JNIEnv* env,
-                                                                                    jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_HOST_CLASS_SYMBOL,
-                                           initGameViaNative)(JNIEnv* env, jclass caller);
-JNIEXPORT void JNICALL PANCAKE_NATIVE_NAME(PANCAKE_FEEDBACK_CLASS_SYMBOL, endGame)(JNIEnv* env,
-                                                                                   jclass caller);
-}
-
+// The entry points the host activity (and the feedback activity) call, by method name, for the
+// parts of the game that stand in for the host (the desktop host, the scenario runner, tests).
+// Their exported symbols, with the VM's types, are declared in platform/jni/JniEntryPoints.h.
 class NativeEntryPoints {
   public:
     struct Entry {
         const char* method;
         const char* exportedName;
-        void (*function)(JNIEnv*, jclass);
+        void (*function)();  // the exported entry point, called with no VM environment
     };
     static const std::vector<Entry>& all();
     // Calls the entry point with this method name, as the desktop host does; false when there

@@ -2,13 +2,66 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string_view>
+#include <type_traits>
+
+#include <rapidjson/document.h>
 
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Image.h"
+#include "engine/JsonReader.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
 #include "engine/Utf8.h"
 #include "game/RuntimeConfig.h"
+
+static_assert(std::is_same_v<WebFeed::Callback, eng::HttpClient::Callback>);
+
+// One object of an array of a document: the reader's value, inside the document.
+class WebFeed::Object {
+  public:
+    explicit Object(const rapidjson::Value& json) : json(&json) {}
+    const rapidjson::Value* json;
+};
+
+// The parsed text, with each array of its top-level object taken apart once: its objects, at most
+// kMaxEntries, anything else in it left out. Where two members share a name the first counts, as
+// it does for the reader's own lookup.
+class WebFeed::Document {
+  public:
+    explicit Document(std::shared_ptr<const rapidjson::Document> parsed)
+        : parsed_(std::move(parsed)) {
+        for (const auto& member : parsed_->GetObject()) {
+            std::string name(member.name.GetString(), member.name.GetStringLength());
+            auto [array, first] = arrays_.try_emplace(std::move(name));
+            if (!first || !member.value.IsArray()) continue;
+            for (const auto& v : member.value.GetArray()) {
+                if (array->second.size() == kMaxEntries) break;
+                if (v.IsObject()) array->second.emplace_back(v);
+            }
+        }
+    }
+
+    // The objects of the array `member`; null when the document has no such array.
+    const std::vector<Object>* array(std::string_view member) const {
+        auto found = arrays_.find(member);
+        return found == arrays_.end() ? nullptr : &found->second;
+    }
+
+  private:
+    std::shared_ptr<const rapidjson::Document> parsed_;  // what the objects point into
+    std::map<std::string, std::vector<Object>, std::less<>> arrays_;
+};
+
+namespace {
+
+bool isFeedDocument(const rapidjson::Document& doc) {
+    return doc.IsObject();
+}
+
+}  // namespace
 
 std::string WebFeed::address(const std::string& path) {
     std::string host = RuntimeConfig::instance().webServiceHost;
@@ -42,16 +95,11 @@ size_t WebFeed::fileSize(const std::string& fileName) {
     return ec ? 0 : static_cast<size_t>(size);
 }
 
-void WebFeed::getDocument(const std::string& url, const std::string& tag,
-                          eng::HttpClient::Callback cb) {
+void WebFeed::getDocument(const std::string& url, const std::string& tag, Callback cb) {
     eng::HttpClient::instance().getJson(url, tag, {kMaxDocumentBytes, kMaxDepth}, std::move(cb));
 }
 
-bool WebFeed::isFeedDocument(const rapidjson::Document& doc) {
-    return doc.IsObject();
-}
-
-std::shared_ptr<const rapidjson::Document> WebFeed::loadDataWithRapidJson(
+std::shared_ptr<const WebFeed::Document> WebFeed::loadDataWithRapidJson(
     const eng::HttpResponse& response, const std::string& fileName) {
     if (response.data.size() < kEmptyBelowBytes) return nullptr;
     if (!response.json || !isFeedDocument(*response.json)) {
@@ -60,26 +108,30 @@ std::shared_ptr<const rapidjson::Document> WebFeed::loadDataWithRapidJson(
             response.jsonError.empty() ? "not an object" : response.jsonError.c_str());
         return nullptr;
     }
-    return response.json;
+    return std::make_shared<const Document>(response.json);
 }
 
-std::vector<const rapidjson::Value*> WebFeed::objectsOf(const rapidjson::Value& document,
-                                                        const char* member) {
-    std::vector<const rapidjson::Value*> out;
-    if (!document.IsObject()) return out;
-    auto it = document.FindMember(member);
-    if (it == document.MemberEnd() || !it->value.IsArray()) return out;
-    for (const auto& v : it->value.GetArray()) {
-        if (out.size() == kMaxEntries) break;
-        if (v.IsObject()) out.push_back(&v);
-    }
+std::shared_ptr<const WebFeed::Document> WebFeed::readDocument(const char* text, size_t size) {
+    if (size < kEmptyBelowBytes) return nullptr;
+    auto parsed = std::make_shared<rapidjson::Document>();
+    if (!eng::JsonReader::parse(text, size, *parsed, nullptr, kMaxDepth) ||
+        !isFeedDocument(*parsed))
+        return nullptr;
+    return std::make_shared<const Document>(std::move(parsed));
+}
+
+std::vector<const WebFeed::Object*> WebFeed::objectsOf(const Document& document,
+                                                       const char* member) {
+    std::vector<const Object*> out;
+    if (const auto* objects = document.array(member))
+        for (const auto& object : *objects) out.push_back(&object);
     return out;
 }
 
-std::string WebFeed::text(const rapidjson::Value& object, const char* member) {
-    if (!object.IsObject()) return {};
-    auto it = object.FindMember(member);
-    if (it == object.MemberEnd() || !it->value.IsString()) return {};
+std::string WebFeed::text(const Object& object, const char* member) {
+    const rapidjson::Value& json = *object.json;
+    auto it = json.FindMember(member);
+    if (it == json.MemberEnd() || !it->value.IsString()) return {};
     std::string value(it->value.GetString(), it->value.GetStringLength());
     if (std::strcmp(member, "appname") == 0)
         return eng::Utf8::firstCodePoints(value, kMaxNameCharacters);
@@ -87,8 +139,7 @@ std::string WebFeed::text(const rapidjson::Value& object, const char* member) {
     return value.size() > kMaxAddressBytes ? std::string() : value;
 }
 
-void WebFeed::getProfilePictureFromServer(const std::string& url, PictureKind kind,
-                                          eng::HttpClient::Callback cb) {
+void WebFeed::getProfilePictureFromServer(const std::string& url, PictureKind kind, Callback cb) {
     eng::Platform::instance().log("%s", url.c_str());
     auto limits =
         kind == PictureKind::Icon ? eng::Image::networkIconLimits() : eng::Image::networkLimits();

@@ -66,7 +66,7 @@ bool addLook(const Node& node, KeyBuilder& key) {
     if (kind == typeid(Sprite)) {
         const auto& sprite = static_cast<const Sprite&>(node);
         const Texture* picture = sprite.getTexture().get();
-        if (picture && picture->dirty) return false;  // its pixels changed in place
+        if (picture && picture->isDirty()) return false;  // its pixels changed in place
         key.add(picture);
         key.add(sprite.getTextureRect());
         key.add(sprite.isFlippedX());
@@ -189,7 +189,7 @@ const std::shared_ptr<Texture>* NodeGrid::pictureOfChildren(Renderer& renderer, 
     std::optional<uint64_t> key = pictureKey(area);
     for (int i : {shown_, 1 - shown_}) {
         const Picture& p = pictures_[i];
-        if (key && key == p.key && fits(p) && p.target->glName != 0) {
+        if (key && key == p.key && fits(p) && p.target->glName() != 0) {
             shown_ = i;
             return p.drawnSomething ? &p.target : nullptr;
         }

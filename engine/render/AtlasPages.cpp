@@ -59,14 +59,14 @@ bool AtlasPages::place(Texture& texture) {
         if (!reserve(*page, w, h, x, y)) return false;
     }
     ++page->pictures;
-    texture.glName = page->name;
+    texture.setGlName(page->name);
     texture.placeInAtlas(x + kBorder, y + kBorder, kPageSize);
     copyIn(page->name, x, y, texture);
     return true;
 }
 
 void AtlasPages::update(Texture& texture) {
-    copyIn(texture.glName, texture.atlasX() - kBorder, texture.atlasY() - kBorder, texture);
+    copyIn(texture.glName(), texture.atlasX() - kBorder, texture.atlasY() - kBorder, texture);
 }
 
 void AtlasPages::copyIn(unsigned pageName, int x, int y, Texture& texture) {

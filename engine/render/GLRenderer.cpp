@@ -380,11 +380,11 @@ std::vector<GLRenderer::Batch> GLRenderer::buildBatches(std::vector<const Comman
         if (!fitsSegment) segmentStart = vertices.size();
         const Batch* last = batches.empty() ? nullptr : &batches.back();
         // Pictures packed in one atlas page share its GL name, so they join.
-        bool joins = fitsSegment && last && last->glName == c->texture->glName &&
+        bool joins = fitsSegment && last && last->glName == c->texture->glName() &&
                      last->blend == c->blend && last->mask == c->mask && last->clip == c->clip;
         if (!joins)
-            batches.push_back(
-                {c->texture->glName, c->blend, c->mask, c->clip, segmentStart, indices.size(), 0});
+            batches.push_back({c->texture->glName(), c->blend, c->mask, c->clip, segmentStart,
+                               indices.size(), 0});
         auto base = static_cast<uint16_t>(vertices.size() - segmentStart);
         for (size_t i = 0; i < c->indexCount; ++i) {
             indices.push_back(static_cast<uint16_t>(base + p.indices[c->firstIndex + i]));
@@ -434,7 +434,7 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     // only once it is uploaded.
     bool mayHold = !waitsForPictures_ && defersScreen();
     for (const Command* c : sorted) {
-        if (c->texture->glName != 0 && !c->texture->dirty) continue;
+        if (c->texture->glName() != 0 && !c->texture->isDirty()) continue;
         if (mayHold && !c->texture->decodeFinished()) {
             picturesPending_ = true;
             continue;

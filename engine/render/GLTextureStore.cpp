@@ -21,33 +21,33 @@ GLTextureStore::~GLTextureStore() {
 
 unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     if (!texture) return 0;
-    if (texture->glName == 0 && atlas_.place(*texture)) {
+    if (texture->glName() == 0 && atlas_.place(*texture)) {
         track(texture);
         ++uploads_;
         texture->uploaded();
-        return texture->glName;
+        return texture->glName();
     }
     if (texture->inAtlas()) {
-        if (texture->dirty) {
+        if (texture->isDirty()) {
             atlas_.update(*texture);
             ++uploads_;
             texture->uploaded();
         }
-        return texture->glName;
+        return texture->glName();
     }
-    if (texture->glName == 0) {
+    if (texture->glName() == 0) {
         GLuint name = 0;
         glGenTextures(1, &name);
-        texture->glName = name;
-        texture->dirty = true;
+        texture->setGlName(name);
+        texture->markDirty();
         track(texture);
     }
-    if (texture->dirty) upload(*texture);
-    return texture->glName;
+    if (texture->isDirty()) upload(*texture);
+    return texture->glName();
 }
 
 void GLTextureStore::upload(Texture& texture) {
-    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    glBindTexture(GL_TEXTURE_2D, texture.glName());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Pictures are rarely powers of two: ES 2 allows those only clamped and without mipmaps.
@@ -61,7 +61,7 @@ void GLTextureStore::upload(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (cleared) clearNewRenderTarget(texture);
     ++uploads_;
-    auto [it, added] = bytesOfTexture_.try_emplace(texture.glName, texture.byteSize());
+    auto [it, added] = bytesOfTexture_.try_emplace(texture.glName(), texture.byteSize());
     if (added) glBytes_ += texture.byteSize();
     texture.uploaded();
 }
@@ -72,13 +72,14 @@ void GLTextureStore::clearNewRenderTarget(Texture& texture) {
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glName, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glName(),
+                           0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        framebufferOfTexture_[texture.glName] = fbo;
+        framebufferOfTexture_[texture.glName()] = fbo;
     } else {
         glDeleteFramebuffers(1, &fbo);
     }
@@ -110,8 +111,8 @@ void GLTextureStore::keepRenderTargets() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     for (auto& weak : tracked_) {
         auto texture = weak.lock();
-        if (!texture || !texture->isRenderTarget() || texture->dirty) continue;
-        auto fbo = framebufferOfTexture_.find(texture->glName);
+        if (!texture || !texture->isRenderTarget() || texture->isDirty()) continue;
+        auto fbo = framebufferOfTexture_.find(texture->glName());
         if (fbo == framebufferOfTexture_.end()) continue;
         std::vector<unsigned char> rgba(texture->byteSize());
         glBindFramebuffer(GL_FRAMEBUFFER, fbo->second);
@@ -161,10 +162,10 @@ void GLTextureStore::release(unsigned glName, bool shared) {
 void GLTextureStore::forgetAll() {
     for (auto& weak : tracked_) {
         if (auto texture = weak.lock()) {
-            if (!texture->inAtlas()) release(texture->glName, false);
+            if (!texture->inAtlas()) release(texture->glName(), false);
             texture->leaveAtlas();
-            texture->glName = 0;
-            texture->dirty = true;
+            texture->setGlName(0);
+            texture->markDirty();
         }
     }
     tracked_.clear();

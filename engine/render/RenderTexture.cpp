@@ -76,7 +76,7 @@ void RenderTexture::draw(Node& node) {
 
 std::vector<unsigned char> RenderTexture::readPixels() const {
     auto* renderer = GLRenderer::active();
-    if (!renderer || texture_->dirty) return texture_->pixels();
+    if (!renderer || texture_->isDirty()) return texture_->pixels();
     return renderer->readTexturePixels(texture_);
 }
 

@@ -3,6 +3,7 @@
 #include "alerts/PopUps.h"
 #include "engine/CompositeActions.h"
 #include "engine/EaseBounceOut.h"
+#include "engine/HttpClient.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"

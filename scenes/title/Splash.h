@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/HttpClient.h"
 #include "scenes/common/SceneOf.h"
 
 namespace eng {
+struct HttpResponse;
 class ProgressTimer;
-}
+}  // namespace eng
 
 // The title screen: a loading screen with a 10 s clock, then the title and the food pieces fly in
 // and the play button wakes up 4 s later. Online it also opens the title poster, preloads the

@@ -189,7 +189,7 @@ TEST_F(TextureCacheTest, DestroyingAnUploadedTextureReleasesItsGlName) {
     auto uploaded = Texture::createEmpty(2, 2);
     auto neverUploaded = Texture::createEmpty(2, 2);
     EXPECT_EQ(uploaded->pixels(), std::vector<unsigned char>(16, 0));
-    uploaded->glName = 7;
+    uploaded->setGlName(7);
     uploaded.reset();
     neverUploaded.reset();
     EXPECT_EQ(released, std::vector<unsigned>{7});

@@ -1,12 +1,11 @@
 // A document from the publisher's web service, parsed as the HTTP worker parses it and taken apart
 // as each of the three feeds does: the more-games list, the five poster turns, the new game.
 #include "FuzzInput.h"
-#include "engine/JsonReader.h"
 #include "promo/WebFeed.h"
 
 namespace {
 
-void checkText(const rapidjson::Value& object, const char* member) {
+void checkText(const WebFeed::Object& object, const char* member) {
     std::string value = WebFeed::text(object, member);
     if (std::string(member) == "appname") {
         FUZZ_CHECK(value.size() <= WebFeed::kMaxNameCharacters * 4);  // UTF-8: 4 bytes at most
@@ -18,12 +17,8 @@ void checkText(const rapidjson::Value& object, const char* member) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto doc = std::make_shared<rapidjson::Document>();
-    if (size < WebFeed::kEmptyBelowBytes ||
-        !eng::JsonReader::parse(reinterpret_cast<const char*>(data), size, *doc, nullptr,
-                                WebFeed::kMaxDepth) ||
-        !WebFeed::isFeedDocument(*doc))
-        return 0;
+    auto doc = WebFeed::readDocument(reinterpret_cast<const char*>(data), size);
+    if (!doc) return 0;
 
     auto games = WebFeed::objectsOf(*doc, "moregame");
     FUZZ_CHECK(games.size() <= WebFeed::kMaxEntries);
