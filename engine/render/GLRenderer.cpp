@@ -236,11 +236,13 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     ++textureWrites_;
+    unfinishedTargets_.push_back(target->glName);
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
     flush();
     passes_.pop_back();
+    glFlush();  // GL starts on the picture now, while the frame goes on
 }
 
 void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F color) {
@@ -248,6 +250,7 @@ void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F co
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     ++textureWrites_;
+    unfinishedTargets_.push_back(target->glName);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -266,6 +269,7 @@ std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<T
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Texture passes put the picture's top row first, so this is already top-down.
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    unfinishedTargets_.clear();  // reading waited for the drawing queued before it
     glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
     return rgba;
 }
@@ -447,8 +451,24 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     return d;
 }
 
+// A picture drawn into earlier is read only once GL has drawn it. A driver that finds a picture
+// still being drawn when a draw call reads it finishes all the drawing queued before that call,
+// the screen's so far included, inside the call (the main thread waits for the screen's pixels
+// in the middle of the frame); waited for before the pass starts, it costs only the picture's.
+void GLRenderer::finishTargetsReadBy(const Drawing& d) {
+    if (unfinishedTargets_.empty()) return;
+    bool reads = std::any_of(d.batches.begin(), d.batches.end(), [this](const Batch& b) {
+        return std::find(unfinishedTargets_.begin(), unfinishedTargets_.end(), b.glName) !=
+               unfinishedTargets_.end();
+    });
+    if (!reads) return;
+    glFinish();
+    unfinishedTargets_.clear();
+}
+
 void GLRenderer::issue(const Pass& p, const Drawing& d) {
     if (!d.clear && d.batches.empty()) return;
+    finishTargetsReadBy(d);
     bindPass(p);
     if (d.clear) {
         glDisable(GL_SCISSOR_TEST);

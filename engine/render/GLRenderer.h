@@ -163,6 +163,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // recording is emptied.
     Drawing prepareDrawing(Pass& p);
     void issue(const Pass& p, const Drawing& d);
+    void finishTargetsReadBy(const Drawing& d);
     bool defersScreen() const { return deferringScreen_ && passes_.size() == 1; }
     // Draws the frame's screen commands unless they are what the screen already holds.
     void showDeferredScreen();
@@ -197,7 +198,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     std::vector<std::shared_ptr<Texture>> screenTextures_;
     unsigned heldFramebuffer_ = 0;
     long heldTextureChanges_ = 0;
-    long textureWrites_ = 0;  // draws and clears into textures
+    long textureWrites_ = 0;                   // draws and clears into textures
+    std::vector<unsigned> unfinishedTargets_;  // textures drawn into that GL may still be drawing
 
     FrameStats frame_;
     FrameStats lastFrame_;
