@@ -236,7 +236,7 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     ++textureWrites_;
-    unfinishedTargets_.push_back(target->glName);
+    markUnfinished(target->glName);
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
@@ -245,12 +245,18 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     glFlush();  // GL starts on the picture now, while the frame goes on
 }
 
+void GLRenderer::markUnfinished(unsigned glName) {
+    if (std::find(unfinishedTargets_.begin(), unfinishedTargets_.end(), glName) ==
+        unfinishedTargets_.end())
+        unfinishedTargets_.push_back(glName);
+}
+
 void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F color) {
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     ++textureWrites_;
-    unfinishedTargets_.push_back(target->glName);
+    markUnfinished(target->glName);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -163,6 +163,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // recording is emptied.
     Drawing prepareDrawing(Pass& p);
     void issue(const Pass& p, const Drawing& d);
+    void markUnfinished(unsigned glName);
     void finishTargetsReadBy(const Drawing& d);
     bool defersScreen() const { return deferringScreen_ && passes_.size() == 1; }
     // Draws the frame's screen commands unless they are what the screen already holds.
