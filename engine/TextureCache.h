@@ -42,6 +42,8 @@ class TextureCache {
     void dropPicturesInUseLater();
     // Drops the marked pictures nothing uses any more; the others lose the mark.
     void dropMarkedUnused();
+    // The pictures marked by dropPicturesInUseLater and not dropped yet.
+    std::vector<std::shared_ptr<Texture>> picturesToDrop() const;
     // How often removeUnusedTextures has been called.
     long clearCount() const { return clears_; }
     void removeAll();
@@ -49,8 +51,8 @@ class TextureCache {
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
 
     // Decoded pictures not in GL yet, oldest request first, up to `maxBytes` of pixels (at
-    // least one); the renderer uploads them ahead of need.
-    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes);
+    // least one unless `withinBytes`); the renderer uploads them ahead of need.
+    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes, bool withinBytes = false);
 
     // Files read and decoded so far (and how many of them had been read before), and the CPU
     // memory of the cached textures.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -87,6 +88,8 @@ GLRenderer* GLRenderer::active() {
 void GLRenderer::drawFrame(Scene* running) {
     frame_ = {};
     long uploadsBefore = textures_->uploads();
+    auto* transition = dynamic_cast<TransitionScene*>(running);
+    followFade(transition);
     uploadDecodedPictures();
     frameTargets_.clear();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
@@ -96,29 +99,67 @@ void GLRenderer::drawFrame(Scene* running) {
     lastFrameRepeated_ = false;
     picturesPending_ = false;
     screenDrawings_.clear();
-    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
+    if (transition) {
         drawTransition(*transition);
     } else if (running) {
         drawScene(*running, Affine{});
     }
-    if (Node* overlay = Director::getInstance()->getOverlay()) drawScene(*overlay, Affine{});
+    if (Node* overlay = Director::getInstance()->getOverlay()) {
+        drawingOverlay_ = true;
+        drawScene(*overlay, Affine{});
+        drawingOverlay_ = false;
+    }
     flush();
     if (deferringScreen_) showDeferredScreen();
     deferringScreen_ = false;
     screenTextures_.clear();
     passes_.pop_back();
+    if (fade_.dropsPictures && fade_.firstHalf) evictPicturesToDropBut(drawnThisFrame_);
+    drawnThisFrame_.clear();
+    overlayLastFrame_.swap(overlayThisFrame_);
+    overlayThisFrame_.clear();
     frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
     lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
 }
 
 // Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
-// scene's are decoded while the transition still shows the old one).
+// scene's are decoded while the transition still shows the old one). While a fade leaving
+// pictures to drop still shows the old scene, they go only into the GL memory it held as the
+// fade began: the old scene's own go at the fade's middle, before the new scene is drawn.
 void GLRenderer::uploadDecodedPictures() {
     constexpr size_t kUploadBytesPerFrame = 6u << 20;
-    for (const auto& texture : TextureCache::instance().takeDecoded(kUploadBytesPerFrame)) {
+    size_t budget = kUploadBytesPerFrame;
+    bool withinBudget = fade_.dropsPictures && fade_.firstHalf;
+    if (withinBudget) {
+        size_t held = textures_->glBytes();
+        if (held >= fade_.glBytesAtStart) return;
+        budget = std::min(budget, fade_.glBytesAtStart - held);
+    }
+    for (const auto& texture : TextureCache::instance().takeDecoded(budget, withinBudget)) {
         textures_->prepare(texture);
     }
+}
+
+void GLRenderer::followFade(const TransitionScene* transition) {
+    if (!transition || transition->kind() != TransitionScene::Kind::Fade) {
+        fade_ = {};
+        return;
+    }
+    if (transition != fade_.transition) {
+        fade_ = {};
+        fade_.transition = transition;
+        fade_.glBytesAtStart = textures_->glBytes();
+        fade_.dropsPictures = !TextureCache::instance().picturesToDrop().empty();
+    }
+    fade_.firstHalf = transition->progress() < 0.5f;
+}
+
+// The GL copies of the pictures the cache is to drop, but those in `spared`: the old scene's
+// pictures that are not on screen any more (hidden ones while it fades out, then all of it).
+void GLRenderer::evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared) {
+    for (const auto& texture : TextureCache::instance().picturesToDrop())
+        if (!spared.count(texture.get())) textures_->evict(texture);
 }
 
 long GLRenderer::textureChanges() const {
@@ -168,6 +209,10 @@ void GLRenderer::drawTransition(TransitionScene& transition) {
     if (transition.kind() == TransitionScene::Kind::Fade) {
         // Black rises over the old scene, then falls away from the new one.
         bool firstHalf = p < 0.5f;
+        if (!firstHalf && fade_.dropsPictures && !fade_.oldScenePicturesGone) {
+            evictPicturesToDropBut(overlayLastFrame_);
+            fade_.oldScenePicturesGone = true;
+        }
         Scene* shown = firstHalf ? out : in;
         if (shown) drawScene(*shown, Affine{});
         drawBlackOverlay(firstHalf ? p * 2 : (1 - p) * 2);
@@ -435,6 +480,12 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     std::vector<const Command*> sorted;
     sorted.reserve(p.commands.size());
     for (const Command& c : p.commands) sorted.push_back(&c);
+    if (fade_.dropsPictures) {
+        for (const Command& c : p.commands) {
+            drawnThisFrame_.insert(c.texture.get());
+            if (drawingOverlay_) overlayThisFrame_.insert(c.texture.get());
+        }
+    }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
     // Textures first: uploading binds them, and a picture's place in an atlas page is known

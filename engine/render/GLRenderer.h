@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Director.h"
@@ -187,6 +188,21 @@ class GLRenderer : public Renderer, public FrameDrawer {
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Pass> passes_;
     void uploadDecodedPictures();
+    void followFade(const TransitionScene* transition);
+    void evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared);
+
+    // A fade into a scene after which the old scene's pictures are dropped (the photo screen):
+    // GL memory stays within what the old scene held.
+    struct Fade {
+        const TransitionScene* transition = nullptr;
+        size_t glBytesAtStart = 0;
+        bool dropsPictures = false;
+        bool firstHalf = true;
+        bool oldScenePicturesGone = false;
+    };
+    Fade fade_;
+    bool drawingOverlay_ = false;
+    std::unordered_set<const Texture*> drawnThisFrame_, overlayThisFrame_, overlayLastFrame_;
 
     // Frame skipping: the screen's drawings of this frame and of the one the screen holds.
     bool skipsUnchangedFrames_ = false;
