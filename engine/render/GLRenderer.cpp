@@ -287,7 +287,6 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     visit(node, parentToTarget, 1.0f);
     flush();
     passes_.pop_back();
-    glFlush();  // GL starts on the picture now, while the frame goes on
 }
 
 void GLRenderer::markUnfinished(unsigned glName) {
