@@ -96,6 +96,13 @@ void TextureCache::dropMarkedUnused() {
     if (removed) ProcessMemory::returnFreePages();
 }
 
+std::vector<std::shared_ptr<Texture>> TextureCache::picturesToDrop() const {
+    std::vector<std::shared_ptr<Texture>> marked;
+    for (const auto& [key, entry] : textures_)
+        if (entry.dropWhenUnused) marked.push_back(entry.texture);
+    return marked;
+}
+
 void TextureCache::removeUnusedTextures() {
     ++clears_;
     std::vector<std::map<std::string, Entry>::iterator> unused;
@@ -125,15 +132,15 @@ void TextureCache::removeAll() {
     awaitingUpload_.clear();
 }
 
-std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes,
-                                                                bool waitForDecodes) {
+std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes, DecodedTake take) {
     std::vector<std::shared_ptr<Texture>> ready;
     size_t bytes = 0;
     std::erase_if(awaitingUpload_, [&](const std::weak_ptr<Texture>& weak) {
         auto texture = weak.lock();
         if (!texture || texture->glName() != 0) return true;
-        if (!waitForDecodes && !texture->decodeFinished()) return false;
-        if (!ready.empty() && bytes + texture->byteSize() > maxBytes) return false;
+        if (!take.waitForDecodes && !texture->decodeFinished()) return false;
+        if ((take.withinBytes || !ready.empty()) && bytes + texture->byteSize() > maxBytes)
+            return false;
         bytes += texture->byteSize();
         ready.push_back(std::move(texture));
         return true;

@@ -12,6 +12,12 @@
 
 namespace eng {
 
+// How TextureCache::takeDecoded picks the pictures it hands over.
+struct DecodedTake {
+    bool waitForDecodes = false;
+    bool withinBytes = false;
+};
+
 // Textures by name, shared by every sprite that shows the same picture. Main thread only.
 //
 // Pictures of the resource folder are decoded on worker threads: addImage reads the file and its
@@ -42,6 +48,8 @@ class TextureCache {
     void dropPicturesInUseLater();
     // Drops the marked pictures nothing uses any more; the others lose the mark.
     void dropMarkedUnused();
+    // The pictures marked by dropPicturesInUseLater and not dropped yet.
+    std::vector<std::shared_ptr<Texture>> picturesToDrop() const;
     // How often removeUnusedTextures has been called.
     long clearCount() const { return clears_; }
     void removeAll();
@@ -49,11 +57,12 @@ class TextureCache {
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
 
     // Decoded pictures not in GL yet, oldest request first, up to `maxBytes` of pixels (at
-    // least one); the renderer uploads them ahead of need. With `waitForDecodes`, the pictures
-    // still being decoded are taken too, in their turn (their pixels are then waited for), so
-    // the order pictures reach GL, and with it their places in the atlas pages, never depends
-    // on the workers' speed: a run that waits for its pictures draws the same at every speed.
-    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes, bool waitForDecodes);
+    // least one unless `withinBytes`); the renderer uploads them ahead of need. With
+    // `waitForDecodes`, the pictures still being decoded are taken too, in their turn (their
+    // pixels are then waited for), so the order pictures reach GL, and with it their places in
+    // the atlas pages, never depends on the workers' speed: a run that waits for its pictures
+    // draws the same at every speed.
+    std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes, DecodedTake take = {});
 
     // Files read and decoded so far (and how many of them had been read before), and the CPU
     // memory of the cached textures.

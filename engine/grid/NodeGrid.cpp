@@ -216,10 +216,44 @@ const std::shared_ptr<Texture>* NodeGrid::pictureOfChildren(Renderer& renderer, 
     return picture.drawnSomething ? &picture.target : nullptr;
 }
 
+const Sprite* NodeGrid::plainPicture(const Rect& area) const {
+    const Sprite* only = nullptr;
+    for (const auto& child : getChildren()) {
+        if (!child->isVisible()) continue;
+        if (only || typeid(*child) != typeid(Sprite)) return nullptr;
+        only = static_cast<const Sprite*>(child.get());
+    }
+    if (!only || !only->getTexture() || only->getTexture()->pixelsWide() <= 0 ||
+        only->getTexture()->pixelsHigh() <= 0)
+        return nullptr;
+    for (const auto& grandchild : only->getChildren())
+        if (grandchild->isVisible()) return nullptr;
+    Affine t = only->getNodeToParentTransform();
+    Size size = only->getContentSize();
+    bool plain = t.b == 0 && t.c == 0 && only->getOpacity() == 255 &&
+                 only->getColor() == Color4B{255, 255, 255, 255} &&
+                 only->getBlendFunc() == BlendFunc{} && only->getColorMask() == ColorMask{} &&
+                 only->getGlobalZOrder() == 0 && size.width > 0 && size.height > 0;
+    if (!plain) return nullptr;
+    // Every corner of the mesh must fall on the picture: the warp shows nothing beside it.
+    constexpr float kSlack = 0.5f;
+    Rect box = t.applyRect(Rect(0, 0, size.width, size.height));
+    bool inside = area.minX() >= box.minX() - kSlack && area.maxX() <= box.maxX() + kSlack &&
+                  area.minY() >= box.minY() - kSlack && area.maxY() <= box.maxY() + kSlack;
+    return inside ? only : nullptr;
+}
+
 void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
     Rect area = getGridRect();
     if (!isGridActive() || area.size.width <= 0 || area.size.height <= 0) {
         renderer.drawChildren(*this, toWorld, opacity);
+        return;
+    }
+    // A grid over one plain picture (the batter in the bowl) warps that picture itself: no
+    // texture pass, whatever picture or flip it shows.
+    if (const Sprite* sprite = plainPicture(area)) {
+        for (Picture& p : pictures_) p = Picture{};
+        if (opacity > 0) drawMesh(renderer, toWorld, opacity, area, sprite->getTexture(), sprite);
         return;
     }
     // The picture gets as many pixels as the grid covers on screen, within the texture limit.
@@ -228,7 +262,35 @@ void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
     ppu = std::clamp(ppu, 0.01f, kMaxTargetSide / longest);
     const std::shared_ptr<Texture>* picture = pictureOfChildren(renderer, area, ppu);
     if (!picture || opacity <= 0) return;
+    drawMesh(renderer, toWorld, opacity, area, *picture, nullptr);
+}
 
+void NodeGrid::drawMesh(Renderer& renderer, const Affine& toWorld, float opacity, const Rect& area,
+                        const std::shared_ptr<Texture>& picture, const Sprite* sprite) {
+    // Texture coordinates of a point of the grid: in the children's picture (stored top row
+    // first) or, for a plain picture, where its sprite shows that point.
+    Affine toSprite;
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    Size spriteSize{1, 1};
+    if (sprite) {
+        toSprite = sprite->getNodeToParentTransform().inverse();
+        spriteSize = sprite->getContentSize();
+        float tw = static_cast<float>(picture->pixelsWide());
+        float th = static_cast<float>(picture->pixelsHigh());
+        Rect r = sprite->getTextureRect();
+        u0 = r.minX() / tw, u1 = r.maxX() / tw, v0 = r.minY() / th, v1 = r.maxY() / th;
+        if (sprite->isFlippedX()) std::swap(u0, u1);
+        if (sprite->isFlippedY()) std::swap(v0, v1);
+    }
+    auto uvOf = [&](Vec2 p) -> Vec2 {
+        if (!sprite)
+            return {(p.x - area.minX()) / area.size.width,
+                    1 - (p.y - area.minY()) / area.size.height};
+        Vec2 q = toSprite.apply(p);
+        float fx = std::clamp(q.x / spriteSize.width, 0.0f, 1.0f);
+        float fy = std::clamp(q.y / spriteSize.height, 0.0f, 1.0f);
+        return {u0 + (u1 - u0) * fx, v1 + (v0 - v1) * fy};
+    };
     std::vector<MeshVertex> vertices;
     vertices.reserve(z_.size());
     for (int row = 0; row <= rows_; ++row) {
@@ -236,9 +298,7 @@ void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
             Vec2 p = getOriginalVertex(col, row, area);
             MeshVertex v;
             v.pos = toWorld.apply(project(p, z_[vertices.size()], area));
-            // Pictures are stored top row first.
-            v.uv = {(p.x - area.minX()) / area.size.width,
-                    1 - (p.y - area.minY()) / area.size.height};
+            v.uv = uvOf(p);
             v.color = {opacity, opacity, opacity, opacity};
             vertices.push_back(v);
         }
@@ -255,7 +315,7 @@ void NodeGrid::draw(Renderer& renderer, const Affine& toWorld, float opacity) {
             indices.insert(indices.end(), quad, quad + 6);
         }
     }
-    renderer.submitMesh(*picture, vertices.data(), vertices.size(), indices.data(), indices.size(),
+    renderer.submitMesh(picture, vertices.data(), vertices.size(), indices.data(), indices.size(),
                         BlendFunc{}, ColorMask{});
 }
 

@@ -9,12 +9,14 @@
 
 namespace eng {
 
+class Sprite;
 class Texture;
 
 // A node whose children can be shown warped: while a grid effect runs on it (Waves3D), the
 // children are drawn into an offscreen picture, which is then drawn as a mesh of grid cells
 // whose corners the effect lifts towards the viewer (z) and a simple perspective spreads out.
-// Without an effect the children draw as usual. The offscreen picture is drawn again only when
+// Without an effect the children draw as usual. A grid over one plain picture warps that picture
+// itself, with no offscreen picture. Otherwise the offscreen picture is drawn again only when
 // what the children show changes (a picture, a move, a flip...), not for every step of the waves;
 // the last two pictures are kept, so children that go back and forth between two looks (a sprite
 // flipping to and fro) are drawn once in each.
@@ -65,6 +67,12 @@ class NodeGrid : public Node {
     // look cannot be told from outside (particles, labels...): that picture is always drawn.
     std::optional<uint64_t> pictureKey(const Rect& area) const;
     Vec2 project(Vec2 point, float z, const Rect& area) const;
+    // The one visible child when it is a plain sprite (upright, full colour, usual blending, no
+    // children of its own) covering the whole grid: that picture can be warped as it is.
+    const Sprite* plainPicture(const Rect& area) const;
+    // The grid's cells, showing `picture`: the children's picture, or `sprite`'s own.
+    void drawMesh(Renderer& renderer, const Affine& toWorld, float opacity, const Rect& area,
+                  const std::shared_ptr<Texture>& picture, const Sprite* sprite);
 
     Rect gridRect_;
     float eyeDistance_ = 0;

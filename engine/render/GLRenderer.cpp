@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -87,6 +88,8 @@ GLRenderer* GLRenderer::active() {
 void GLRenderer::drawFrame(Scene* running) {
     frame_ = {};
     long uploadsBefore = textures_->uploads();
+    auto* transition = dynamic_cast<TransitionScene*>(running);
+    followFade(transition);
     uploadDecodedPictures();
     frameTargets_.clear();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
@@ -96,32 +99,70 @@ void GLRenderer::drawFrame(Scene* running) {
     lastFrameRepeated_ = false;
     picturesPending_ = false;
     screenDrawings_.clear();
-    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
+    if (transition) {
         drawTransition(*transition);
     } else if (running) {
         drawScene(*running, Affine{});
     }
-    if (Node* overlay = Director::getInstance()->getOverlay()) drawScene(*overlay, Affine{});
+    if (Node* overlay = Director::getInstance()->getOverlay()) {
+        drawingOverlay_ = true;
+        drawScene(*overlay, Affine{});
+        drawingOverlay_ = false;
+    }
     flush();
     if (deferringScreen_) showDeferredScreen();
     deferringScreen_ = false;
     screenTextures_.clear();
     passes_.pop_back();
+    if (fade_.dropsPictures && fade_.firstHalf) evictPicturesToDropBut(drawnThisFrame_);
+    drawnThisFrame_.clear();
+    overlayLastFrame_.swap(overlayThisFrame_);
+    overlayThisFrame_.clear();
     frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
     lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
 }
 
 // Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
-// scene's are decoded while the transition still shows the old one). A renderer that waits
-// for pictures takes them in the order they were asked for, decoded or not, so every run of a
-// scenario places them alike.
+// scene's are decoded while the transition still shows the old one). While a fade leaving
+// pictures to drop still shows the old scene, they go only into the GL memory it held as the
+// fade began: the old scene's own go at the fade's middle, before the new scene is drawn. A
+// renderer that waits for pictures takes them in the order they were asked for, decoded or
+// not, so every run of a scenario places them alike.
 void GLRenderer::uploadDecodedPictures() {
     constexpr size_t kUploadBytesPerFrame = 6u << 20;
-    auto& cache = TextureCache::instance();
-    for (const auto& texture : cache.takeDecoded(kUploadBytesPerFrame, waitsForPictures_)) {
+    size_t budget = kUploadBytesPerFrame;
+    bool withinBudget = fade_.dropsPictures && fade_.firstHalf;
+    if (withinBudget) {
+        size_t held = textures_->glBytes();
+        if (held >= fade_.glBytesAtStart) return;
+        budget = std::min(budget, fade_.glBytesAtStart - held);
+    }
+    DecodedTake take{.waitForDecodes = waitsForPictures_, .withinBytes = withinBudget};
+    for (const auto& texture : TextureCache::instance().takeDecoded(budget, take)) {
         textures_->prepare(texture);
     }
+}
+
+void GLRenderer::followFade(const TransitionScene* transition) {
+    if (!transition || transition->kind() != TransitionScene::Kind::Fade) {
+        fade_ = {};
+        return;
+    }
+    if (transition != fade_.transition) {
+        fade_ = {};
+        fade_.transition = transition;
+        fade_.glBytesAtStart = textures_->glBytes();
+        fade_.dropsPictures = !TextureCache::instance().picturesToDrop().empty();
+    }
+    fade_.firstHalf = transition->progress() < 0.5f;
+}
+
+// The GL copies of the pictures the cache is to drop, but those in `spared`: the old scene's
+// pictures that are not on screen any more (hidden ones while it fades out, then all of it).
+void GLRenderer::evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared) {
+    for (const auto& texture : TextureCache::instance().picturesToDrop())
+        if (!spared.count(texture.get())) textures_->evict(texture);
 }
 
 long GLRenderer::textureChanges() const {
@@ -171,6 +212,10 @@ void GLRenderer::drawTransition(TransitionScene& transition) {
     if (transition.kind() == TransitionScene::Kind::Fade) {
         // Black rises over the old scene, then falls away from the new one.
         bool firstHalf = p < 0.5f;
+        if (!firstHalf && fade_.dropsPictures && !fade_.oldScenePicturesGone) {
+            evictPicturesToDropBut(overlayLastFrame_);
+            fade_.oldScenePicturesGone = true;
+        }
         Scene* shown = firstHalf ? out : in;
         if (shown) drawScene(*shown, Affine{});
         drawBlackOverlay(firstHalf ? p * 2 : (1 - p) * 2);
@@ -239,6 +284,7 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     ++textureWrites_;
+    markUnfinished(target->glName());
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
@@ -246,11 +292,18 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     passes_.pop_back();
 }
 
+void GLRenderer::markUnfinished(unsigned glName) {
+    if (std::find(unfinishedTargets_.begin(), unfinishedTargets_.end(), glName) ==
+        unfinishedTargets_.end())
+        unfinishedTargets_.push_back(glName);
+}
+
 void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F color) {
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     ++textureWrites_;
+    markUnfinished(target->glName());
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -269,6 +322,7 @@ std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<T
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Texture passes put the picture's top row first, so this is already top-down.
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    unfinishedTargets_.clear();  // reading waited for the drawing queued before it
     glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
     return rgba;
 }
@@ -428,6 +482,12 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     std::vector<const Command*> sorted;
     sorted.reserve(p.commands.size());
     for (const Command& c : p.commands) sorted.push_back(&c);
+    if (fade_.dropsPictures) {
+        for (const Command& c : p.commands) {
+            drawnThisFrame_.insert(c.texture.get());
+            if (drawingOverlay_) overlayThisFrame_.insert(c.texture.get());
+        }
+    }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
     // Textures first: uploading binds them, and a picture's place in an atlas page is known
@@ -450,8 +510,24 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     return d;
 }
 
+// A picture drawn into earlier is read only once GL has drawn it. A driver that finds a picture
+// still being drawn when a draw call reads it finishes all the drawing queued before that call,
+// the screen's so far included, inside the call (the main thread waits for the screen's pixels
+// in the middle of the frame); waited for before the pass starts, it costs only the picture's.
+void GLRenderer::finishTargetsReadBy(const Drawing& d) {
+    if (unfinishedTargets_.empty()) return;
+    bool reads = std::any_of(d.batches.begin(), d.batches.end(), [this](const Batch& b) {
+        return std::find(unfinishedTargets_.begin(), unfinishedTargets_.end(), b.glName) !=
+               unfinishedTargets_.end();
+    });
+    if (!reads) return;
+    glFinish();
+    unfinishedTargets_.clear();
+}
+
 void GLRenderer::issue(const Pass& p, const Drawing& d) {
     if (!d.clear && d.batches.empty()) return;
+    finishTargetsReadBy(d);
     bindPass(p);
     if (d.clear) {
         glDisable(GL_SCISSOR_TEST);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Director.h"
@@ -163,6 +164,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // recording is emptied.
     Drawing prepareDrawing(Pass& p);
     void issue(const Pass& p, const Drawing& d);
+    void markUnfinished(unsigned glName);
+    void finishTargetsReadBy(const Drawing& d);
     bool defersScreen() const { return deferringScreen_ && passes_.size() == 1; }
     // Draws the frame's screen commands unless they are what the screen already holds.
     void showDeferredScreen();
@@ -185,6 +188,21 @@ class GLRenderer : public Renderer, public FrameDrawer {
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Pass> passes_;
     void uploadDecodedPictures();
+    void followFade(const TransitionScene* transition);
+    void evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared);
+
+    // A fade into a scene after which the old scene's pictures are dropped (the photo screen):
+    // GL memory stays within what the old scene held.
+    struct Fade {
+        const TransitionScene* transition = nullptr;
+        size_t glBytesAtStart = 0;
+        bool dropsPictures = false;
+        bool firstHalf = true;
+        bool oldScenePicturesGone = false;
+    };
+    Fade fade_;
+    bool drawingOverlay_ = false;
+    std::unordered_set<const Texture*> drawnThisFrame_, overlayThisFrame_, overlayLastFrame_;
 
     // Frame skipping: the screen's drawings of this frame and of the one the screen holds.
     bool skipsUnchangedFrames_ = false;
@@ -197,7 +215,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     std::vector<std::shared_ptr<Texture>> screenTextures_;
     unsigned heldFramebuffer_ = 0;
     long heldTextureChanges_ = 0;
-    long textureWrites_ = 0;  // draws and clears into textures
+    long textureWrites_ = 0;                   // draws and clears into textures
+    std::vector<unsigned> unfinishedTargets_;  // textures drawn into that GL may still be drawing
 
     FrameStats frame_;
     FrameStats lastFrame_;

@@ -105,6 +105,15 @@ unsigned GLTextureStore::framebufferFor(const std::shared_ptr<Texture>& texture)
     return fbo;
 }
 
+bool GLTextureStore::evict(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->isFromFile() || texture->inAtlas() || texture->glName() == 0)
+        return false;
+    release(texture->glName(), false);
+    texture->setGlName(0);
+    texture->markDirty();
+    return true;
+}
+
 void GLTextureStore::keepRenderTargets() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

@@ -25,6 +25,9 @@ class GLTextureStore {
     unsigned prepare(const std::shared_ptr<Texture>& texture);
     // A framebuffer drawing into the texture; 0 when GL cannot make a complete one.
     unsigned framebufferFor(const std::shared_ptr<Texture>& texture);
+    // Frees the GL copy of a picture read from a file (one of its own, not a place in an atlas
+    // page); drawn again, it is read and uploaded anew. False when there was none to free.
+    bool evict(const std::shared_ptr<Texture>& texture);
     // Reads every render target back into its CPU copy, so that the next context gets its
     // pixels: the context may go (the app is paused) while the textures live on.
     void keepRenderTargets();

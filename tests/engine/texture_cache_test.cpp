@@ -152,12 +152,12 @@ TEST_F(TextureCacheTest, WaitingForDecodesTakesEveryAwaitedPictureInRequestOrder
     auto slow = cache.addImage("slow.png");  // still decoding while the small ones are done
     auto a = cache.addImage("a.png");
     auto b = cache.addImage("b.png");
-    auto taken = cache.takeDecoded(64u << 20, true);
+    auto taken = cache.takeDecoded(64u << 20, {.waitForDecodes = true});
     ASSERT_EQ(taken.size(), 3u);
     EXPECT_EQ(taken[0], slow);
     EXPECT_EQ(taken[1], a);
     EXPECT_EQ(taken[2], b);
-    EXPECT_TRUE(cache.takeDecoded(64u << 20, true).empty());
+    EXPECT_TRUE(cache.takeDecoded(64u << 20, {.waitForDecodes = true}).empty());
 }
 
 // The header is read at once, the rest on a worker: a file cut after its header still gives a

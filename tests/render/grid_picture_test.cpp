@@ -1,5 +1,6 @@
 // A grid in waves keeps its children's picture while it stays the same: the texture pass runs
-// only when what the children show changes, always before the screen is drawn.
+// only when what the children show changes, always before the screen is drawn. A grid over one
+// plain picture warps that picture itself, with no texture pass at all.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,6 +37,11 @@ class GridPictureTest : public render_test::RenderTest {
         p->setPosition(40, 30);
         picture = p.get();
         g->addChild(p);
+        // A second child (clear, in a corner): the grid needs its children's picture.
+        auto mark = eng::Sprite::createWithTexture(solidTexture(4, 4, {0, 0, 0, 0}));
+        mark->setPosition(2, 2);
+        secondChild = mark.get();
+        g->addChild(mark);
         grid = g.get();
         scene->addChild(g);
         grid->runAction(eng::RepeatForever::create(eng::Waves3D::create(1, {8, 6}, 2, 4)));
@@ -53,6 +59,7 @@ class GridPictureTest : public render_test::RenderTest {
     }
     eng::NodeGrid* grid = nullptr;
     eng::Sprite* picture = nullptr;
+    eng::Sprite* secondChild = nullptr;
 };
 
 TEST_F(GridPictureTest, ThePictureIsDrawnAgainOnlyWhenWhatTheChildrenShowChanges) {
@@ -107,6 +114,44 @@ TEST_F(GridPictureTest, AChildFlippingToAndFroIsDrawnOnceInEachLook) {
     picture->setFlippedX(true);
     EXPECT_EQ(targetsOfNextFrame(&frame), 2u) << "pushed out by the half-transparent one";
     EXPECT_TRUE(near(frame.at(55, 60), kGreen, 8)) << describe(frame.at(55, 60));
+}
+
+TEST_F(GridPictureTest, OnePlainPictureIsWarpedItselfWhateverItShows) {
+    secondChild->removeFromParent();
+    picture->setTexture(
+        render_test::paintedTexture(80, 60, [](int x, int) { return x < 40 ? kRed : kGreen; }));
+    render_test::Pixels frame;
+    struct Look {
+        const char* name;
+        std::function<void(eng::Sprite&)> apply;
+        Color4B left, right;
+    };
+    const std::vector<Look> looks = {
+        {"as drawn", [](eng::Sprite&) {}, kRed, kGreen},
+        {"flipped", [](eng::Sprite& s) { s.setFlippedX(true); }, kGreen, kRed},
+        {"flipped back", [](eng::Sprite& s) { s.setFlippedX(false); }, kRed, kGreen},
+        {"a new picture", [](eng::Sprite& s) { s.setTexture(solidTexture(80, 60, kGreen)); },
+         kGreen, kGreen},
+        {"upside down", [](eng::Sprite& s) { s.setFlippedY(true); }, kGreen, kGreen},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        look.apply(*picture);
+        EXPECT_EQ(targetsOfNextFrame(&frame), 1u) << "no texture pass";
+        EXPECT_TRUE(near(frame.at(55, 60), look.left, 8)) << describe(frame.at(55, 60));
+        EXPECT_TRUE(near(frame.at(105, 60), look.right, 8)) << describe(frame.at(105, 60));
+    }
+    // Part of the picture only (a frame of a sheet): the grid shows that part.
+    picture->setTexture(
+        render_test::paintedTexture(160, 60, [](int x, int) { return x < 80 ? kRed : kGreen; }));
+    picture->setFlippedY(false);
+    picture->setTextureRect(eng::Rect(80, 0, 80, 60));
+    EXPECT_EQ(targetsOfNextFrame(&frame), 1u);
+    EXPECT_TRUE(near(frame.at(55, 60), kGreen, 8)) << describe(frame.at(55, 60));
+    // Not plain any more (half transparent): its picture is drawn into a texture again.
+    picture->setOpacity(128);
+    EXPECT_EQ(targetsOfNextFrame(&frame), 2u);
+    EXPECT_TRUE(near(frame.at(80, 60), {0, 128, 0, 255}, 8)) << describe(frame.at(80, 60));
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include "engine/TransitionScene.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "render/support/RenderHarness.h"
 
 namespace {
@@ -16,6 +24,8 @@ using render_test::near;
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
 
 std::shared_ptr<eng::Scene> filledScene(Color4B color) {
     auto scene = eng::Scene::create();
@@ -63,6 +73,81 @@ TEST_F(TransitionTest, MoveInSlidesTheNewSceneDownOverTheOldOne) {
     EXPECT_TRUE(near(half.at(80, 119), kBlue)) << describe(half.at(80, 119));
     render_test::Pixels landed = harness->tick(0.5);
     EXPECT_TRUE(near(landed.at(80, 0), kBlue)) << describe(landed.at(80, 0));
+}
+
+// Pictures read from files, too wide for an atlas page: each has GL memory of its own.
+class FadeMemoryTest : public TransitionTest {
+  protected:
+    void SetUp() override {
+        TransitionTest::SetUp();
+        if (IsSkipped()) return;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pancake-fade-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        eng::FileUtils::instance().setResourceDir(dir);
+        cache.removeAll();
+    }
+    void TearDown() override {
+        TransitionTest::TearDown();
+        cache.removeAll();
+        eng::FileUtils::instance().setResourceDir("");
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    eng::Sprite* band(eng::Scene& on, const std::string& name, Color4B colour, float y) {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < 300 * 20; ++i)
+            rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, 255});
+        EXPECT_TRUE(eng::Image::savePNG(dir + "/" + name, 300, 20, rgba.data()));
+        auto sprite = eng::Sprite::create(name);
+        EXPECT_NE(sprite, nullptr);
+        sprite->setPosition(80, y);
+        on.addChild(sprite);
+        return sprite.get();
+    }
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    std::string dir;
+};
+
+// The photo screen's change: the old scene's pictures are dropped after the fade, so while it
+// fades GL holds no more than the old scene did; a picture of the old scene shown again after
+// its GL copy went is read again and drawn right.
+TEST_F(FadeMemoryTest, AFadeThatDropsTheOldPicturesStaysWithinTheirGLMemory) {
+    auto* director = eng::Director::getInstance();
+    auto old = eng::Scene::create();
+    band(*old, "old.png", kRed, 20);
+    band(*old, "shared.png", kBlue, 60);
+    eng::Sprite* hidden = band(*old, "hidden.png", kWhite, 100);
+    hidden->setVisible(false);
+    director->runWithScene(old);
+    for (int i = 0; i < 3; ++i) harness->tick(0.1);  // every picture decoded and uploaded
+    size_t held = harness->renderer().textureBytes();
+
+    cache.dropPicturesInUseLater();
+    auto next = eng::Scene::create();
+    band(*next, "new.png", kGreen, 20);
+    band(*next, "shared.png", kBlue, 60);
+    director->replaceScene(eng::TransitionFade::create(1.0f, next));
+    // The renderer's own 1x1 white picture goes up with the fade's first black.
+    constexpr size_t kBlackDot = 4;
+    for (int tick = 1; tick <= 10; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        if (tick == 4) hidden->setVisible(true);  // its GL copy went with the first frame
+        render_test::Pixels frame = harness->tick(0.125);
+        if (tick < 4) {
+            EXPECT_LE(harness->renderer().textureBytes(), held + kBlackDot);
+        }
+        if (tick == 4) {
+            // Under the rising black: white, dimmed as much as the red beside it.
+            Color4B top = frame.at(80, 100), bottom = frame.at(80, 20);
+            EXPECT_GT(top.g, 0) << describe(top);
+            EXPECT_TRUE(near(top, {bottom.r, bottom.r, bottom.r, 255}, 4)) << describe(top);
+        }
+    }
+    EXPECT_LE(harness->renderer().textureBytes(), held + kBlackDot);
+    EXPECT_FALSE(director->isInTransition());
+    render_test::Pixels landed = harness->tick(0.1);
+    EXPECT_TRUE(near(landed.at(80, 20), kGreen)) << describe(landed.at(80, 20));
+    EXPECT_TRUE(near(landed.at(80, 60), kBlue)) << describe(landed.at(80, 60));
 }
 
 }  // namespace
