@@ -23,6 +23,19 @@ void servePoster(FeedServer& server, int w, int h) {
         server.setPicture(path, FeedServer::png(w, h, 200, 60, 40));
 }
 
+// A game started on a screenW x screenH screen with a poster of pictureW x pictureH served, once
+// the title's entrance is over; the poster, or null if none came.
+RingAlert* startWithPoster(OnlineGame& g, int screenW, int screenH, int pictureW, int pictureH) {
+    servePoster(g.server, pictureW, pictureH);
+    GameOptions o;
+    o.width = screenW;
+    o.height = screenH;
+    g.start(o);
+    g.settle();
+    g->advance(1);
+    return OnlineGame::poster();
+}
+
 // Whole on the screen (half a pixel of rounding allowed).
 bool insideScreen(const eng::Rect& box, int w, int h) {
     return box.minX() >= -0.5f && box.minY() >= -0.5f && box.maxX() <= w + 0.5f &&
@@ -43,14 +56,7 @@ TEST(PosterShapes, AnyPictureFitsTheScreenAndItsCloseButtonCanBeTapped) {
             SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " screen, " +
                          std::to_string(p.w) + "x" + std::to_string(p.h) + " picture");
             OnlineGame g;
-            servePoster(g.server, p.w, p.h);
-            GameOptions o;
-            o.width = s.w;
-            o.height = s.h;
-            g.start(o);
-            g.settle();
-            g->advance(1);  // the entrance is over
-            RingAlert* poster = OnlineGame::poster();
+            RingAlert* poster = startWithPoster(g, s.w, s.h, p.w, p.h);
             ASSERT_NE(poster, nullptr);
             ASSERT_TRUE(poster->getPoster()->isVisible());
             EXPECT_TRUE(insideScreen(poster->getPoster()->getWorldBoundingBox(), s.w, s.h));
@@ -85,14 +91,7 @@ TEST(PosterShapes, OnThePublishersShapesTheCloseButtonSitsOnItsPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
         OnlineGame g;
-        servePoster(g.server, c.pictureW, c.pictureH);
-        GameOptions o;
-        o.width = c.screenW;
-        o.height = c.screenH;
-        g.start(o);
-        g.settle();
-        g->advance(1);
-        RingAlert* poster = OnlineGame::poster();
+        RingAlert* poster = startWithPoster(g, c.screenW, c.screenH, c.pictureW, c.pictureH);
         ASSERT_NE(poster, nullptr);
         ASSERT_TRUE(poster->getPoster()->isVisible());
         eng::Vec2 at = poster->getCloseButton()->getPosition();
