@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "app/GameSession.h"
 #include "engine/Director.h"
 #include "engine/ProcessMemory.h"
@@ -125,29 +126,16 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--seconds")) seconds = std::max(0.2, std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
     }
-    eng::SdlGLSurface::Options options;
-    options.size = eng::Size(kWidth, kHeight);
-    std::string error;
-    auto surface = eng::SdlGLSurface::create(options, &error);
-    if (!surface) {
-        std::fprintf(stderr, "idle_bench: no window: %s\n", error.c_str());
-        return 1;
-    }
-    auto renderer =
-        eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &error);
-    if (!renderer) {
-        std::fprintf(stderr, "idle_bench: cannot draw: %s\n", error.c_str());
-        return 1;
-    }
-    surface->setFramebufferListener(
-        [r = renderer.get()](unsigned fbo) { r->setScreenFramebuffer(fbo); });
+    auto window = BenchWindow::open("idle_bench", eng::Size(kWidth, kHeight));
+    if (!window) return 1;
+    auto& surface = window.surface;
+    auto& renderer = window.renderer;
     // As the game's window runs it.
     renderer->setSkipsUnchangedFrames(true);
     renderer->setWaitsForPictures(false);
     auto* director = eng::Director::getInstance();
-    director->setOpenGLView(surface);
-    director->setFrameDrawer(renderer.get());
-    auto ticks = [director] { return static_cast<long>(director->getTotalFrames()); };
+    // The director that ticks: a game session brings an engine, and a director, of its own.
+    auto ticks = [] { return static_cast<long>(eng::Director::getInstance()->getTotalFrames()); };
     BareLoop bare;
     auto draws = [&] { return static_cast<long>(surface->framesShown()) + bare.frames; };
     // Every set of turns is measured beside the bare loop in the same window.
@@ -190,9 +178,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "idle_bench: the game does not start\n");
             return 1;
         }
-        director->setFrameDrawer(renderer.get());
+        auto* gameDirector = eng::Director::getInstance();
+        gameDirector->setFrameDrawer(renderer.get());
         session.advance(kTitleAwake);
-        eng::FrameLoop loop(*surface, *director);
+        eng::FrameLoop loop(*surface, *gameDirector);
         std::vector<Contender> contenders = {
             bareTurn(),
             {"title screen", nullptr, [&] { loop.step(); }, nullptr, {}},
@@ -204,6 +193,7 @@ int main(int argc, char** argv) {
         };
         play(contenders, rounds, seconds, ticks, draws);
         print(contenders, seconds);
+        gameDirector->setFrameDrawer(nullptr);
     }
     director->setFrameDrawer(nullptr);
     return 0;

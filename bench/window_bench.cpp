@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "engine/Director.h"
 #include "engine/ProcessMemory.h"
 #include "engine/Scene.h"
@@ -69,26 +70,11 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
     }
-    eng::SdlGLSurface::Options options;
-    options.size = eng::Size(kWidth, kHeight);
-    std::string error;
-    auto surface = eng::SdlGLSurface::create(options, &error);
-    if (!surface) {
-        std::fprintf(stderr, "window_bench: no window: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = BenchWindow::open("window_bench", eng::Size(kWidth, kHeight));
+    if (!window) return 1;
+    auto& surface = window.surface;
     SDL_GL_SetSwapInterval(0);  // measure the work, not the display's refresh
-    auto renderer =
-        eng::GLRenderer::create(surface->getFrameSize(), surface->framebuffer(), &error);
-    if (!renderer) {
-        std::fprintf(stderr, "window_bench: cannot draw: %s\n", error.c_str());
-        return 1;
-    }
-    surface->setFramebufferListener(
-        [r = renderer.get()](unsigned fbo) { r->setScreenFramebuffer(fbo); });
     auto* director = eng::Director::getInstance();
-    director->setOpenGLView(surface);
-    director->setFrameDrawer(renderer.get());
 
     // A full-screen background and sprites over it, about what a scene of the game draws.
     auto scene = eng::Scene::create();

@@ -1,0 +1,32 @@
+#include "BenchWindow.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/window/SdlGLSurface.h"
+
+BenchWindow BenchWindow::open(const char* bench, eng::Size size) {
+    eng::SdlGLSurface::Options options;
+    options.size = size;
+    std::string error;
+    BenchWindow window;
+    window.surface = eng::SdlGLSurface::create(options, &error);
+    if (!window.surface) {
+        std::fprintf(stderr, "%s: no window: %s\n", bench, error.c_str());
+        return {};
+    }
+    window.renderer = eng::GLRenderer::create(window.surface->getFrameSize(),
+                                              window.surface->framebuffer(), &error);
+    if (!window.renderer) {
+        std::fprintf(stderr, "%s: cannot draw: %s\n", bench, error.c_str());
+        return {};
+    }
+    window.surface->setFramebufferListener(
+        [r = window.renderer.get()](unsigned fbo) { r->setScreenFramebuffer(fbo); });
+    auto* director = eng::Director::getInstance();
+    director->setOpenGLView(window.surface);
+    director->setFrameDrawer(window.renderer.get());
+    return window;
+}
