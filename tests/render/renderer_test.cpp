@@ -11,8 +11,8 @@ namespace {
 
 using eng::Color4B;
 using eng::Vec2;
-using render_test::describe;
-using render_test::near;
+using render_test::expectPixels;
+using render_test::Probe;
 using render_test::solidTexture;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
@@ -27,19 +27,6 @@ std::shared_ptr<eng::Sprite> addSprite(eng::Node& parent, std::shared_ptr<eng::T
     sprite->setPosition(position);
     parent.addChild(sprite);
     return sprite;
-}
-
-struct Probe {
-    int x, y;
-    Color4B expected;
-};
-
-void expectPixels(const render_test::Pixels& frame, const std::vector<Probe>& probes) {
-    for (const Probe& p : probes) {
-        Color4B got = frame.at(p.x, p.y);
-        EXPECT_TRUE(near(got, p.expected)) << "at (" << p.x << "," << p.y << ") " << describe(got)
-                                           << " expected " << describe(p.expected);
-    }
 }
 
 class RendererTest : public render_test::RenderTest {};

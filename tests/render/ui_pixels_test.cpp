@@ -13,25 +13,12 @@
 namespace {
 
 using eng::Color4B;
-using render_test::describe;
-using render_test::near;
+using render_test::expectPixels;
+using render_test::Probe;
 using render_test::solidTexture;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kRed{255, 0, 0, 255};
-
-struct Probe {
-    int x, y;
-    Color4B expected;
-};
-
-void expectPixels(const render_test::Pixels& frame, const std::vector<Probe>& probes) {
-    for (const Probe& p : probes) {
-        Color4B got = frame.at(p.x, p.y);
-        EXPECT_TRUE(near(got, p.expected)) << "at (" << p.x << "," << p.y << ") " << describe(got)
-                                           << " expected " << describe(p.expected);
-    }
-}
 
 class UiPixelsTest : public render_test::RenderTest {};
 

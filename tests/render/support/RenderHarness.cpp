@@ -119,4 +119,12 @@ std::string describe(eng::Color4B c) {
            std::to_string(c.a) + ")";
 }
 
+void expectPixels(const Pixels& frame, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        eng::Color4B got = frame.at(p.x, p.y);
+        EXPECT_TRUE(near(got, p.expected)) << "at (" << p.x << "," << p.y << ") " << describe(got)
+                                           << " expected " << describe(p.expected);
+    }
+}
+
 }  // namespace render_test

@@ -81,4 +81,12 @@ class RenderTest : public ::testing::Test {
 bool near(eng::Color4B a, eng::Color4B b, int tolerance = 2);
 std::string describe(eng::Color4B c);
 
+// A pixel of a frame and the colour it should have.
+struct Probe {
+    int x, y;
+    eng::Color4B expected;
+};
+// Each probe's pixel near its colour; a failure names the place and both colours.
+void expectPixels(const Pixels& frame, const std::vector<Probe>& probes);
+
 }  // namespace render_test
