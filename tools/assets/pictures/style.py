@@ -1,8 +1,9 @@
-"""House style shared by every picture generator: palette, outlines, gloss.
+"""House style shared by every picture generator: palette, outlines, gloss, point sets.
 
 Everything is plain SVG text; rsvg-convert renders it. Sizes are texture pixels.
 """
 
+import math
 import random
 
 OUTLINE = "#5b3a1e"  # warm dark brown, never pure black
@@ -105,3 +106,31 @@ def darker(c, t=0.3):
 def rng(seed):
     """A repeatable random source, so that every render draws the same picture."""
     return random.Random(seed)
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + 180 * i / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def scatter(seed, count, cx, cy, rx, ry, min_gap):
+    """Points spread evenly inside an ellipse (rejection sampling with a minimum gap)."""
+    r = rng(seed)
+    pts = []
+    tries = 0
+    gap = min_gap
+    while len(pts) < count and tries < 20000:
+        tries += 1
+        if tries % 3000 == 0:
+            gap *= 0.9
+        u, v = r.uniform(-1, 1), r.uniform(-1, 1)
+        if u * u + v * v > 1:
+            continue
+        x, y = cx + u * rx, cy + v * ry
+        if all((x - a) ** 2 + (y - b) ** 2 >= gap * gap for a, b in pts):
+            pts.append((x, y))
+    return pts

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from style import OUTLINE, PALETTE, darker, gloss, lighter, mix, outline_width, rng, svg  # noqa: E402,F401
+from style import OUTLINE, PALETTE, darker, gloss, lighter, mix, outline_width, rng, scatter, star_points, svg  # noqa: E402,F401
 
 FONT = "Quicksand, sans-serif"
 
@@ -99,15 +99,6 @@ def ellipse_points(cx, cy, rx, ry, n=48, wobble=0.0, waves=7, phase=0.0):
     return pts
 
 
-def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
-    pts = []
-    for i in range(2 * n):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + 180 * i / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
-
-
 def poly(points):
     return "M" + " L".join(f"{f2(x)} {f2(y)}" for x, y in points) + "Z"
 
@@ -164,25 +155,6 @@ def shine(cx, cy, rx, ry, opacity=0.55, rotate=-25):
 
 def group(content, transform):
     return f'<g transform="{transform}">{content}</g>'
-
-
-def scatter(seed, count, cx, cy, rx, ry, min_gap):
-    """Points spread evenly inside an ellipse (rejection sampling with a minimum gap)."""
-    r = rng(seed)
-    pts = []
-    tries = 0
-    gap = min_gap
-    while len(pts) < count and tries < 20000:
-        tries += 1
-        if tries % 3000 == 0:
-            gap *= 0.9
-        u, v = r.uniform(-1, 1), r.uniform(-1, 1)
-        if u * u + v * v > 1:
-            continue
-        x, y = cx + u * rx, cy + v * ry
-        if all((x - a) ** 2 + (y - b) ** 2 >= gap * gap for a, b in pts):
-            pts.append((x, y))
-    return pts
 
 
 # ---------------------------------------------------------------- thumbnail tile

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from style import OUTLINE, PALETTE, darker, lighter, mix, outline_width, rng, svg  # noqa: E402,F401
+from style import OUTLINE, PALETTE, darker, lighter, mix, outline_width, rng, scatter, star_points, svg  # noqa: E402,F401
 
 FONT_FILE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 FONT = "Quicksand"
@@ -176,15 +176,6 @@ def blob(cx, cy, rx, ry, wobble=0.06, waves=5, phase=0.0, n=40):
     return smooth(ellipse_points(cx, cy, rx, ry, n, wobble, waves, phase))
 
 
-def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
-    out = []
-    for i in range(2 * n):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + 180 * i / n)
-        out.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return out
-
-
 def round_star(cx, cy, r_out, r_in, n=5, rot=-90):
     """A star with softly rounded points (spline through the star corners)."""
     return smooth(star_points(cx, cy, r_out, r_in, n, rot))
@@ -230,25 +221,6 @@ def half_ellipse(cx, cy, rx, ry, lower=True):
     """Closed half ellipse (the lower or upper half), as path data."""
     sweep = 0 if lower else 1
     return f"M{f2(cx - rx)} {f2(cy)}A{f2(rx)} {f2(ry)} 0 0 {sweep} {f2(cx + rx)} {f2(cy)}Z"
-
-
-def scatter(seed, count, cx, cy, rx, ry, min_gap):
-    """Points spread evenly inside an ellipse (rejection sampling with a minimum gap)."""
-    r = rng(seed)
-    out = []
-    tries = 0
-    gap = min_gap
-    while len(out) < count and tries < 20000:
-        tries += 1
-        if tries % 3000 == 0:
-            gap *= 0.9
-        u, v = r.uniform(-1, 1), r.uniform(-1, 1)
-        if u * u + v * v > 1:
-            continue
-        x, y = cx + u * rx, cy + v * ry
-        if all((x - a) ** 2 + (y - b) ** 2 >= gap * gap for a, b in out):
-            out.append((x, y))
-    return out
 
 
 # ---------------------------------------------------------------- outlined shapes

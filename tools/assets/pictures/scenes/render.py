@@ -3,7 +3,7 @@
 alerts, banner) to PNG at its exact texture size.
 
 Usage: render.py [--out DIR] [--svg DIR] [NAME_PATTERN...]
-  --out  where the PNGs go (default $RESOURCES, else /work/main/resources)
+  --out  where the PNGs go (default $RESOURCES, else the checkout's resources/)
   --svg  also keep the SVG sources there (for looking at them)
   NAME_PATTERN  shell patterns of file names to render (default: all)
 """
@@ -71,7 +71,7 @@ def render_one(job):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--out", default=os.environ.get("RESOURCES") or "/work/main/resources")
+    ap.add_argument("--out", default=os.environ.get("RESOURCES") or os.path.join(HERE, "..", "..", "..", "..", "resources"))
     ap.add_argument("--svg")
     ap.add_argument("patterns", nargs="*")
     a = ap.parse_args()
