@@ -6,9 +6,10 @@
 // and finish (GL completing the frame).
 //
 //   scene_bench [--size WxH]... [--scenario FILE] [--fallback FILE] [--frames N]
-//               [--launches 2] [--data-dir DIR] [--submit-over MS]
+//               [--launches 2] [--data-dir DIR] [--submit-over MS] [--changes 1]
 //
 // --submit-over MS lists every steady frame whose submit took longer than MS, with its game time.
+// --changes 1 lists every scene-change frame with its split, uploads and the scene it shows.
 // --launches 2 plays the scenario twice per size with one data folder and reports both, the
 // second being a launch that finds the folder of the first (its stored settings and files).
 // Sizes default to 768x1024 and 1080x1920; each size runs in a process of its own so its peak
@@ -278,7 +279,24 @@ void printSubmitsOver(const std::vector<FrameRecord>& frames, const std::vector<
     if (count == 0) std::printf("no steady frame with a submit over %.1f ms\n", limitMs);
 }
 
+// Every frame of every scene change, each with its split, so the slow part of a change is found.
+void printChangeFrames(const std::vector<FrameRecord>& frames, const std::vector<bool>& change) {
+    std::printf("scene-change frames:\n");
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (!change[i]) continue;
+        const FrameRecord& f = frames[i];
+        std::printf(
+            "  %-16s at %7.2f s%s: %6.1f ms = logic %5.1f + submit %5.1f + finish %5.1f, %d "
+            "uploads, GL %.1f MiB\n",
+            f.scene.c_str(), f.gameFrame / 60.0, f.transition ? " (transition)" : "", f.ms,
+            f.logicMs, f.submitMs, f.finishMs, f.stats.uploads, f.glBytes / (1024.0 * 1024.0));
+    }
+}
+
 double submitLimitMs = 0;  // --submit-over
+bool listChanges = false;  // --changes
+// Process start to the GL surface and renderer being ready: the driver's part of the launch.
+double glReadyMs = 0;
 
 // The run's texture cache goes with its engine: its counts are taken before the run ends.
 struct PicturesRead {
@@ -310,9 +328,11 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
     }
     constexpr double kMiB = 1024.0 * 1024.0;
     std::printf(
-        "launch to first frame %.1f ms; floors (%zu samples in turns with the frames): clear "
-        "%.2f ms, full-screen quad %.2f ms\n",
-        firstFrameMs, floors.samples(), floors.clearMs(), floors.quadMs());
+        "launch to first frame %.1f ms (GL surface and renderer ready at %.1f ms: the game's "
+        "part %.1f ms); floors (%zu samples in turns with the frames): clear %.2f ms, "
+        "full-screen quad %.2f ms\n",
+        firstFrameMs, glReadyMs, firstFrameMs - glReadyMs, floors.samples(), floors.clearMs(),
+        floors.quadMs());
     std::printf("%-16s %6s %7s %7s %7s %8s %6s %6s %7s %7s %7s %7s %7s\n", "scene", "frames", "min",
                 "median", "worst", "change", "draws", "switch", "uploads", "GL MiB", "CPU MiB",
                 "RSS MiB", "/floor");
@@ -329,6 +349,7 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
     printSlowestFrames(frames, change);
     printWorstSubmit(frames, change);
     if (submitLimitMs > 0) printSubmitsOver(frames, change, submitLimitMs);
+    if (listChanges) printChangeFrames(frames, change);
     printPeakMoment(frames);
     std::printf(
         "worst scene-change frame %.2f ms; peak RSS %.1f MiB; pictures read %ld (%ld read "
@@ -352,6 +373,9 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
         std::fprintf(stderr, "scene_bench: no renderer: %s\n", error.c_str());
         return 1;
     }
+    // What any program drawing with GL here pays before its first frame; the rest is the game's.
+    waitForGL();
+    glReadyMs = msSince(kProcessStart);
     std::vector<FrameRecord> frames;
     TimingDrawer drawer(*renderer, size, frames);
     bool passed = false;
@@ -383,7 +407,8 @@ int runChild(const char* self, const std::string& size, const std::string& scena
     if (pid == 0) {
         std::string limit = std::to_string(submitLimitMs);
         execl(self, self, "--one", size.c_str(), "--scenario", scenario.c_str(), "--data-dir",
-              dataDir.c_str(), "--submit-over", limit.c_str(), static_cast<char*>(nullptr));
+              dataDir.c_str(), "--submit-over", limit.c_str(), "--changes", listChanges ? "1" : "0",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -424,6 +449,8 @@ int main(int argc, char** argv) {
             dataDir = value;
         else if (flag == "--submit-over")
             submitLimitMs = std::atof(value.c_str());
+        else if (flag == "--changes")
+            listChanges = std::atoi(value.c_str()) != 0;
         else if (flag == "--launches")
             launches = std::clamp(std::atoi(value.c_str()), 1, 2);
     }
