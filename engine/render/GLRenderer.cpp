@@ -119,6 +119,9 @@ void GLRenderer::drawFrame(Scene* running) {
     overlayLastFrame_.swap(overlayThisFrame_);
     overlayThisFrame_.clear();
     frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
+    std::rotate(picturesAskedBefore_.begin(), picturesAskedBefore_.begin() + 1,
+                picturesAskedBefore_.end());
+    picturesAskedBefore_.back() = TextureCache::instance().askMark();
     lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
 }
@@ -132,6 +135,17 @@ void GLRenderer::drawFrame(Scene* running) {
 void GLRenderer::uploadDecodedPictures() {
     constexpr size_t kUploadBytesPerFrame = 6u << 20;
     size_t budget = kUploadBytesPerFrame;
+    // While a fade still shows the old scene, the new one's pictures go up evenly over the
+    // frames left before it is drawn, so no frame of the change takes them all, and none asked
+    // for in the last few frames (the one building the scene): the workers decode them
+    // meanwhile, so the upload seldom waits for one. The share is counted in
+    // frames and in bytes asked for, decoded or not: a run that waits for its pictures uploads
+    // the same ones in the same frames every time.
+    if (fade_.framesToMiddle > 0) {
+        size_t waiting = TextureCache::instance().bytesAwaitingUpload();
+        size_t frames = static_cast<size_t>(fade_.framesToMiddle);
+        budget = std::min(budget, (waiting + frames - 1) / frames);
+    }
     bool withinBudget = fade_.dropsPictures && fade_.firstHalf;
     if (withinBudget) {
         size_t held = textures_->glBytes();
@@ -139,6 +153,7 @@ void GLRenderer::uploadDecodedPictures() {
         budget = std::min(budget, fade_.glBytesAtStart - held);
     }
     DecodedTake take{.waitForDecodes = waitsForPictures_, .withinBytes = withinBudget};
+    if (fade_.framesToMiddle > 0) take.askedBy = picturesAskedBefore_.front();
     for (const auto& texture : TextureCache::instance().takeDecoded(budget, take)) {
         textures_->prepare(texture);
     }
@@ -156,6 +171,12 @@ void GLRenderer::followFade(const TransitionScene* transition) {
         fade_.dropsPictures = !TextureCache::instance().picturesToDrop().empty();
     }
     fade_.firstHalf = transition->progress() < 0.5f;
+    fade_.framesToMiddle = 0;
+    double interval = Director::getInstance()->getAnimationInterval();
+    if (fade_.firstHalf && interval > 0) {
+        double left = (0.5 - transition->progress()) * transition->duration() / interval;
+        fade_.framesToMiddle = std::max(1, static_cast<int>(std::ceil(left - 1e-6)));
+    }
 }
 
 // The GL copies of the pictures the cache is to drop, but those in `spared`: the old scene's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -199,8 +200,13 @@ class GLRenderer : public Renderer, public FrameDrawer {
         bool dropsPictures = false;
         bool firstHalf = true;
         bool oldScenePicturesGone = false;
+        // Frames left before the new scene is first drawn, this one included (0: it is shown).
+        int framesToMiddle = 0;
     };
     Fade fade_;
+    // The texture cache's askMark() at the end of each of the last few frames, oldest first.
+    static constexpr size_t kAheadAfterFrames = 3;
+    std::array<uint64_t, kAheadAfterFrames> picturesAskedBefore_{};
     bool drawingOverlay_ = false;
     std::unordered_set<const Texture*> drawnThisFrame_, overlayThisFrame_, overlayLastFrame_;
 

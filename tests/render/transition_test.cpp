@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -148,6 +149,48 @@ TEST_F(FadeMemoryTest, AFadeThatDropsTheOldPicturesStaysWithinTheirGLMemory) {
     render_test::Pixels landed = harness->tick(0.1);
     EXPECT_TRUE(near(landed.at(80, 20), kGreen)) << describe(landed.at(80, 20));
     EXPECT_TRUE(near(landed.at(80, 60), kBlue)) << describe(landed.at(80, 60));
+}
+
+// A fade's first half shows the old scene: the new one's pictures go up a few in each of its
+// frames, none in the frame that asked for them, and all are in GL when the new scene appears.
+TEST_F(FadeMemoryTest, TheNextScenesPicturesGoUpSpreadOverTheFadesFirstHalf) {
+    auto* director = eng::Director::getInstance();
+    director->runWithScene(filledScene(kRed));
+    harness->tick(1.0 / 60);
+    auto next = eng::Scene::create();
+    constexpr int kPictures = 12;
+    std::vector<std::shared_ptr<eng::Texture>> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        eng::Sprite* sprite = band(*next, "p" + std::to_string(i) + ".png", kGreen, 20);
+        pictures.push_back(sprite->getTexture());
+    }
+    director->replaceScene(eng::TransitionFade::create(0.5f, next));
+    auto inGL = [&] {
+        int n = 0;
+        for (const auto& p : pictures) n += p->glName() != 0 && !p->isDirty();
+        return n;
+    };
+    std::vector<int> perFrame;
+    int before = 0;
+    while (director->isInTransition() || perFrame.empty()) {
+        auto* fade = dynamic_cast<eng::TransitionScene*>(director->getRunningScene());
+        bool oldShown = !fade || fade->progress() + 1.0f / 30 < 0.5f;
+        harness->tick(1.0 / 60);
+        int now = inGL();
+        if (oldShown) perFrame.push_back(now - before);
+        if (!oldShown) {
+            EXPECT_EQ(now, kPictures) << "all there when the new scene is drawn";
+        }
+        before = now;
+        ASSERT_LT(perFrame.size(), 60u) << "the fade never ends";
+    }
+    ASSERT_GE(perFrame.size(), 10u);
+    EXPECT_EQ(perFrame[0], 0) << "the frame that starts the change uploads none of them";
+    int most = *std::max_element(perFrame.begin(), perFrame.end());
+    EXPECT_LE(most, 2) << "spread over the frames, not all at once";
+    EXPECT_EQ(inGL(), kPictures);
+    render_test::Pixels landed = harness->tick(1.0 / 60);
+    EXPECT_TRUE(near(landed.at(80, 20), kGreen)) << describe(landed.at(80, 20));
 }
 
 }  // namespace
