@@ -10,6 +10,8 @@
 //
 // --submit-over MS lists every steady frame whose submit took longer than MS, with its game time.
 // --changes 1 lists every scene-change frame with its split, uploads and the scene it shows.
+// Before each launch a process of its own measures the GL driver's floor of a launch (process
+// start to one full-screen picture on screen); the game's part is its first frame less that.
 // --launches 2 plays the scenario twice per size with one data folder and reports both, the
 // second being a launch that finds the folder of the first (its stored settings and files).
 // Sizes default to 768x1024 and 1080x1920; each size runs in a process of its own so its peak
@@ -295,8 +297,11 @@ void printChangeFrames(const std::vector<FrameRecord>& frames, const std::vector
 
 double submitLimitMs = 0;  // --submit-over
 bool listChanges = false;  // --changes
-// Process start to the GL surface and renderer being ready: the driver's part of the launch.
+// Process start to the GL surface and renderer being ready.
 double glReadyMs = 0;
+// The GL driver's floor of a launch, measured in a process of its own just before: process
+// start to a first frame of one full-screen picture on screen, GL finished.
+double launchFloorMs = 0;
 
 // The run's texture cache goes with its engine: its counts are taken before the run ends.
 struct PicturesRead {
@@ -328,11 +333,11 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
     }
     constexpr double kMiB = 1024.0 * 1024.0;
     std::printf(
-        "launch to first frame %.1f ms (GL surface and renderer ready at %.1f ms: the game's "
-        "part %.1f ms); floors (%zu samples in turns with the frames): clear %.2f ms, "
-        "full-screen quad %.2f ms\n",
-        firstFrameMs, glReadyMs, firstFrameMs - glReadyMs, floors.samples(), floors.clearMs(),
-        floors.quadMs());
+        "launch to first frame %.1f ms (GL ready at %.1f ms; the driver's floor, a process "
+        "drawing one full-screen picture, %.1f ms: the game's part %.1f ms); floors (%zu "
+        "samples in turns with the frames): clear %.2f ms, full-screen quad %.2f ms\n",
+        firstFrameMs, glReadyMs, launchFloorMs, firstFrameMs - launchFloorMs, floors.samples(),
+        floors.clearMs(), floors.quadMs());
     std::printf("%-16s %6s %7s %7s %7s %8s %6s %6s %7s %7s %7s %7s %7s\n", "scene", "frames", "min",
                 "median", "worst", "change", "draws", "switch", "uploads", "GL MiB", "CPU MiB",
                 "RSS MiB", "/floor");
@@ -400,15 +405,54 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
     return passed ? 0 : 2;
 }
 
+// What any program pays here for its first frame: the surface, the GL context, the renderer,
+// one full-screen picture uploaded and drawn, GL finished. Printed for the parent to read.
+int runLaunchFloor(eng::Size size) {
+    eng::SdlGLSurface::Options options;
+    options.headless = true;
+    options.size = size;
+    std::string error;
+    auto surface = eng::SdlGLSurface::create(options, &error);
+    auto renderer =
+        surface ? eng::GLRenderer::create(size, surface->framebuffer(), &error) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "scene_bench: no GL for the launch floor: %s\n", error.c_str());
+        return 1;
+    }
+    int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    auto picture = eng::Texture::createEmpty(w, h);
+    std::fill(picture->mutablePixels().begin(), picture->mutablePixels().end(), 200);
+    auto scene = eng::Scene::create();
+    auto sprite = eng::Sprite::createWithTexture(picture);
+    sprite->setPosition(size.width / 2, size.height / 2);
+    scene->addChild(sprite);
+    renderer->drawFrame(scene.get());
+    waitForGL();
+    std::printf("%.3f\n", msSince(kProcessStart));
+    return 0;
+}
+
+double measureLaunchFloor(const char* self, const std::string& size) {
+    std::fflush(stdout);
+    std::string command = std::string("'") + self + "' --launch-floor " + size;
+    double ms = 0;
+    if (std::FILE* child = popen(command.c_str(), "r")) {
+        if (std::fscanf(child, "%lf", &ms) != 1) ms = 0;
+        pclose(child);
+    }
+    return ms;
+}
+
 int runChild(const char* self, const std::string& size, const std::string& scenario,
              const std::string& dataDir) {
+    std::string floor = std::to_string(measureLaunchFloor(self, size));
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
         std::string limit = std::to_string(submitLimitMs);
         execl(self, self, "--one", size.c_str(), "--scenario", scenario.c_str(), "--data-dir",
               dataDir.c_str(), "--submit-over", limit.c_str(), "--changes", listChanges ? "1" : "0",
-              static_cast<char*>(nullptr));
+              "--launch-floor-ms", floor.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -431,7 +475,7 @@ int main(int argc, char** argv) {
     std::string one;
     std::string scenario = std::string(SCENE_BENCH_SOURCE) + "/../tests/scenarios/demo.txt";
     std::string fallback = std::string(SCENE_BENCH_SOURCE) + "/scenarios/scenes.txt";
-    std::string dataDir;
+    std::string dataDir, floorSize;
     int launches = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
@@ -449,10 +493,18 @@ int main(int argc, char** argv) {
             dataDir = value;
         else if (flag == "--submit-over")
             submitLimitMs = std::atof(value.c_str());
+        else if (flag == "--launch-floor")
+            floorSize = value;
+        else if (flag == "--launch-floor-ms")
+            launchFloorMs = std::atof(value.c_str());
         else if (flag == "--changes")
             listChanges = std::atoi(value.c_str()) != 0;
         else if (flag == "--launches")
             launches = std::clamp(std::atoi(value.c_str()), 1, 2);
+    }
+    if (!floorSize.empty()) {
+        eng::Size size;
+        return parseSize(floorSize, size) ? runLaunchFloor(size) : 1;
     }
     if (!one.empty()) {
         eng::Size size;

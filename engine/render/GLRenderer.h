@@ -158,6 +158,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void drawBlackOverlay(float alpha);
 
     Pass& pass() { return passes_.back(); }
+    const Pass& pass() const { return passes_.back(); }
     void beginPass(unsigned framebuffer, int w, int h, bool flipY);
     void bindPass(const Pass& p);
     void flush();
@@ -189,6 +190,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Pass> passes_;
     void uploadDecodedPictures();
+    bool coversNothing(const Quad& q) const;
+    std::vector<const Quad*> shownQuads_;
     void followFade(const TransitionScene* transition);
     void evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared);
 
