@@ -141,8 +141,13 @@ void GLRenderer::uploadDecodedPictures() {
     // evenly over the frames left before it is drawn, so no frame of the change takes them
     // all. The share is counted in frames and in bytes asked for, decoded or not: a run that
     // waits for its pictures uploads the same ones in the same frames every time.
+    // A picture too large for an atlas page and for the frame's share goes up a band of rows
+    // per frame (drawn before it is whole, it goes up whole).
+    auto partial = partialUpload_.lock();
+    if (partial && (partial->glName() == 0 || !partial->isDirty())) partial.reset();
+    size_t partialLeft = partial ? textures_->bytesLeftToUpload(*partial) : 0;
     if (fade_.framesToMiddle > 0) {
-        size_t waiting = TextureCache::instance().bytesAwaitingUpload();
+        size_t waiting = TextureCache::instance().bytesAwaitingUpload() + partialLeft;
         size_t frames = static_cast<size_t>(fade_.framesToMiddle);
         budget = std::min(budget, (waiting + frames - 1) / frames);
     }
@@ -152,9 +157,20 @@ void GLRenderer::uploadDecodedPictures() {
         if (held >= fade_.glBytesAtStart) return;
         budget = std::min(budget, fade_.glBytesAtStart - held);
     }
+    if (partial) {
+        size_t spent = textures_->uploadPart(partial, budget);
+        if (!partial->isDirty()) partialUpload_.reset();
+        if (partial->isDirty() || spent >= budget) return;
+        budget -= spent;
+    }
     DecodedTake take{.waitForDecodes = waitsForPictures_, .withinBytes = withinBudget};
     take.askedBy = picturesAskedBefore_.front();
     for (const auto& texture : TextureCache::instance().takeDecoded(budget, take)) {
+        if (texture->byteSize() > budget && !withinBudget) {
+            textures_->uploadPart(texture, budget);
+            if (texture->isDirty()) partialUpload_ = texture;
+            continue;
+        }
         textures_->prepare(texture);
     }
 }

@@ -191,6 +191,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     std::vector<Pass> passes_;
     void uploadDecodedPictures();
     bool coversNothing(const Quad& q) const;
+    std::weak_ptr<Texture> partialUpload_;  // a picture going up a band of rows per frame
     std::vector<const Quad*> shownQuads_;
     void followFade(const TransitionScene* transition);
     void evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared);
