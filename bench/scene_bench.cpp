@@ -10,8 +10,9 @@
 //
 // --submit-over MS lists every steady frame whose submit took longer than MS, with its game time.
 // --changes 1 lists every scene-change frame with its split, uploads and the scene it shows.
-// Before each launch a process of its own measures the GL driver's floor of a launch (process
-// start to one full-screen picture on screen); the game's part is its first frame less that.
+// Before each launch five processes of their own measure the GL driver's floor of a launch
+// (process start to one full-screen picture on screen, the median of the five); the game's part
+// is its first frame less that.
 // --launches 2 plays the scenario twice per size with one data folder and reports both, the
 // second being a launch that finds the folder of the first (its stored settings and files).
 // Sizes default to 768x1024 and 1080x1920; each size runs in a process of its own so its peak
@@ -432,15 +433,20 @@ int runLaunchFloor(eng::Size size) {
     return 0;
 }
 
+// The median of a few such processes: one alone moves by tens of milliseconds on a busy machine.
 double measureLaunchFloor(const char* self, const std::string& size) {
+    constexpr int kSamples = 5;
     std::fflush(stdout);
     std::string command = std::string("'") + self + "' --launch-floor " + size;
-    double ms = 0;
-    if (std::FILE* child = popen(command.c_str(), "r")) {
-        if (std::fscanf(child, "%lf", &ms) != 1) ms = 0;
-        pclose(child);
+    std::vector<double> samples;
+    for (int i = 0; i < kSamples; ++i) {
+        double ms = 0;
+        if (std::FILE* child = popen(command.c_str(), "r")) {
+            if (std::fscanf(child, "%lf", &ms) == 1) samples.push_back(ms);
+            pclose(child);
+        }
     }
-    return ms;
+    return median(samples);
 }
 
 int runChild(const char* self, const std::string& size, const std::string& scenario,
