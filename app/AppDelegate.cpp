@@ -43,7 +43,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     // The first-run defaults and the cleared video keys go to disk in one write (none at all
-    // when nothing changed since the last start).
+    // when nothing changed since the last start), on a thread of its own: the first frame does
+    // not wait for the disk. Lost with the process, they are written again at the next start.
     auto& store = eng::Store::instance();
     std::vector<eng::Store::Entry> startKeys;
     if (!store.getBool(StoredKeys::kIsFirstTime)) {
@@ -53,7 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     for (int i = StoredKeys::kFirstLockedVideo; i <= StoredKeys::kLastLockedVideo; ++i)
         startKeys.push_back({StoredKeys::playVideo(i), false});
-    store.setAll(startKeys);
+    store.setAllInBackground(startKeys);
 
     ScreenManager::onSplash();
     return true;

@@ -6,9 +6,13 @@
 // and finish (GL completing the frame).
 //
 //   scene_bench [--size WxH]... [--scenario FILE] [--fallback FILE] [--frames N]
-//               [--launches 2] [--data-dir DIR] [--submit-over MS]
+//               [--launches 2] [--data-dir DIR] [--submit-over MS] [--changes 1]
 //
 // --submit-over MS lists every steady frame whose submit took longer than MS, with its game time.
+// --changes 1 lists every scene-change frame with its split, uploads and the scene it shows.
+// Before each launch five processes of their own measure the GL driver's floor of a launch
+// (process start to one full-screen picture on screen, the median of the five); the game's part
+// is its first frame less that.
 // --launches 2 plays the scenario twice per size with one data folder and reports both, the
 // second being a launch that finds the folder of the first (its stored settings and files).
 // Sizes default to 768x1024 and 1080x1920; each size runs in a process of its own so its peak
@@ -278,7 +282,27 @@ void printSubmitsOver(const std::vector<FrameRecord>& frames, const std::vector<
     if (count == 0) std::printf("no steady frame with a submit over %.1f ms\n", limitMs);
 }
 
+// Every frame of every scene change, each with its split, so the slow part of a change is found.
+void printChangeFrames(const std::vector<FrameRecord>& frames, const std::vector<bool>& change) {
+    std::printf("scene-change frames:\n");
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (!change[i]) continue;
+        const FrameRecord& f = frames[i];
+        std::printf(
+            "  %-16s at %7.2f s%s: %6.1f ms = logic %5.1f + submit %5.1f + finish %5.1f, %d "
+            "uploads, GL %.1f MiB\n",
+            f.scene.c_str(), f.gameFrame / 60.0, f.transition ? " (transition)" : "", f.ms,
+            f.logicMs, f.submitMs, f.finishMs, f.stats.uploads, f.glBytes / (1024.0 * 1024.0));
+    }
+}
+
 double submitLimitMs = 0;  // --submit-over
+bool listChanges = false;  // --changes
+// Process start to the GL surface and renderer being ready.
+double glReadyMs = 0;
+// The GL driver's floor of a launch, measured in a process of its own just before: process
+// start to a first frame of one full-screen picture on screen, GL finished.
+double launchFloorMs = 0;
 
 // The run's texture cache goes with its engine: its counts are taken before the run ends.
 struct PicturesRead {
@@ -310,9 +334,11 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
     }
     constexpr double kMiB = 1024.0 * 1024.0;
     std::printf(
-        "launch to first frame %.1f ms; floors (%zu samples in turns with the frames): clear "
-        "%.2f ms, full-screen quad %.2f ms\n",
-        firstFrameMs, floors.samples(), floors.clearMs(), floors.quadMs());
+        "launch to first frame %.1f ms (GL ready at %.1f ms; the driver's floor, a process "
+        "drawing one full-screen picture, %.1f ms: the game's part %.1f ms); floors (%zu "
+        "samples in turns with the frames): clear %.2f ms, full-screen quad %.2f ms\n",
+        firstFrameMs, glReadyMs, launchFloorMs, firstFrameMs - launchFloorMs, floors.samples(),
+        floors.clearMs(), floors.quadMs());
     std::printf("%-16s %6s %7s %7s %7s %8s %6s %6s %7s %7s %7s %7s %7s\n", "scene", "frames", "min",
                 "median", "worst", "change", "draws", "switch", "uploads", "GL MiB", "CPU MiB",
                 "RSS MiB", "/floor");
@@ -329,6 +355,7 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
     printSlowestFrames(frames, change);
     printWorstSubmit(frames, change);
     if (submitLimitMs > 0) printSubmitsOver(frames, change, submitLimitMs);
+    if (listChanges) printChangeFrames(frames, change);
     printPeakMoment(frames);
     std::printf(
         "worst scene-change frame %.2f ms; peak RSS %.1f MiB; pictures read %ld (%ld read "
@@ -352,6 +379,9 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
         std::fprintf(stderr, "scene_bench: no renderer: %s\n", error.c_str());
         return 1;
     }
+    // What any program drawing with GL here pays before its first frame; the rest is the game's.
+    waitForGL();
+    glReadyMs = msSince(kProcessStart);
     std::vector<FrameRecord> frames;
     TimingDrawer drawer(*renderer, size, frames);
     bool passed = false;
@@ -376,14 +406,59 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
     return passed ? 0 : 2;
 }
 
+// What any program pays here for its first frame: the surface, the GL context, the renderer,
+// one full-screen picture uploaded and drawn, GL finished. Printed for the parent to read.
+int runLaunchFloor(eng::Size size) {
+    eng::SdlGLSurface::Options options;
+    options.headless = true;
+    options.size = size;
+    std::string error;
+    auto surface = eng::SdlGLSurface::create(options, &error);
+    auto renderer =
+        surface ? eng::GLRenderer::create(size, surface->framebuffer(), &error) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "scene_bench: no GL for the launch floor: %s\n", error.c_str());
+        return 1;
+    }
+    int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    auto picture = eng::Texture::createEmpty(w, h);
+    std::fill(picture->mutablePixels().begin(), picture->mutablePixels().end(), 200);
+    auto scene = eng::Scene::create();
+    auto sprite = eng::Sprite::createWithTexture(picture);
+    sprite->setPosition(size.width / 2, size.height / 2);
+    scene->addChild(sprite);
+    renderer->drawFrame(scene.get());
+    waitForGL();
+    std::printf("%.3f\n", msSince(kProcessStart));
+    return 0;
+}
+
+// The median of a few such processes: one alone moves by tens of milliseconds on a busy machine.
+double measureLaunchFloor(const char* self, const std::string& size) {
+    constexpr int kSamples = 5;
+    std::fflush(stdout);
+    std::string command = std::string("'") + self + "' --launch-floor " + size;
+    std::vector<double> samples;
+    for (int i = 0; i < kSamples; ++i) {
+        double ms = 0;
+        if (std::FILE* child = popen(command.c_str(), "r")) {
+            if (std::fscanf(child, "%lf", &ms) == 1) samples.push_back(ms);
+            pclose(child);
+        }
+    }
+    return median(samples);
+}
+
 int runChild(const char* self, const std::string& size, const std::string& scenario,
              const std::string& dataDir) {
+    std::string floor = std::to_string(measureLaunchFloor(self, size));
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
         std::string limit = std::to_string(submitLimitMs);
         execl(self, self, "--one", size.c_str(), "--scenario", scenario.c_str(), "--data-dir",
-              dataDir.c_str(), "--submit-over", limit.c_str(), static_cast<char*>(nullptr));
+              dataDir.c_str(), "--submit-over", limit.c_str(), "--changes", listChanges ? "1" : "0",
+              "--launch-floor-ms", floor.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -406,7 +481,7 @@ int main(int argc, char** argv) {
     std::string one;
     std::string scenario = std::string(SCENE_BENCH_SOURCE) + "/../tests/scenarios/demo.txt";
     std::string fallback = std::string(SCENE_BENCH_SOURCE) + "/scenarios/scenes.txt";
-    std::string dataDir;
+    std::string dataDir, floorSize;
     int launches = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
@@ -424,8 +499,18 @@ int main(int argc, char** argv) {
             dataDir = value;
         else if (flag == "--submit-over")
             submitLimitMs = std::atof(value.c_str());
+        else if (flag == "--launch-floor")
+            floorSize = value;
+        else if (flag == "--launch-floor-ms")
+            launchFloorMs = std::atof(value.c_str());
+        else if (flag == "--changes")
+            listChanges = std::atoi(value.c_str()) != 0;
         else if (flag == "--launches")
             launches = std::clamp(std::atoi(value.c_str()), 1, 2);
+    }
+    if (!floorSize.empty()) {
+        eng::Size size;
+        return parseSize(floorSize, size) ? runLaunchFloor(size) : 1;
     }
     if (!one.empty()) {
         eng::Size size;

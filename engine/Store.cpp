@@ -50,13 +50,25 @@ Store& Store::instance() {
     return Engine::current().store();
 }
 
+Store::~Store() {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    if (writer_.joinable()) writer_.join();
+}
+
 void Store::open(const std::string& directory) {
+    waitForBackgroundWrite();
     std::lock_guard<std::mutex> lock(mutex_);
     fault_ = NoFault;
     values_.clear();
     unsaved_ = false;
     failureReported_ = false;
+    backgroundWriteFailed_ = false;
     writes_ = 0;
+    version_ = 0;
+    {
+        std::lock_guard<std::mutex> write(writeMutex_);
+        writtenVersion_ = 0;
+    }
     directory_ = directory;
     if (directory_.empty()) return;
     std::error_code ec;
@@ -161,7 +173,8 @@ bool Store::has(const std::string& key) const {
 }
 
 int Store::writeCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    // Counted once the write in the background, if any, has ended.
+    const_cast<Store*>(this)->waitForBackgroundWrite();
     return writes_;
 }
 
@@ -170,17 +183,97 @@ void Store::setWriteFaultForTesting(int stage) {
     fault_ = stage;
 }
 
+// Under mutex_: true when a value changed.
+bool Store::applyValues(const std::vector<Entry>& entries) {
+    bool changed = false;
+    for (const Entry& e : entries) {
+        auto it = values_.find(e.key);
+        if (it != values_.end() && it->second == e.value) continue;
+        values_[e.key] = e.value;
+        changed = true;
+    }
+    if (changed) {
+        unsaved_ = true;
+        ++version_;
+    }
+    return changed;
+}
+
+void Store::emitStored(const std::vector<Entry>& entries, bool durable) {
+    for (const Entry& e : entries) {
+        Observer::emit("store", {{"key", e.key},
+                                 {"type", typeName(e.value)},
+                                 {"value", observed(e.value)},
+                                 {"durable", durable}});
+    }
+}
+
+void Store::setAllInBackground(const std::vector<Entry>& entries) {
+    waitForBackgroundWrite();
+    bool write;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        applyValues(entries);
+        if (directory_.empty()) unsaved_ = false;  // memory only
+        write = unsaved_;
+    }
+    if (write) {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        writer_ = std::thread([this] { writeInBackground(); });
+    }
+    emitStored(entries, !write);
+}
+
+void Store::writeInBackground() {
+    std::string text;
+    uint64_t version;
+    int fault;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        text = document();
+        version = version_;
+        fault = fault_;
+    }
+    bool written = writeDocument(text, version, fault);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (written && version == version_) {
+        unsaved_ = false;
+        failureReported_ = false;
+    }
+    if (!written && fault == NoFault) backgroundWriteFailed_ = true;
+}
+
+void Store::waitForBackgroundWrite() {
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        if (!writer_.joinable()) return;
+        writer_.join();
+    }
+    bool logFailure;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        logFailure = backgroundWriteFailed_ && !failureReported_;
+        failureReported_ = failureReported_ || logFailure;
+        backgroundWriteFailed_ = false;
+        path = pathIn(directory_, kFileName);
+    }
+    if (logFailure) {
+        Platform::instance().log(
+            "Store: could not write %s; settings are kept until the game "
+            "closes and written with the next change",
+            path.c_str());
+    }
+}
+
 bool Store::setValues(const std::vector<Entry>& entries) {
+    // A set after a write in the background comes after it on disk, and is counted after it.
+    waitForBackgroundWrite();
     bool durable, logFailure = false;
     std::string path;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const Entry& e : entries) {
-            auto it = values_.find(e.key);
-            if (it != values_.end() && it->second == e.value) continue;
-            values_[e.key] = e.value;
-            unsaved_ = true;
-        }
+        applyValues(entries);
         durable = !unsaved_ || save();
         if (durable) {
             unsaved_ = false;
@@ -196,18 +289,17 @@ bool Store::setValues(const std::vector<Entry>& entries) {
             "closes and written with the next change",
             path.c_str());
     }
-    for (const Entry& e : entries) {
-        Observer::emit("store", {{"key", e.key},
-                                 {"type", typeName(e.value)},
-                                 {"value", observed(e.value)},
-                                 {"durable", durable}});
-    }
+    emitStored(entries, durable);
     return durable;
 }
 
+// Under mutex_.
 bool Store::save() {
     if (directory_.empty()) return true;  // not opened: memory only
+    return writeDocument(document(), version_, fault_);
+}
 
+std::string Store::document() const {
     rapidjson::StringBuffer text;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(text);
     writer.StartObject();
@@ -220,9 +312,17 @@ bool Store::save() {
         }
     }
     writer.EndObject();
+    return std::string(text.GetString(), text.GetSize());
+}
+
+bool Store::writeDocument(const std::string& text, uint64_t version, int fault) {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    if (writtenVersion_ >= version && version > 0) return true;
     ++writes_;
-    return AtomicFile::write(pathIn(directory_, kFileName), text.GetString(), text.GetSize(),
-                             AtomicFile::Sync::FileAndDirectory, crashAt(fault_));
+    bool written = AtomicFile::write(pathIn(directory_, kFileName), text.data(), text.size(),
+                                     AtomicFile::Sync::FileAndDirectory, crashAt(fault));
+    if (written) writtenVersion_ = version;
+    return written;
 }
 
 }  // namespace eng

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -31,6 +34,11 @@ class Store {
     static constexpr int kMaxDepth = 32;
 
     static Store& instance();
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    // Waits for a write begun by setAllInBackground.
+    ~Store();
 
     // Never throws. Before the first open, or opened on "", the store lives in memory only.
     void open(const std::string& directory);
@@ -48,6 +56,13 @@ class Store {
     bool setString(const std::string& key, const std::string& value);
     // Several keys in one durable write (none when every value is unchanged).
     bool setAll(const std::vector<Entry>& entries);
+    // Several keys at once, read back at once, written to disk on a thread of their own: the
+    // caller does not wait for the disk. Reported not durable (the "store" events too), since
+    // the write may not have ended; a set after it, or the store's end, waits for it. For
+    // values a start writes again when they are lost (the first run's defaults).
+    void setAllInBackground(const std::vector<Entry>& entries);
+    // Waits for the write begun by setAllInBackground, if any; a failure is logged here.
+    void waitForBackgroundWrite();
     bool has(const std::string& key) const;
     // Writes of the file since open() (each one durable write).
     int writeCount() const;
@@ -58,9 +73,15 @@ class Store {
 
   private:
     bool setValues(const std::vector<Entry>& entries);
+    bool applyValues(const std::vector<Entry>& entries);
+    void emitStored(const std::vector<Entry>& entries, bool durable);
     bool load(const std::string& path);
     void setAside(const std::string& path);
     bool save();
+    std::string document() const;
+    // Writes the document of `version` unless a later one is on disk already.
+    bool writeDocument(const std::string& text, uint64_t version, int fault);
+    void writeInBackground();
 
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
@@ -68,7 +89,16 @@ class Store {
     bool unsaved_ = false;          // memory holds values the file does not
     bool failureReported_ = false;  // the current run of failed writes has been logged
     int fault_ = NoFault;
-    int writes_ = 0;
+    std::atomic<int> writes_ = 0;
+    uint64_t version_ = 0;  // counts the changes in memory
+
+    // One file write at a time, the newest document last.
+    std::mutex writeMutex_;
+    uint64_t writtenVersion_ = 0;  // under writeMutex_
+
+    std::mutex writerMutex_;  // the background writer's handle
+    std::thread writer_;
+    bool backgroundWriteFailed_ = false;  // under mutex_
 };
 
 }  // namespace eng

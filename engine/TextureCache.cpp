@@ -55,7 +55,8 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& file, bool* fromR
     if (!bytes || !Image::readSize(bytes->data(), bytes->size(), &w, &h)) return nullptr;
     auto texture =
         Texture::createFromFile(path, w, h, DecodeQueue::instance().submit(std::move(*bytes)));
-    awaitingUpload_.push_back(texture);
+    // addImage files it under the next tick of the use clock.
+    awaitingUpload_.push_back({texture, useClock_ + 1});
     return texture;
 }
 
@@ -73,6 +74,11 @@ std::shared_ptr<Texture> TextureCache::find(const std::string& key) const {
 void TextureCache::keepPicturesInUse() {
     for (auto& [key, entry] : textures_)
         if (entry.keepWhenUnused && entry.texture.use_count() > 1) entry.kept = true;
+}
+
+void TextureCache::keepPicturesAskedForSince(uint64_t mark) {
+    for (auto& [key, entry] : textures_)
+        if (entry.keepWhenUnused && entry.lastUse > mark) entry.kept = true;
 }
 
 void TextureCache::dropPicturesInUseLater() {
@@ -135,9 +141,10 @@ void TextureCache::removeAll() {
 std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes, DecodedTake take) {
     std::vector<std::shared_ptr<Texture>> ready;
     size_t bytes = 0;
-    std::erase_if(awaitingUpload_, [&](const std::weak_ptr<Texture>& weak) {
-        auto texture = weak.lock();
+    std::erase_if(awaitingUpload_, [&](const Awaiting& awaiting) {
+        auto texture = awaiting.texture.lock();
         if (!texture || texture->glName() != 0) return true;
+        if (awaiting.asked > take.askedBy) return false;
         if (!take.waitForDecodes && !texture->decodeFinished()) return false;
         if ((take.withinBytes || !ready.empty()) && bytes + texture->byteSize() > maxBytes)
             return false;
@@ -146,6 +153,14 @@ std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes,
         return true;
     });
     return ready;
+}
+
+size_t TextureCache::bytesAwaitingUpload() const {
+    size_t bytes = 0;
+    for (const auto& awaiting : awaitingUpload_)
+        if (auto texture = awaiting.texture.lock(); texture && texture->glName() == 0)
+            bytes += texture->byteSize();
+    return bytes;
 }
 
 size_t TextureCache::cpuBytes() const {

@@ -16,6 +16,9 @@ namespace eng {
 struct DecodedTake {
     bool waitForDecodes = false;
     bool withinBytes = false;
+    // Only pictures asked for at or before this askMark(): a picture asked for in the frame
+    // being drawn has had no time to decode, and waiting for it is what the frame would feel.
+    uint64_t askedBy = UINT64_MAX;
 };
 
 // Textures by name, shared by every sprite that shows the same picture. Main thread only.
@@ -43,6 +46,11 @@ class TextureCache {
     // The resource pictures in use now are kept when no longer used, whatever the budget: a
     // screen that comes back on every round (the title) is not read and uploaded again.
     void keepPicturesInUse();
+    // A point in the order pictures are asked for. keepPicturesAskedForSince(mark) keeps, as
+    // keepPicturesInUse does, every resource picture asked for after it: a screen's own, taken
+    // while the screen it replaces still holds its pictures (those are not kept).
+    uint64_t askMark() const { return useClock_; }
+    void keepPicturesAskedForSince(uint64_t mark);
     // The pictures in use now (and not kept) go once nothing uses them after the next
     // dropMarkedUnused(): the pictures of a scene being left without a cache clear.
     void dropPicturesInUseLater();
@@ -63,6 +71,8 @@ class TextureCache {
     // the atlas pages, never depends on the workers' speed: a run that waits for its pictures
     // draws the same at every speed.
     std::vector<std::shared_ptr<Texture>> takeDecoded(size_t maxBytes, DecodedTake take = {});
+    // The pixels of the pictures asked for and not in GL yet, decoded or not.
+    size_t bytesAwaitingUpload() const;
 
     // Files read and decoded so far (and how many of them had been read before), and the CPU
     // memory of the cached textures.
@@ -82,7 +92,11 @@ class TextureCache {
 
     std::map<std::string, Entry> textures_;
     std::set<std::string> reportedFailures_;
-    std::vector<std::weak_ptr<Texture>> awaitingUpload_;
+    struct Awaiting {
+        std::weak_ptr<Texture> texture;
+        uint64_t asked = 0;  // askMark() right after it was asked for
+    };
+    std::vector<Awaiting> awaitingUpload_;
     uint64_t useClock_ = 0;
     size_t unusedBudget_ = kDefaultUnusedBudget;
     long fileLoads_ = 0, repeatedFileLoads_ = 0;

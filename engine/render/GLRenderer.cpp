@@ -119,6 +119,9 @@ void GLRenderer::drawFrame(Scene* running) {
     overlayLastFrame_.swap(overlayThisFrame_);
     overlayThisFrame_.clear();
     frame_.uploads = static_cast<int>(textures_->uploads() - uploadsBefore);
+    std::rotate(picturesAskedBefore_.begin(), picturesAskedBefore_.begin() + 1,
+                picturesAskedBefore_.end());
+    picturesAskedBefore_.back() = TextureCache::instance().askMark();
     lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
 }
@@ -132,14 +135,42 @@ void GLRenderer::drawFrame(Scene* running) {
 void GLRenderer::uploadDecodedPictures() {
     constexpr size_t kUploadBytesPerFrame = 6u << 20;
     size_t budget = kUploadBytesPerFrame;
+    // Ahead of need, a picture goes up only once it was asked for a few frames ago (the workers
+    // decode it meanwhile, so the upload seldom waits for it): one drawn before that goes up
+    // as it is drawn. While a fade still shows the old scene, the new one's pictures go up
+    // evenly over the frames left before it is drawn, so no frame of the change takes them
+    // all. The share is counted in frames and in bytes asked for, decoded or not: a run that
+    // waits for its pictures uploads the same ones in the same frames every time.
+    // A picture too large for an atlas page and for the frame's share goes up a band of rows
+    // per frame (drawn before it is whole, it goes up whole).
+    auto partial = partialUpload_.lock();
+    if (partial && (partial->glName() == 0 || !partial->isDirty())) partial.reset();
+    size_t partialLeft = partial ? textures_->bytesLeftToUpload(*partial) : 0;
+    if (fade_.framesToMiddle > 0) {
+        size_t waiting = TextureCache::instance().bytesAwaitingUpload() + partialLeft;
+        size_t frames = static_cast<size_t>(fade_.framesToMiddle);
+        budget = std::min(budget, (waiting + frames - 1) / frames);
+    }
     bool withinBudget = fade_.dropsPictures && fade_.firstHalf;
     if (withinBudget) {
         size_t held = textures_->glBytes();
         if (held >= fade_.glBytesAtStart) return;
         budget = std::min(budget, fade_.glBytesAtStart - held);
     }
+    if (partial) {
+        size_t spent = textures_->uploadPart(partial, budget);
+        if (!partial->isDirty()) partialUpload_.reset();
+        if (partial->isDirty() || spent >= budget) return;
+        budget -= spent;
+    }
     DecodedTake take{.waitForDecodes = waitsForPictures_, .withinBytes = withinBudget};
+    take.askedBy = picturesAskedBefore_.front();
     for (const auto& texture : TextureCache::instance().takeDecoded(budget, take)) {
+        if (texture->byteSize() > budget && !withinBudget) {
+            textures_->uploadPart(texture, budget);
+            if (texture->isDirty()) partialUpload_ = texture;
+            continue;
+        }
         textures_->prepare(texture);
     }
 }
@@ -156,6 +187,12 @@ void GLRenderer::followFade(const TransitionScene* transition) {
         fade_.dropsPictures = !TextureCache::instance().picturesToDrop().empty();
     }
     fade_.firstHalf = transition->progress() < 0.5f;
+    fade_.framesToMiddle = 0;
+    double interval = Director::getInstance()->getAnimationInterval();
+    if (fade_.firstHalf && interval > 0) {
+        double left = (0.5 - transition->progress()) * transition->duration() / interval;
+        fade_.framesToMiddle = std::max(1, static_cast<int>(std::ceil(left - 1e-6)));
+    }
 }
 
 // The GL copies of the pictures the cache is to drop, but those in `spared`: the old scene's
@@ -337,15 +374,34 @@ GLRenderer::Command& GLRenderer::record(const std::shared_ptr<Texture>& texture,
     return p.commands.back();
 }
 
+// A quad wholly off the pass's target, or of no area (a sprite scaled to 0), colours no pixel:
+// it is left out, and a picture only such quads show need not be in GL yet.
+bool GLRenderer::coversNothing(const Quad& q) const {
+    const Pass& p = pass();
+    float x0 = q.pos[0].x, x1 = x0, y0 = q.pos[0].y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, q.pos[k].x), x1 = std::max(x1, q.pos[k].x);
+        y0 = std::min(y0, q.pos[k].y), y1 = std::max(y1, q.pos[k].y);
+    }
+    if (!(x1 > x0 && y1 > y0)) return true;
+    return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(p.width) ||
+           y0 >= static_cast<float>(p.height);
+}
+
 void GLRenderer::submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads,
                              size_t count, BlendFunc blend, ColorMask mask) {
     if (passes_.empty() || !quads) return;
+    std::vector<const Quad*>& shown = shownQuads_;
+    shown.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (!coversNothing(quads[i])) shown.push_back(&quads[i]);
+    count = shown.size();
     for (size_t start = 0; start < count; start += kMaxQuadsPerCommand) {
         size_t n = std::min(count - start, kMaxQuadsPerCommand);
         record(texture, blend, mask, n * 4, n * 6);
         Pass& p = pass();
         for (size_t i = 0; i < n; ++i) {
-            const Quad& q = quads[start + i];
+            const Quad& q = *shown[start + i];
             Vertex v{};
             v.r = toByte(q.color.r), v.g = toByte(q.color.g), v.b = toByte(q.color.b);
             v.a = toByte(q.color.a);

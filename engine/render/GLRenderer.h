@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -157,6 +158,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void drawBlackOverlay(float alpha);
 
     Pass& pass() { return passes_.back(); }
+    const Pass& pass() const { return passes_.back(); }
     void beginPass(unsigned framebuffer, int w, int h, bool flipY);
     void bindPass(const Pass& p);
     void flush();
@@ -188,6 +190,9 @@ class GLRenderer : public Renderer, public FrameDrawer {
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Pass> passes_;
     void uploadDecodedPictures();
+    bool coversNothing(const Quad& q) const;
+    std::weak_ptr<Texture> partialUpload_;  // a picture going up a band of rows per frame
+    std::vector<const Quad*> shownQuads_;
     void followFade(const TransitionScene* transition);
     void evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared);
 
@@ -199,8 +204,13 @@ class GLRenderer : public Renderer, public FrameDrawer {
         bool dropsPictures = false;
         bool firstHalf = true;
         bool oldScenePicturesGone = false;
+        // Frames left before the new scene is first drawn, this one included (0: it is shown).
+        int framesToMiddle = 0;
     };
     Fade fade_;
+    // The texture cache's askMark() at the end of each of the last few frames, oldest first.
+    static constexpr size_t kAheadAfterFrames = 3;
+    std::array<uint64_t, kAheadAfterFrames> picturesAskedBefore_{};
     bool drawingOverlay_ = false;
     std::unordered_set<const Texture*> drawnThisFrame_, overlayThisFrame_, overlayLastFrame_;
 

@@ -46,13 +46,61 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     return texture->glName();
 }
 
-void GLTextureStore::upload(Texture& texture) {
-    glBindTexture(GL_TEXTURE_2D, texture.glName());
+size_t GLTextureStore::uploadPart(const std::shared_ptr<Texture>& texture, size_t maxBytes) {
+    if (!texture || texture->isRenderTarget() || AtlasPages::suits(*texture) ||
+        (texture->glName() != 0 && !rowsUploaded_.count(texture->glName()))) {
+        bool dirty = texture && (texture->glName() == 0 || texture->isDirty());
+        prepare(texture);
+        return dirty ? texture->byteSize() : 0;
+    }
+    int w = texture->pixelsWide(), h = texture->pixelsHigh();
+    size_t rowBytes = static_cast<size_t>(w) * 4;
+    if (texture->glName() == 0) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture->setGlName(name);
+        texture->markDirty();
+        track(texture);
+        glBindTexture(GL_TEXTURE_2D, name);
+        setParameters();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        bytesOfTexture_.try_emplace(name, texture->byteSize());
+        glBytes_ += texture->byteSize();
+        rowsUploaded_[name] = 0;
+    }
+    int& done = rowsUploaded_[texture->glName()];
+    int rows = std::clamp(static_cast<int>(maxBytes / rowBytes), 1, h - done);
+    glBindTexture(GL_TEXTURE_2D, texture->glName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, done, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture->pixels().data() + done * rowBytes);
+    done += rows;
+    if (done == h) {
+        rowsUploaded_.erase(texture->glName());
+        ++uploads_;
+        texture->uploaded();
+    }
+    return rows * rowBytes;
+}
+
+size_t GLTextureStore::bytesLeftToUpload(const Texture& texture) const {
+    auto found = rowsUploaded_.find(texture.glName());
+    if (found == rowsUploaded_.end()) return texture.isDirty() ? texture.byteSize() : 0;
+    return static_cast<size_t>(texture.pixelsHigh() - found->second) * texture.pixelsWide() * 4;
+}
+
+void GLTextureStore::setParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Pictures are rarely powers of two: ES 2 allows those only clamped and without mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GLTextureStore::upload(Texture& texture) {
+    rowsUploaded_.erase(texture.glName());
+    glBindTexture(GL_TEXTURE_2D, texture.glName());
+    setParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int w = texture.pixelsWide(), h = texture.pixelsHigh();
     // A fresh render target is cleared by GL: no buffer of zeros to fill and copy.
@@ -159,6 +207,7 @@ void GLTextureStore::release(unsigned glName, bool shared) {
         glDeleteFramebuffers(1, &fbo);
         framebufferOfTexture_.erase(found);
     }
+    rowsUploaded_.erase(glName);
     auto bytes = bytesOfTexture_.find(glName);
     if (bytes != bytesOfTexture_.end()) {
         glBytes_ -= bytes->second;
@@ -181,6 +230,7 @@ void GLTextureStore::forgetAll() {
     atlas_.clear();
     framebufferOfTexture_.clear();
     bytesOfTexture_.clear();
+    rowsUploaded_.clear();
     glBytes_ = 0;
 }
 

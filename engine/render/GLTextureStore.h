@@ -23,6 +23,12 @@ class GLTextureStore {
 
     // The texture's GL name, uploaded first when needed.
     unsigned prepare(const std::shared_ptr<Texture>& texture);
+    // Uploads about `maxBytes` (at least a row) of a picture that has no GL copy yet, a band of
+    // rows after the ones uploaded before; the bytes uploaded. The texture stays dirty until
+    // its last row is in GL: prepare() then uploads the whole of it. A picture that fits an
+    // atlas page goes there whole.
+    size_t uploadPart(const std::shared_ptr<Texture>& texture, size_t maxBytes);
+    size_t bytesLeftToUpload(const Texture& texture) const;
     // A framebuffer drawing into the texture; 0 when GL cannot make a complete one.
     unsigned framebufferFor(const std::shared_ptr<Texture>& texture);
     // Frees the GL copy of a picture read from a file (one of its own, not a place in an atlas
@@ -40,6 +46,7 @@ class GLTextureStore {
 
   private:
     void upload(Texture& texture);
+    void setParameters();
     void clearNewRenderTarget(Texture& texture);
     void track(const std::shared_ptr<Texture>& texture);
     void release(unsigned glName, bool shared);
@@ -50,6 +57,7 @@ class GLTextureStore {
     std::vector<std::weak_ptr<Texture>> tracked_;
     std::unordered_map<unsigned, unsigned> framebufferOfTexture_;
     std::unordered_map<unsigned, size_t> bytesOfTexture_;
+    std::unordered_map<unsigned, int> rowsUploaded_;  // of pictures going up in bands
     size_t glBytes_ = 0;
     long uploads_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Platform.h"
+#include "engine/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -63,6 +64,11 @@ const SceneTables Splash::kTables = {
 };
 
 bool Splash::init() {
+    // The title comes back after every round: its pictures (the loading screen's too, gone
+    // long before a round starts) stay in memory and in GL meanwhile, so it never reads them
+    // again.
+    auto& textures = eng::TextureCache::instance();
+    uint64_t picturesBefore = textures.askMark();
     if (!GameScene::init()) return false;
     state.nav.indexScene = Navigation::kOnTitle;
     addBanner(kTables.banner);
@@ -81,6 +87,7 @@ bool Splash::init() {
     TouchStatus(false);
     addBackKeyListener();
     scheduleCheck();
+    textures.keepPicturesAskedForSince(picturesBefore);
     return true;
 }
 

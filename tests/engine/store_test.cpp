@@ -187,6 +187,47 @@ TEST_F(StoreTest, AFailedWriteIsReportedOnceAndRetriedWithTheNextChange) {
     EXPECT_EQ(logs.size(), 2u);
 }
 
+// The first run's defaults: read back at once, on disk without the caller waiting, and before
+// any later set (which is counted after them).
+TEST_F(StoreTest, ABackgroundBatchIsReadAtOnceAndWrittenBeforeTheNextSet) {
+    std::vector<bool> durable;
+    eng::Observer::setSink([&](const std::string& ev, const eng::ObservedFields& fields) {
+        if (ev == "store") durable.push_back(std::get<bool>(fields[3].second));
+    });
+    std::vector<Store::Entry> start = {{"isFirstTime", true}, {"getPosterTurnIndex", 1}};
+    store.setAllInBackground(start);
+    EXPECT_TRUE(store.getBool("isFirstTime"));
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 1);
+    EXPECT_TRUE(store.setBool("isSound", true));
+    EXPECT_EQ(store.writeCount(), 2);
+    store.setAllInBackground(start);  // unchanged: no write, and nothing in doubt
+    EXPECT_EQ(store.writeCount(), 2);
+    EXPECT_EQ(durable, (std::vector<bool>{false, false, true, true, true}));
+
+    store.open(dir);
+    EXPECT_TRUE(store.getBool("isFirstTime"));
+    EXPECT_EQ(store.getInt("getPosterTurnIndex"), 1);
+    EXPECT_TRUE(store.getBool("isSound"));
+}
+
+TEST_F(StoreTest, AFailedBackgroundWriteIsLoggedAndTheValuesGoWithTheNextChange) {
+    std::vector<std::string> logs;
+    eng::Observer::setSink([&](const std::string& ev, const eng::ObservedFields& fields) {
+        if (ev == "log") logs.push_back(std::get<std::string>(fields[0].second));
+    });
+    fs::remove_all(dir);
+    store.setAllInBackground({{"isFirstTime", true}});
+    store.waitForBackgroundWrite();
+    EXPECT_EQ(logs.size(), 1u) << testing::PrintToString(logs);
+    EXPECT_TRUE(store.getBool("isFirstTime"));
+
+    fs::create_directories(dir);
+    EXPECT_TRUE(store.setBool("isSound", true));
+    store.open(dir);
+    EXPECT_TRUE(store.getBool("isFirstTime"));
+    EXPECT_TRUE(store.getBool("isSound"));
+}
+
 TEST_F(StoreTest, ABatchIsOneWriteAndUnchangedValuesAreNoWrite) {
     std::vector<Store::Entry> start = {{"getPosterTurnIndex", 1}, {"isSound", true}};
     for (int i = 1; i <= 30; ++i) start.push_back({"V4VC_PlayVideo" + std::to_string(i), false});

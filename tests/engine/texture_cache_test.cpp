@@ -129,6 +129,30 @@ TEST_F(TextureCacheTest, KeptPicturesOutliveEveryClearAndMarkedOnesGoOnceUnused)
     EXPECT_NE(cache.find("b.png"), nullptr);
 }
 
+// A screen keeps what it asked for while the screen it replaces still holds its own pictures:
+// those of the outgoing screen are not kept, one both show is.
+TEST_F(TextureCacheTest, KeepingWhatAScreenAskedForLeavesTheOutgoingScreensPictures) {
+    cache.setUnusedBudget(0);
+    auto outgoing = cache.addImage("a.png");
+    auto shared = cache.addImage("b.png");
+    uint64_t mark = cache.askMark();
+    auto own = cache.addImage("c.png");
+    auto sharedAgain = cache.addImage("b.png");
+    cache.keepPicturesAskedForSince(mark);
+    outgoing.reset();
+    shared.reset();
+    own.reset();
+    sharedAgain.reset();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.find("a.png"), nullptr);
+    EXPECT_NE(cache.find("b.png"), nullptr);
+    EXPECT_NE(cache.find("c.png"), nullptr);
+    long again = cache.repeatedFileLoads();
+    cache.addImage("b.png");
+    cache.addImage("c.png");
+    EXPECT_EQ(cache.repeatedFileLoads(), again) << "kept pictures are not read again";
+}
+
 TEST_F(TextureCacheTest, PicturesDecodeOffTheCallerWithTheirSizeKnownAtOnce) {
     std::vector<unsigned char> rgba;
     for (int i = 0; i < 64 * 32; ++i) rgba.insert(rgba.end(), {10, 20, 30, 255});
@@ -149,6 +173,8 @@ TEST_F(TextureCacheTest, WaitingForDecodesTakesEveryAwaitedPictureInRequestOrder
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
     ASSERT_TRUE(Image::savePNG(dir + "/slow.png", 1024, 1024, noise.data()));
+    for (const char* name : {"early.png", "late.png"})
+        ASSERT_TRUE(Image::savePNG(dir + "/" + name, 8, 8, noise.data()));
     auto slow = cache.addImage("slow.png");  // still decoding while the small ones are done
     auto a = cache.addImage("a.png");
     auto b = cache.addImage("b.png");
@@ -158,6 +184,19 @@ TEST_F(TextureCacheTest, WaitingForDecodesTakesEveryAwaitedPictureInRequestOrder
     EXPECT_EQ(taken[1], a);
     EXPECT_EQ(taken[2], b);
     EXPECT_TRUE(cache.takeDecoded(64u << 20, {.waitForDecodes = true}).empty());
+
+    // A take ahead of need leaves the pictures asked for after its mark, in their turn.
+    auto early = cache.addImage("early.png");
+    uint64_t mark = cache.askMark();
+    auto late = cache.addImage("late.png");
+    EXPECT_TRUE(early && late);
+    EXPECT_EQ(cache.takeDecoded(64u << 20, {.waitForDecodes = true, .askedBy = 0}).size(), 0u);
+    taken = cache.takeDecoded(64u << 20, {.waitForDecodes = true, .askedBy = mark});
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], early);
+    taken = cache.takeDecoded(64u << 20, {.waitForDecodes = true});
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], late);
 }
 
 // The header is read at once, the rest on a worker: a file cut after its header still gives a

@@ -136,6 +136,19 @@ TEST(Navigation, EveryOperationButThePhotoScreenClearsUnusedTextures) {
     }
 }
 
+// The title comes back after every round: none of its pictures (the loading screen's, gone
+// long before the round started, included) is read again.
+TEST(Navigation, TheTitleReadsNoPictureAgainAfterARound) {
+    Harness h;
+    h.start();
+    h->advance(15);  // past the loading screen and the entrance
+    for (const char* operation :
+         {"onPancake_Level1", "onPancake_Level2", "onDecoration", "onLastScreen", "onSplash"})
+        h.enter(operation);
+    EXPECT_EQ(h->sceneName(), "Splash");
+    EXPECT_EQ(eng::TextureCache::instance().repeatedFileLoads(), 0);
+}
+
 TEST(Navigation, GameplayScenesFadeInHalfASecondAndMarkTheLevel) {
     Harness h;
     h.start();

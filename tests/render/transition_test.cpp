@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -148,6 +149,99 @@ TEST_F(FadeMemoryTest, AFadeThatDropsTheOldPicturesStaysWithinTheirGLMemory) {
     render_test::Pixels landed = harness->tick(0.1);
     EXPECT_TRUE(near(landed.at(80, 20), kGreen)) << describe(landed.at(80, 20));
     EXPECT_TRUE(near(landed.at(80, 60), kBlue)) << describe(landed.at(80, 60));
+}
+
+// A fade's first half shows the old scene: the new one's pictures go up a few in each of its
+// frames, none in the frame that asked for them, and all are in GL when the new scene appears.
+TEST_F(FadeMemoryTest, TheNextScenesPicturesGoUpSpreadOverTheFadesFirstHalf) {
+    auto* director = eng::Director::getInstance();
+    director->runWithScene(filledScene(kRed));
+    harness->tick(1.0 / 60);
+    auto next = eng::Scene::create();
+    constexpr int kPictures = 12;
+    std::vector<std::shared_ptr<eng::Texture>> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        eng::Sprite* sprite = band(*next, "p" + std::to_string(i) + ".png", kGreen, 20);
+        pictures.push_back(sprite->getTexture());
+    }
+    director->replaceScene(eng::TransitionFade::create(0.5f, next));
+    auto inGL = [&] {
+        int n = 0;
+        for (const auto& p : pictures) n += p->glName() != 0 && !p->isDirty();
+        return n;
+    };
+    std::vector<int> perFrame;
+    int before = 0;
+    while (director->isInTransition() || perFrame.empty()) {
+        auto* fade = dynamic_cast<eng::TransitionScene*>(director->getRunningScene());
+        bool oldShown = !fade || fade->progress() + 1.0f / 30 < 0.5f;
+        harness->tick(1.0 / 60);
+        int now = inGL();
+        if (oldShown) perFrame.push_back(now - before);
+        if (!oldShown) {
+            EXPECT_EQ(now, kPictures) << "all there when the new scene is drawn";
+        }
+        before = now;
+        ASSERT_LT(perFrame.size(), 60u) << "the fade never ends";
+    }
+    ASSERT_GE(perFrame.size(), 10u);
+    EXPECT_EQ(perFrame[0], 0) << "the frame that starts the change uploads none of them";
+    int most = *std::max_element(perFrame.begin(), perFrame.end());
+    EXPECT_LE(most, 2) << "spread over the frames, not all at once";
+    EXPECT_EQ(inGL(), kPictures);
+    render_test::Pixels landed = harness->tick(1.0 / 60);
+    EXPECT_TRUE(near(landed.at(80, 20), kGreen)) << describe(landed.at(80, 20));
+}
+
+// A picture too large for an atlas page and for a frame's share goes up a band of rows per
+// frame; drawn before it is whole (here by the old scene), it goes up whole at once.
+TEST_F(FadeMemoryTest, ALargePictureGoesUpInBandsAndWholeWhenDrawnEarly) {
+    constexpr int kW = 300, kH = 1000;
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            bool top = y < kH / 2;  // rows top-down: the top half is red
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(top ? 255 : 0), 0,
+                                     static_cast<unsigned char>(top ? 0 : 255), 255});
+        }
+    ASSERT_TRUE(eng::Image::savePNG(dir + "/tall.png", kW, kH, rgba.data()));
+    auto show = [](eng::Scene& on, const std::shared_ptr<eng::Texture>& picture) {
+        auto sprite = eng::Sprite::createWithTexture(picture);
+        sprite->setPosition(80, 60);
+        sprite->setScale(0.12f);  // 36 x 120: the whole screen's height
+        on.addChild(sprite);
+    };
+    for (bool drawnEarly : {false, true}) {
+        SCOPED_TRACE(drawnEarly ? "drawn by the old scene" : "drawn by the new scene");
+        cache.removeAll();
+        auto* director = eng::Director::getInstance();
+        auto old = filledScene(kGreen);
+        director->runWithScene(old);
+        for (int i = 0; i < 4; ++i) harness->tick(1.0 / 60);
+        auto next = eng::Scene::create();
+        auto tall = cache.addImage("tall.png");
+        ASSERT_NE(tall, nullptr);
+        show(*next, tall);
+        director->replaceScene(eng::TransitionFade::create(0.5f, next));
+        int partFrames = 0;
+        render_test::Pixels frame = harness->tick(1.0 / 60);
+        while (director->isInTransition() && tall->isDirty()) {
+            if (tall->glName() != 0) ++partFrames;
+            if (drawnEarly && partFrames == 2) show(*old, tall);
+            frame = harness->tick(1.0 / 60);
+        }
+        EXPECT_FALSE(tall->isDirty()) << "whole before the new scene is drawn";
+        EXPECT_GE(partFrames, drawnEarly ? 2 : 3);
+        if (drawnEarly) {
+            Color4B top = frame.at(80, 100), bottom = frame.at(80, 20);
+            EXPECT_TRUE(top.r > top.b && top.g < top.r) << describe(top);
+            EXPECT_TRUE(bottom.b > bottom.r && bottom.g < bottom.b) << describe(bottom);
+        }
+        while (director->isInTransition()) frame = harness->tick(1.0 / 60);
+        frame = harness->tick(1.0 / 60);
+        EXPECT_TRUE(near(frame.at(80, 100), kRed)) << describe(frame.at(80, 100));
+        EXPECT_TRUE(near(frame.at(80, 20), kBlue)) << describe(frame.at(80, 20));
+    }
 }
 
 }  // namespace
