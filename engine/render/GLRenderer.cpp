@@ -283,13 +283,140 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
-    ++textureWrites_;
-    markUnfinished(target->glName());
+    bool recorded = recordsInto(target);
+    if (!recorded) noteTextureWrite(target);
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
-    flush();
+    if (recorded)
+        recordPass(pass());
+    else
+        flush();
     passes_.pop_back();
+}
+
+void GLRenderer::noteTextureWrite(const std::shared_ptr<Texture>& target) {
+    ++textureWrites_;
+    markUnfinished(target->glName());
+    textures_->noteWrite(target->glName());
+}
+
+bool GLRenderer::recordsInto(const std::shared_ptr<Texture>& target) const {
+    return recording_ && recording_->target == target;
+}
+
+// As flush() would draw the pass: its clear on its own, then its quads.
+void GLRenderer::recordPass(Pass& p) {
+    if (p.pendingClear) {
+        Drawing clearOnly;
+        clearOnly.clear = p.pendingClear;
+        p.pendingClear.reset();
+        recording_->drawings.push_back(std::move(clearOnly));
+    }
+    if (!p.commands.empty()) recording_->drawings.push_back(prepareDrawing(p));
+}
+
+void GLRenderer::beginTextureDrawing(const std::shared_ptr<Texture>& target) {
+    if (recording_) endTextureDrawing(recording_->target, Redraw::Always);
+    if (!target || textures_->framebufferFor(target) == 0) return;
+    recording_ = TextureDrawing{target, {}};
+}
+
+bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw) {
+    if (!recordsInto(target)) return false;
+    std::vector<Drawing> drawings = std::move(recording_->drawings);
+    recording_.reset();
+    if (redraw != Redraw::Always && holds(target, drawings)) return false;
+    if (redraw == Redraw::WhenSettled && !settled(target, drawings)) return false;
+    issueIntoTexture(target, drawings);
+    std::erase_if(held_, [](const auto& entry) { return entry.second.target.expired(); });
+    held_[target->glName()] = {target, std::move(drawings), textures_->writes()};
+    return true;
+}
+
+// What a texture's drawings put on it, in order: every clear, and each triangle that reaches
+// into the texture with the state it is drawn with. A triangle wholly outside it (a particle
+// fallen off the screen) draws nothing, wherever it is.
+std::vector<GLRenderer::Placed> GLRenderer::placedOn(const Texture& target,
+                                                     const std::vector<Drawing>& drawings) {
+    float w = static_cast<float>(target.pixelsWide()), h = static_cast<float>(target.pixelsHigh());
+    std::vector<Placed> placed;
+    for (const Drawing& d : drawings) {
+        if (d.clear) {
+            Placed clear;
+            clear.clear = d.clear;
+            placed.push_back(clear);
+        }
+        for (const Batch& b : d.batches) {
+            Batch state = b;
+            state.segmentStart = state.firstIndex = state.indexCount = 0;
+            for (size_t i = 0; i + 2 < b.indexCount; i += 3) {
+                Placed t;
+                t.state = state;
+                float x0 = w, y0 = h, x1 = 0, y1 = 0;
+                for (size_t k = 0; k < 3; ++k) {
+                    const Vertex& v = d.vertices[b.segmentStart + d.indices[b.firstIndex + i + k]];
+                    t.corners[k] = v;
+                    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                    y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+                }
+                if (x1 > 0 && x0 < w && y1 > 0 && y0 < h) placed.push_back(t);
+            }
+        }
+    }
+    return placed;
+}
+
+bool GLRenderer::sameOnTarget(const Texture& target, const std::vector<Drawing>& a,
+                              const std::vector<Drawing>& b) {
+    return a == b || placedOn(target, a) == placedOn(target, b);
+}
+
+bool GLRenderer::holds(const std::shared_ptr<Texture>& target,
+                       const std::vector<Drawing>& drawings) const {
+    auto found = held_.find(target->glName());
+    if (found == held_.end()) return false;
+    const HeldDrawing& held = found->second;
+    if (held.target.lock() != target || !sameOnTarget(*target, held.drawings, drawings))
+        return false;
+    auto unchanged = [&](unsigned glName) {
+        return textures_->lastWriteTo(glName) <= held.writesAfter;
+    };
+    if (!unchanged(target->glName())) return false;
+    for (const Drawing& d : drawings)
+        for (const Batch& b : d.batches)
+            if (!unchanged(b.glName)) return false;
+    return true;
+}
+
+// Whether the last settling drawing into the target was this one; if not, this one is kept
+// for the next call to compare with.
+bool GLRenderer::settled(const std::shared_ptr<Texture>& target, std::vector<Drawing>& drawings) {
+    std::erase_if(settling_, [](const auto& entry) { return entry.second.target.expired(); });
+    HeldDrawing& last = settling_[target->glName()];
+    if (last.target.lock() == target && sameOnTarget(*target, last.drawings, drawings)) {
+        settling_.erase(target->glName());
+        return true;
+    }
+    last = {target, std::move(drawings), 0};
+    return false;
+}
+
+void GLRenderer::issueIntoTexture(const std::shared_ptr<Texture>& target,
+                                  const std::vector<Drawing>& drawings) {
+    Pass p;
+    p.framebuffer = textures_->framebufferFor(target);
+    p.width = target->pixelsWide();
+    p.height = target->pixelsHigh();
+    p.flipY = true;
+    if (p.framebuffer == 0) return;
+    noteTextureWrite(target);
+    for (const Drawing& d : drawings) issue(p, d);
+    rebindCurrentPass();
+}
+
+void GLRenderer::rebindCurrentPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
 }
 
 void GLRenderer::markUnfinished(unsigned glName) {
@@ -302,14 +429,19 @@ void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F co
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
-    ++textureWrites_;
-    markUnfinished(target->glName());
+    if (recordsInto(target)) {
+        Drawing clearOnly;
+        clearOnly.clear = color;
+        recording_->drawings.push_back(std::move(clearOnly));
+        return;
+    }
+    noteTextureWrite(target);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
+    rebindCurrentPass();
 }
 
 std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<Texture>& target) {
@@ -323,8 +455,23 @@ std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<T
     // Texture passes put the picture's top row first, so this is already top-down.
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     unfinishedTargets_.clear();  // reading waited for the drawing queued before it
-    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
+    rebindCurrentPass();
     return rgba;
+}
+
+bool GLRenderer::readTextureRows(const std::shared_ptr<Texture>& target, int first, int count,
+                                 unsigned char* into) {
+    if (!target || !into || first < 0 || count <= 0 || first + count > target->pixelsHigh())
+        return false;
+    unsigned fbo = textures_->framebufferFor(target);
+    if (fbo == 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Row 0 of a texture pass is the picture's top row.
+    glReadPixels(0, first, target->pixelsWide(), count, GL_RGBA, GL_UNSIGNED_BYTE, into);
+    unfinishedTargets_.clear();
+    rebindCurrentPass();
+    return true;
 }
 
 // ---- recording ----------------------------------------------------------------------------

@@ -24,6 +24,7 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     if (texture->glName() == 0 && atlas_.place(*texture)) {
         track(texture);
         ++uploads_;
+        noteWrite(texture->glName());
         texture->uploaded();
         return texture->glName();
     }
@@ -31,6 +32,7 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
         if (texture->isDirty()) {
             atlas_.update(*texture);
             ++uploads_;
+            noteWrite(texture->glName());
             texture->uploaded();
         }
         return texture->glName();
@@ -44,6 +46,15 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     }
     if (texture->isDirty()) upload(*texture);
     return texture->glName();
+}
+
+void GLTextureStore::noteWrite(unsigned glName) {
+    lastWrite_[glName] = ++writes_;
+}
+
+long GLTextureStore::lastWriteTo(unsigned glName) const {
+    auto found = lastWrite_.find(glName);
+    return found == lastWrite_.end() ? 0 : found->second;
 }
 
 void GLTextureStore::upload(Texture& texture) {
@@ -61,6 +72,7 @@ void GLTextureStore::upload(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (cleared) clearNewRenderTarget(texture);
     ++uploads_;
+    noteWrite(texture.glName());
     auto [it, added] = bytesOfTexture_.try_emplace(texture.glName(), texture.byteSize());
     if (added) glBytes_ += texture.byteSize();
     texture.uploaded();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -204,6 +205,77 @@ TEST_F(RenderTextureTest, ShownOverAPictureTheHoleRevealsItWithoutFringe) {
                 << probe.where << ": " << describe(got) << " expected " << describe(probe.expected);
         }
     }
+}
+
+eng::Color4B at(const RenderTexture& rt, int x, int y) {
+    return picture(rt).at(x, y);
+}
+
+// A picture made ahead is kept while what it shows holds: the same drawing of unchanged pictures
+// is not drawn again, and anything that changes what lands on it is.
+TEST_F(RenderTextureTest, ADrawingHeldAlreadyIsNotDrawnAgainUntilWhatItShowsChanges) {
+    auto rt = RenderTexture::create(40, 40);
+    auto redPicture = solidTexture(10, 10, kRed);
+    auto red = eng::Sprite::createWithTexture(redPicture);
+    red->setPosition(10, 10);
+    auto fallen = eng::Sprite::createWithTexture(solidTexture(10, 10, kGreen));
+    fallen->setPosition(-30, 20);  // wholly outside the picture
+    auto drawing = [&] {
+        rt->begin();
+        rt->clear({0, 0, 0, 0});
+        rt->visit(*red);
+        rt->visit(*fallen);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool (RenderTexture::*end)();
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"first look: not settled yet", [] {}, &RenderTexture::endWhenSettled, false},
+        {"the same twice: drawn", [] {}, &RenderTexture::endWhenSettled, true},
+        {"held", [] {}, &RenderTexture::endWhenSettled, false},
+        {"held, at the tap", [] {}, &RenderTexture::endUnlessHeld, false},
+        {"moved outside the picture only", [&] { fallen->setPosition(-40, 20); },
+         &RenderTexture::endUnlessHeld, false},
+        {"moving: waits", [&] { red->setPosition(12, 10); }, &RenderTexture::endWhenSettled, false},
+        {"moved again: waits", [&] { red->setPosition(14, 10); }, &RenderTexture::endWhenSettled,
+         false},
+        {"rests", [] {}, &RenderTexture::endWhenSettled, true},
+        {"a picture it reads changed",
+         [&] {
+             std::fill(redPicture->mutablePixels().begin(), redPicture->mutablePixels().end(), 255);
+             redPicture->markDirty();
+         },
+         &RenderTexture::endUnlessHeld, true},
+        {"drawn into since", [&] { rt->draw(*fallen); }, &RenderTexture::endUnlessHeld, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        drawing();
+        EXPECT_EQ((rt.get()->*step.end)(), step.drawn) << step.what;
+    }
+    EXPECT_EQ(at(*rt, 10, 10), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(at(*rt, 30, 30).a, 0);
+}
+
+// Rows read a part at a time are those of the whole picture, top row first.
+TEST_F(RenderTextureTest, RowsReadInPartsAreThoseOfTheWholePicture) {
+    auto rt = RenderTexture::create(30, 20);
+    rt->clear({0, 0, 0, 0});
+    auto painted = render_test::paintedTexture(30, 20, [](int x, int y) {
+        return Color4B{static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 12), 0,
+                       255};
+    });
+    auto sprite = eng::Sprite::createWithTexture(painted);
+    sprite->setPosition(15, 10);
+    rt->draw(*sprite);
+    std::vector<unsigned char> whole = rt->readPixels(), parts(whole.size());
+    ASSERT_TRUE(rt->readPixelRows(0, 7, parts.data()));
+    ASSERT_TRUE(rt->readPixelRows(7, 13, parts.data() + 7 * 30 * 4));
+    EXPECT_EQ(parts, whole);
+    EXPECT_FALSE(rt->readPixelRows(15, 6, parts.data())) << "past the last row";
 }
 
 class SavedPictureTest : public render_test::RenderTest {
