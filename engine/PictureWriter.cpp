@@ -93,6 +93,16 @@ void PictureWriter::saveJPEGInParts(const std::string& path, int w, int h, RowSo
     wait(std::move(waiting));
 }
 
+int PictureWriter::rowsReadAFrame(int width) {
+    return static_cast<int>(std::max<size_t>(1, kReadBytesPerFrame / (std::max(width, 1) * 4u)));
+}
+
+int PictureWriter::rowsReadAFrame(int width, int height) {
+    int most = rowsReadAFrame(width);
+    int frames = (std::max(height, 1) + most - 1) / most;
+    return (std::max(height, 1) + frames - 1) / frames;  // in parts as even as can be
+}
+
 void PictureWriter::wait(Waiting waiting) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -127,13 +137,15 @@ void PictureWriter::readParts() {
     while (!waiting_.empty() && budget > 0 && waiting_.front().askedIn < now) {
         Waiting& w = waiting_.front();
         size_t row = static_cast<size_t>(std::max(w.width, 1)) * 4;
-        int rows = w.readRows ? static_cast<int>(std::max<size_t>(1, budget / row)) : w.height;
+        int rows = w.readRows
+                       ? std::min(rowsReadAFrame(w.width, w.height), static_cast<int>(budget / row))
+                       : w.height;
+        rows = std::max(rows, 1);
         budget -= std::min(budget, static_cast<size_t>(std::max(rows, 1)) * row);
-        if (!w.readRows || readRowsOf(w, rows)) {
-            Waiting done = std::move(w);
-            waiting_.pop_front();
-            enqueueRead(std::move(done));
-        }
+        if (w.readRows && !readRowsOf(w, rows)) break;  // one part a frame
+        Waiting done = std::move(w);
+        waiting_.pop_front();
+        enqueueRead(std::move(done));
     }
 }
 

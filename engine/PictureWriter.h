@@ -44,6 +44,10 @@ class PictureWriter {
     void saveJPEGInParts(const std::string& path, int w, int h, RowSource read,
                          std::function<void(bool written)> done = {});
     static constexpr size_t kReadBytesPerFrame = 1u << 20;
+    // The rows of a picture `width` wide read in a frame at most, and those of one `height`
+    // high too (its parts as even as can be).
+    static int rowsReadAFrame(int width);
+    static int rowsReadAFrame(int width, int height);
     // Makes the file's bytes with `encode` on the worker (resampling, compressing: whatever turns
     // what the main thread handed over into the file) and writes them as saveJPEG does; nothing
     // is written when it gives none.

@@ -92,6 +92,7 @@ void GLRenderer::drawFrame(Scene* running) {
     followFade(transition);
     uploadDecodedPictures();
     frameTargets_.clear();
+    drawNextBands();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
     pass().pendingClear = clearColor_;
@@ -161,6 +162,7 @@ void GLRenderer::followFade(const TransitionScene* transition) {
 // The GL copies of the pictures the cache is to drop, but those in `spared`: the old scene's
 // pictures that are not on screen any more (hidden ones while it fades out, then all of it).
 void GLRenderer::evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared) {
+    finishAllBands();  // their pictures are read until the last band
     for (const auto& texture : TextureCache::instance().picturesToDrop())
         if (!spared.count(texture.get())) textures_->evict(texture);
 }
@@ -194,6 +196,7 @@ size_t GLRenderer::textureCpuBytes() const {
 }
 
 void GLRenderer::keepRenderTargets() {
+    finishAllBands();
     redrawNextFrame();
     textures_->keepRenderTargets();
     if (!passes_.empty()) bindPass(pass());
@@ -284,7 +287,10 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
     bool recorded = recordsInto(target);
-    if (!recorded) noteTextureWrite(target);
+    if (!recorded) {
+        finishBands(target.get());
+        noteTextureWrite(target);
+    }
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
@@ -313,25 +319,98 @@ void GLRenderer::recordPass(Pass& p) {
         p.pendingClear.reset();
         recording_->drawings.push_back(std::move(clearOnly));
     }
+    for (const Command& c : p.commands) {
+        recording_->reads.push_back(c.texture);
+        recording_->readsRenderTarget |= c.texture->isRenderTarget();
+    }
     if (!p.commands.empty()) recording_->drawings.push_back(prepareDrawing(p));
 }
 
 void GLRenderer::beginTextureDrawing(const std::shared_ptr<Texture>& target) {
     if (recording_) endTextureDrawing(recording_->target, Redraw::Always);
     if (!target || textures_->framebufferFor(target) == 0) return;
-    recording_ = TextureDrawing{target, {}};
+    finishBands(target.get());
+    recording_ = TextureDrawing{target, {}, {}, false};
 }
 
-bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw) {
+bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw,
+                                   int rowsAFrame) {
     if (!recordsInto(target)) return false;
-    std::vector<Drawing> drawings = std::move(recording_->drawings);
+    TextureDrawing drawing = std::move(*recording_);
     recording_.reset();
-    if (redraw != Redraw::Always && holds(target, drawings)) return false;
-    if (redraw == Redraw::WhenSettled && !settled(target, drawings)) return false;
-    issueIntoTexture(target, drawings);
+    if (redraw != Redraw::Always && holds(target, drawing.drawings)) return false;
+    if (redraw == Redraw::WhenSettled && !settled(target, drawing.drawings)) return false;
     std::erase_if(held_, [](const auto& entry) { return entry.second.target.expired(); });
-    held_[target->glName()] = {target, std::move(drawings), textures_->writes()};
+    bool inBands =
+        rowsAFrame > 0 && rowsAFrame < target->pixelsHigh() && !drawing.readsRenderTarget;
+    if (!inBands) {
+        issueIntoTexture(target, drawing.drawings);
+        held_[target->glName()] = {target, std::move(drawing.drawings), textures_->writes()};
+        return true;
+    }
+    noteTextureWrite(target);
+    held_[target->glName()] = {target, drawing.drawings, textures_->writes()};
+    banded_.push_back({std::move(drawing), rowsAFrame, 0});
+    drawBand(banded_.back());
+    if (banded_.back().rowsDrawn >= target->pixelsHigh()) banded_.pop_back();
     return true;
+}
+
+// ---- drawings given to GL a band at a time ------------------------------------------------
+
+void GLRenderer::drawBand(Banded& b) {
+    const auto& target = b.drawing.target;
+    int h = target->pixelsHigh();
+    if (b.rowsDrawn >= h) return;
+    Pass p;
+    p.framebuffer = textures_->framebufferFor(target);
+    p.width = target->pixelsWide();
+    p.height = h;
+    p.flipY = true;
+    int rows = std::min(b.rowsAFrame, h - b.rowsDrawn);
+    if (p.framebuffer != 0) {
+        ++textureWrites_;
+        markUnfinished(target->glName());
+        // Row 0 of a texture pass is the picture's top row.
+        band_ = ScissorBox{0, b.rowsDrawn, p.width, rows};
+        for (const Drawing& d : b.drawing.drawings) issue(p, d);
+        band_.reset();
+        rebindCurrentPass();
+    }
+    b.rowsDrawn += rows;
+}
+
+// Rows [0, rows) of the target drawn (all of them when rows < 0).
+void GLRenderer::drawBandsUpTo(const Texture* target, int rows) {
+    for (auto it = banded_.begin(); it != banded_.end(); ++it) {
+        if (it->drawing.target.get() != target) continue;
+        int needed = rows < 0 ? target->pixelsHigh() : std::min(rows, target->pixelsHigh());
+        while (it->rowsDrawn < needed) drawBand(*it);
+        if (it->rowsDrawn >= target->pixelsHigh()) banded_.erase(it);
+        return;
+    }
+}
+
+void GLRenderer::finishAllBands() {
+    while (!banded_.empty()) finishBands(banded_.front().drawing.target.get());
+}
+
+void GLRenderer::drawNextBands() {
+    for (Banded& b : banded_) drawBand(b);
+    std::erase_if(banded_,
+                  [](const Banded& b) { return b.rowsDrawn >= b.drawing.target->pixelsHigh(); });
+}
+
+std::vector<GLRenderer::Batch> GLRenderer::withinBand(const std::vector<Batch>& batches) const {
+    std::vector<Batch> kept = batches;
+    for (Batch& b : kept) {
+        ScissorBox box = b.clip.value_or(*band_);
+        int x0 = std::max(box.x, band_->x), y0 = std::max(box.y, band_->y);
+        int x1 = std::min(box.x + box.w, band_->x + band_->w);
+        int y1 = std::min(box.y + box.h, band_->y + band_->h);
+        b.clip = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return kept;
 }
 
 // What a texture's drawings put on it, in order: every clear, and each triangle that reaches
@@ -435,6 +514,7 @@ void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F co
         recording_->drawings.push_back(std::move(clearOnly));
         return;
     }
+    finishBands(target.get());
     noteTextureWrite(target);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
@@ -448,6 +528,7 @@ std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<T
     if (!target) return {};
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return {};
+    finishBands(target.get());
     int w = target->pixelsWide(), h = target->pixelsHigh();
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -465,6 +546,7 @@ bool GLRenderer::readTextureRows(const std::shared_ptr<Texture>& target, int fir
         return false;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return false;
+    drawBandsUpTo(target.get(), first + count);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Row 0 of a texture pass is the picture's top row.
@@ -641,6 +723,7 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     // only once it is uploaded.
     bool mayHold = !waitsForPictures_ && defersScreen();
     for (const Command* c : sorted) {
+        if (!banded_.empty()) finishBands(c->texture.get());
         if (c->texture->glName() != 0 && !c->texture->isDirty()) continue;
         if (mayHold && !c->texture->decodeFinished()) {
             picturesPending_ = true;
@@ -677,10 +760,16 @@ void GLRenderer::issue(const Pass& p, const Drawing& d) {
     finishTargetsReadBy(d);
     bindPass(p);
     if (d.clear) {
-        glDisable(GL_SCISSOR_TEST);
+        if (band_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(band_->x, band_->y, band_->w, band_->h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(d.clear->r, d.clear->g, d.clear->b, d.clear->a);
         glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
     if (d.batches.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -698,7 +787,7 @@ void GLRenderer::issue(const Pass& p, const Drawing& d) {
     glEnableVertexAttribArray(program_->positionAttribute());
     glEnableVertexAttribArray(program_->uvAttribute());
     glEnableVertexAttribArray(program_->colorAttribute());
-    drawBatches(d.batches);
+    drawBatches(band_ ? withinBand(d.batches) : d.batches);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

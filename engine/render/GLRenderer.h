@@ -116,8 +116,12 @@ class GLRenderer : public Renderer, public FrameDrawer {
         WhenSettled,
     };
     void beginTextureDrawing(const std::shared_ptr<Texture>& target);
-    // True when GL was given the drawing.
-    bool endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw);
+    // True when GL was given the drawing. With `rowsAFrame`, a drawing that reads no render
+    // target is given a band of that many rows (from the picture's top) now and one more at the
+    // start of each frame after, as it was recorded: a full-screen picture then costs a frame a
+    // part of a pass. Whatever reads the texture, or draws into it, first has the bands it needs.
+    bool endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw,
+                           int rowsAFrame = 0);
 
   private:
     struct Vertex {
@@ -173,7 +177,21 @@ class GLRenderer : public Renderer, public FrameDrawer {
     struct TextureDrawing {
         std::shared_ptr<Texture> target;
         std::vector<Drawing> drawings;
+        std::vector<std::shared_ptr<Texture>> reads;  // kept until the last band is drawn
+        bool readsRenderTarget = false;
     };
+    // A texture drawing handed to GL a band of rows at a time.
+    struct Banded {
+        TextureDrawing drawing;
+        int rowsAFrame = 0;
+        int rowsDrawn = 0;
+    };
+    void drawBand(Banded& b);
+    void drawBandsUpTo(const Texture* target, int rows);
+    void finishBands(const Texture* target) { drawBandsUpTo(target, -1); }
+    void finishAllBands();
+    void drawNextBands();
+    std::vector<Batch> withinBand(const std::vector<Batch>& batches) const;
     struct HeldDrawing {
         std::weak_ptr<Texture> target;
         std::vector<Drawing> drawings;
@@ -268,6 +286,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     long textureWrites_ = 0;                   // draws and clears into textures
     std::vector<unsigned> unfinishedTargets_;  // textures drawn into that GL may still be drawing
     std::optional<TextureDrawing> recording_;  // between beginTextureDrawing and its end
+    std::vector<Banded> banded_;
+    std::optional<ScissorBox> band_;  // the rows a band's issue() is kept within
     std::unordered_map<unsigned, HeldDrawing> held_, settling_;  // by the target's GL name
 
     FrameStats frame_;

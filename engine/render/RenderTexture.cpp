@@ -63,9 +63,10 @@ void RenderTexture::end() {
         renderer->endTextureDrawing(texture_, GLRenderer::Redraw::Always);
 }
 
-bool RenderTexture::endUnlessHeld() {
+bool RenderTexture::endUnlessHeld(int rowsAFrame) {
     auto* renderer = GLRenderer::active();
-    return renderer && renderer->endTextureDrawing(texture_, GLRenderer::Redraw::UnlessHeld);
+    return renderer &&
+           renderer->endTextureDrawing(texture_, GLRenderer::Redraw::UnlessHeld, rowsAFrame);
 }
 
 bool RenderTexture::endWhenSettled() {

@@ -34,8 +34,10 @@ class RenderTexture : public Node {
     void end();
     // Ends the group without drawing it when the texture holds this very group already (the
     // same clears and quads from the same pictures, none of them changed since): a picture made
-    // ahead is taken as it is. True when it was drawn.
-    bool endUnlessHeld();
+    // ahead is taken as it is. True when it was drawn. With `rowsAFrame`, it is drawn as it is
+    // now a band of that many rows at a time (from the top, the first band now, one more each
+    // frame): whatever reads the texture or draws into it first has the rows it needs drawn.
+    bool endUnlessHeld(int rowsAFrame = 0);
     // Ends the group, drawing it only when it is new to the texture and the same as the last
     // group ended this way: a picture made ahead in quiet frames waits until what it shows
     // rests. True when it was drawn.

@@ -852,11 +852,12 @@ void Decoration::GeneratingRenderTexture() {
     glassFront->setLocalZOrder(12);
 }
 
-// Two frames after the tap's (the dish picture is read back in the one between), or at once
+// Once the dish picture is drawn and read back (a band of it a frame from the tap's), or at once
 // when `now` (a bite must land in it).
 void Decoration::drawLowerTextureWhenDue(bool now) {
     if (!lowerTextureDue) return;
-    if (!now && eng::Director::getInstance()->getTotalFrames() <= lowerTextureAskedIn + 1) return;
+    unsigned long long due = lowerTextureAskedIn + DishPicture::framesToDraw(visibleSize);
+    if (!now && eng::Director::getInstance()->getTotalFrames() <= due) return;
     lowerTextureDue = false;
     if (!lowerTexture) lowerTexture = addEatingTexture(eatenArea, "lowerTexture");
     if (!lowerTexture) return;

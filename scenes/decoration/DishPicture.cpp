@@ -52,7 +52,8 @@ void DishPicture::take(eng::Node& scene, eng::Size visible) {
     if (!picture || !hasSize(*picture, w, h)) picture = eng::RenderTexture::create(w, h);
     if (!picture) return;
     drawInto(*picture, scene);
-    picture->endUnlessHeld();
+    // As it is now, a band of rows a frame: each is drawn a frame before the writer reads it.
+    picture->endUnlessHeld(eng::PictureWriter::rowsReadAFrame(w, h));
     picture->getTexture()->setKey(kFile);  // named in scene dumps as the file would be
     // As the table is at the tap; read a part a frame from the next one and encoded on the
     // writer's worker.
@@ -61,6 +62,12 @@ void DishPicture::take(eng::Node& scene, eng::Size visible) {
             return picture->readPixelRows(first, count, into);
         });
     kept() = std::move(picture);
+}
+
+int DishPicture::framesToDraw(eng::Size visible) {
+    int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
+    int rows = eng::PictureWriter::rowsReadAFrame(w, h);
+    return (h + rows - 1) / rows;
 }
 
 std::shared_ptr<eng::RenderTexture> DishPicture::handOver() {

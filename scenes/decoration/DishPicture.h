@@ -27,6 +27,8 @@ class DishPicture {
     // drawn ahead as it is now, keeps it for the photo screen and starts writing the file
     // (replacing any earlier one).
     static void take(eng::Node& scene, eng::Size visible);
+    // The frames a picture taken at this size may still be drawn in, the tap's included.
+    static int framesToDraw(eng::Size visible);
     // The kept picture, handed over once; null when there is none.
     static std::shared_ptr<eng::RenderTexture> handOver();
     // Lets the kept and the prepared picture go (the scene that made them ended without the

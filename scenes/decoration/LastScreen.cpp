@@ -257,8 +257,9 @@ void LastScreen::GenerateImage(std::function<void(bool written)> done) {
         return;
     }
     drawSharedPicture(*scene);
-    texture->endUnlessHeld();
     int w = texture->getTexture()->pixelsWide(), h = texture->getTexture()->pixelsHigh();
+    // As the screen is now, a band of rows a frame, each a frame before the writer reads it.
+    texture->endUnlessHeld(eng::PictureWriter::rowsReadAFrame(w, h));
     eng::PictureWriter::instance().saveJPEGInParts(
         kPictureFile, w, h,
         [texture](int first, int count, unsigned char* into) {

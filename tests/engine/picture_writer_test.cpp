@@ -215,9 +215,12 @@ TEST_F(PictureWriterTest, WaitingForWritesFinishesWhatTheWorkerHoldsAndLeavesWha
 TEST_F(PictureWriterTest, APictureReadInPartsIsReadAShareAFrameAndWhole) {
     auto& writer = PictureWriter::instance();
     auto* director = eng::Director::getInstance();
-    constexpr int kWidth = 512;  // 2 KiB a row: a frame's share is 512 rows
-    int rows = static_cast<int>(PictureWriter::kReadBytesPerFrame / (kWidth * 4));
-    int height = rows * 2 + rows / 2;
+    constexpr int kWidth = 512;  // 2 KiB a row
+    int most = static_cast<int>(PictureWriter::kReadBytesPerFrame / (kWidth * 4));
+    int height = most * 2 + most / 2;
+    int rows = PictureWriter::rowsReadAFrame(kWidth, height);
+    ASSERT_LE(rows, most);
+    ASSERT_GT(rows * 3, height) << "three parts as even as can be";
     std::vector<std::pair<int, int>> reads;
     std::vector<unsigned char> red = solid(kWidth, height, 240, 10, 10);
     auto source = [&](int first, int count, unsigned char* into) {
@@ -235,8 +238,8 @@ TEST_F(PictureWriterTest, APictureReadInPartsIsReadAShareAFrameAndWhole) {
     director->tick(1.0 / 60);
     director->tick(1.0 / 60);
     director->tick(1.0 / 60);
-    EXPECT_EQ(reads,
-              (std::vector<std::pair<int, int>>{{0, rows}, {rows, rows}, {2 * rows, rows / 2}}));
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{
+                         {0, rows}, {rows, rows}, {2 * rows, height - 2 * rows}}));
     writer.waitIdle();
     EXPECT_TRUE(isRed(centreOf(dir + "/dish.jpg")));
 

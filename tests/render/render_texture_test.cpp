@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -229,35 +230,67 @@ TEST_F(RenderTextureTest, ADrawingHeldAlreadyIsNotDrawnAgainUntilWhatItShowsChan
     struct Step {
         const char* what;
         std::function<void()> change;
-        bool (RenderTexture::*end)();
+        bool settling;  // endWhenSettled, else endUnlessHeld
         bool drawn;
     };
     const Step steps[] = {
-        {"first look: not settled yet", [] {}, &RenderTexture::endWhenSettled, false},
-        {"the same twice: drawn", [] {}, &RenderTexture::endWhenSettled, true},
-        {"held", [] {}, &RenderTexture::endWhenSettled, false},
-        {"held, at the tap", [] {}, &RenderTexture::endUnlessHeld, false},
-        {"moved outside the picture only", [&] { fallen->setPosition(-40, 20); },
-         &RenderTexture::endUnlessHeld, false},
-        {"moving: waits", [&] { red->setPosition(12, 10); }, &RenderTexture::endWhenSettled, false},
-        {"moved again: waits", [&] { red->setPosition(14, 10); }, &RenderTexture::endWhenSettled,
-         false},
-        {"rests", [] {}, &RenderTexture::endWhenSettled, true},
+        {"first look: not settled yet", [] {}, true, false},
+        {"the same twice: drawn", [] {}, true, true},
+        {"held", [] {}, true, false},
+        {"held, at the tap", [] {}, false, false},
+        {"moved outside the picture only", [&] { fallen->setPosition(-40, 20); }, false, false},
+        {"moving: waits", [&] { red->setPosition(12, 10); }, true, false},
+        {"moved again: waits", [&] { red->setPosition(14, 10); }, true, false},
+        {"rests", [] {}, true, true},
         {"a picture it reads changed",
          [&] {
              std::fill(redPicture->mutablePixels().begin(), redPicture->mutablePixels().end(), 255);
              redPicture->markDirty();
          },
-         &RenderTexture::endUnlessHeld, true},
-        {"drawn into since", [&] { rt->draw(*fallen); }, &RenderTexture::endUnlessHeld, true},
+         false, true},
+        {"drawn into since", [&] { rt->draw(*fallen); }, false, true},
     };
     for (const Step& step : steps) {
         step.change();
         drawing();
-        EXPECT_EQ((rt.get()->*step.end)(), step.drawn) << step.what;
+        bool drawn = step.settling ? rt->endWhenSettled() : rt->endUnlessHeld();
+        EXPECT_EQ(drawn, step.drawn) << step.what;
     }
     EXPECT_EQ(at(*rt, 10, 10), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(at(*rt, 30, 30).a, 0);
+}
+
+// A picture drawn a band of rows a frame holds the scene as it was at its end, whatever moved
+// since, pixel for pixel as if drawn at once; what reads it first has the rows it reads drawn.
+TEST_F(RenderTextureTest, APictureDrawnInBandsHoldsTheSceneAsItWasAtItsEnd) {
+    auto painted = render_test::paintedTexture(36, 30, [](int x, int y) {
+        return Color4B{static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 8), 90,
+                       static_cast<unsigned char>(128 + x)};
+    });
+    auto sprite = eng::Sprite::createWithTexture(painted);
+    sprite->setPosition(21, 17);
+    sprite->setRotation(10);
+    auto draw = [&](RenderTexture& rt, int rowsAFrame) {
+        rt.begin();
+        rt.clear({0, 0, 1, 0.5f});
+        rt.visit(*sprite);
+        return rt.endUnlessHeld(rowsAFrame);
+    };
+    auto atOnce = RenderTexture::create(40, 40);
+    draw(*atOnce, 0);
+    std::vector<unsigned char> expected = atOnce->readPixels();
+
+    auto banded = RenderTexture::create(40, 40);
+    ASSERT_TRUE(draw(*banded, 7));
+    sprite->setPosition(5, 5);  // after the end: not in the picture
+    std::vector<unsigned char> top(7 * 40 * 4);
+    ASSERT_TRUE(banded->readPixelRows(0, 7, top.data()));
+    EXPECT_TRUE(std::equal(top.begin(), top.end(), expected.begin())) << "the first band";
+    harness->draw(*scene);  // a frame draws the next band
+    std::vector<unsigned char> twoBands(14 * 40 * 4);
+    ASSERT_TRUE(banded->readPixelRows(0, 14, twoBands.data()));
+    EXPECT_TRUE(std::equal(twoBands.begin(), twoBands.end(), expected.begin()));
+    EXPECT_EQ(banded->readPixels(), expected);
 }
 
 // Rows read a part at a time are those of the whole picture, top row first.
