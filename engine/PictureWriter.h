@@ -43,7 +43,7 @@ class PictureWriter {
     using RowSource = std::function<bool(int first, int count, unsigned char* into)>;
     void saveJPEGInParts(const std::string& path, int w, int h, RowSource read,
                          std::function<void(bool written)> done = {});
-    static constexpr size_t kReadBytesPerFrame = 1u << 20;
+    static constexpr size_t kReadBytesPerFrame = 512u << 10;
     // The rows of a picture `width` wide read in a frame at most, and those of one `height`
     // high too (its parts as even as can be).
     static int rowsReadAFrame(int width);
