@@ -2,7 +2,9 @@
 // arrow tap (the eating pictures and the dish picture are made in it), a bite, the frame that
 // opens the photo screen, the share tap and the frames after it, and a stirring grid whose picture
 // does not change. Each is printed in milliseconds and as a ratio to the steady decoration frame
-// measured in the same run, so runs on a loaded machine stay comparable.
+// measured in the same run, so runs on a loaded machine stay comparable. A frame is timed as the
+// window's loop plays it; the wait of the virtual clock for the picture writer's worker after
+// each frame is timed apart (the worker encodes and writes while the main thread goes on).
 //
 //   eating_bench [--size WxH] [--rounds N]   default 768x1024, 3 plays of the decoration scene
 // (one size per run: a headless GL surface is opened once per process)
@@ -23,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/IntervalActions.h"
+#include "engine/PictureWriter.h"
 #include "engine/ProcessMemory.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -48,6 +51,26 @@ double msOf(const std::function<void()>& work) {
     return spent.count();
 }
 
+std::shared_ptr<eng::SdlGLSurface> view;
+double writerWait = 0;  // the longest wait for the picture writer's worker
+
+// A frame as the window's loop plays it: the tick, then the swap. A run on the virtual clock then
+// waits for what the picture writer was given to land (GameSession::frame), so that its report
+// comes in the next frame: that wait, on the worker's JPEG encoding and flushed write (2 ms to
+// over a second on a busy disk), is no part of a player's frame and is timed apart.
+double frameMs() {
+    auto* director = eng::Director::getInstance();
+    double ms = msOf([&] {
+        director->tick(GameSession::kFrame);
+        if (view && director->isAnimating()) view->swap();
+    });
+    auto start = std::chrono::steady_clock::now();
+    eng::PictureWriter::instance().waitForWrites();
+    std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
+    writerWait = std::max(writerWait, waited.count());
+    return ms;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -63,18 +86,18 @@ struct Figures {
 };
 
 // The slowest of the next frames: work spread over the frames after a tap lands on them.
-double worstOfNext(GameSession& game, int frames) {
+double worstOfNext(int frames) {
     double worst = 0;
-    for (int i = 0; i < frames; ++i) worst = std::max(worst, msOf([&] { game.frame(); }));
+    for (int i = 0; i < frames; ++i) worst = std::max(worst, frameMs());
     return worst;
 }
 
 // A tap: the slower of its two frames (a button acts on the release, a bite on the touch).
-double tapFrame(GameSession& game, eng::Vec2 at) {
+double tapFrame(eng::Vec2 at) {
     double worst = 0;
     for (auto phase : {eng::TouchPhase::Began, eng::TouchPhase::Ended}) {
         eng::Director::getInstance()->queueTouch(phase, 0, at);
-        worst = std::max(worst, msOf([&] { game.frame(); }));
+        worst = std::max(worst, frameMs());
     }
     return worst;
 }
@@ -91,15 +114,15 @@ bool playDecoration(GameSession& game, Figures& out) {
         game.advance(1.2);
     }
     game.advance(6.0);  // the ribbons have fallen
-    for (int i = 0; i < 30; ++i) out.steady.push_back(msOf([&] { game.frame(); }));
+    for (int i = 0; i < 30; ++i) out.steady.push_back(frameMs());
     eng::Vec2 arrow;
     if (!game.centreOf("nextButton", arrow)) return false;
-    out.arrow.push_back(tapFrame(game, arrow));
-    out.afterArrow.push_back(worstOfNext(game, 6));
+    out.arrow.push_back(tapFrame(arrow));
+    out.afterArrow.push_back(worstOfNext(6));
     game.advance(5.0);  // the tap-to-eat hint
     for (int i = 0; i < 10; ++i) {
         eng::Vec2 on = game.designPoint(300 + 12 * i, 300 + 9 * i);
-        out.bite.push_back(tapFrame(game, on));
+        out.bite.push_back(tapFrame(on));
         game.advance(0.1);
     }
     eng::Vec2 glass = game.designPoint(665, 437);
@@ -113,14 +136,14 @@ bool playDecoration(GameSession& game, Figures& out) {
     // The camera's pulse, then the photo screen is made in one frame: take the slowest.
     double worst = 0;
     game.advance(0.2);  // past the camera tap itself
-    for (int i = 0; i < 30; ++i) worst = std::max(worst, msOf([&] { game.frame(); }));
+    for (int i = 0; i < 30; ++i) worst = std::max(worst, frameMs());
     out.photo.push_back(worst);
     if (game.sceneName() != "LastScreen") return false;
     game.advance(1.0);  // the frame has spun in
     eng::Vec2 share;
     if (!game.centreOf("shareButton", share)) return false;
-    out.share.push_back(tapFrame(game, share));
-    out.afterShare.push_back(worstOfNext(game, 6));
+    out.share.push_back(tapFrame(share));
+    out.afterShare.push_back(worstOfNext(6));
     game.advance(1.0);
     return true;
 }
@@ -142,7 +165,7 @@ void measureStirring(GameSession& game, Figures& out) {
     layer->addChild(grid, 50);
     grid->runAction(eng::RepeatForever::create(eng::Waves3D::create(10, {20, 7}, 7, 7)));
     game.advance(0.5);
-    for (int i = 0; i < 60; ++i) out.stirring.push_back(msOf([&] { game.frame(); }));
+    for (int i = 0; i < 60; ++i) out.stirring.push_back(frameMs());
     grid->removeFromParent();
 }
 
@@ -187,6 +210,7 @@ int main(int argc, char** argv) {
             o.width = size.w;
             o.height = size.h;
             o.view = surface;
+            view = surface;
             GameSession game(o);
             if (!game.start()) return 1;
             game.advance(0.5);
@@ -197,6 +221,7 @@ int main(int argc, char** argv) {
             measureStirring(game, f);
         }
         eng::Director::getInstance()->setFrameDrawer(nullptr);
+        view.reset();
         double steady = median(f.steady);
         std::printf("%dx%d (steady decoration frame %.2f ms, min %.2f)\n", size.w, size.h, steady,
                     minimum(f.steady));
@@ -208,6 +233,8 @@ int main(int argc, char** argv) {
         print("share tap frame (worst)", f.share, steady, true);
         print("after the share, next 6 (worst)", f.afterShare, steady, true);
         print("stirring frame (median)", f.stirring, steady, false);
+        std::printf("  %-34s %7.2f ms  (the writer's worker, not a frame)\n",
+                    "longest wait for a picture write", writerWait);
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/PictureWriter.h"
 
+#include <algorithm>
+
 #include "engine/AtomicFile.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -73,32 +75,108 @@ PictureWriter::Encoder PictureWriter::jpegOf(int w, int h, std::vector<unsigned 
 
 void PictureWriter::saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
                                   std::function<void(bool)> done) {
+    Waiting waiting;
+    waiting.path = fullPath(path);
+    waiting.width = w, waiting.height = h;
+    waiting.read = std::move(read);
+    waiting.done = std::move(done);
+    wait(std::move(waiting));
+}
+
+void PictureWriter::saveJPEGInParts(const std::string& path, int w, int h, RowSource read,
+                                    std::function<void(bool)> done) {
+    Waiting waiting;
+    waiting.path = fullPath(path);
+    waiting.width = w, waiting.height = h;
+    waiting.readRows = std::move(read);
+    waiting.done = std::move(done);
+    wait(std::move(waiting));
+}
+
+int PictureWriter::rowsReadAFrame(int width) {
+    return static_cast<int>(std::max<size_t>(1, kReadBytesPerFrame / (std::max(width, 1) * 4u)));
+}
+
+int PictureWriter::rowsReadAFrame(int width, int height) {
+    int most = rowsReadAFrame(width);
+    int frames = (std::max(height, 1) + most - 1) / most;
+    return (std::max(height, 1) + frames - 1) / frames;  // in parts as even as can be
+}
+
+void PictureWriter::wait(Waiting waiting) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++unfinished_;
     }
-    waiting_.push_back({fullPath(path), w, h, std::move(read), std::move(done)});
-    readWhenFrameEnded(Director::getInstance()->getTotalFrames());
+    waiting.askedIn = Director::getInstance()->getTotalFrames();
+    waiting_.push_back(std::move(waiting));
+    if (readPosted_) return;
+    readPosted_ = true;
+    readWhenFrameEnded(waiting_.back().askedIn);
 }
 
-// The main queue runs once a frame, early in it: the read waits until a frame after the one it
+// The main queue runs once a frame, early in it: a picture is read once a frame after the one it
 // was asked in has begun, whichever step of that frame asked for it.
 void PictureWriter::readWhenFrameEnded(unsigned long long askedIn) {
     MainQueue::instance().post([this, askedIn] {
-        if (waiting_.empty()) return;  // read already (waitIdle)
-        if (Director::getInstance()->getTotalFrames() <= askedIn)
-            readWhenFrameEnded(askedIn);
-        else
-            readWaiting();
+        unsigned long long now = Director::getInstance()->getTotalFrames();
+        if (!waiting_.empty() && now > askedIn) readParts();
+        if (waiting_.empty()) {
+            readPosted_ = false;  // read already (waitIdle)
+            return;
+        }
+        readWhenFrameEnded(now);
     });
+}
+
+// In the order asked for, within a frame's share of bytes; a picture asked for in this frame
+// (or after) waits for the next.
+void PictureWriter::readParts() {
+    unsigned long long now = Director::getInstance()->getTotalFrames();
+    size_t budget = kReadBytesPerFrame;
+    while (!waiting_.empty() && budget > 0 && waiting_.front().askedIn < now) {
+        Waiting& w = waiting_.front();
+        size_t row = static_cast<size_t>(std::max(w.width, 1)) * 4;
+        int rows = w.readRows
+                       ? std::min(rowsReadAFrame(w.width, w.height), static_cast<int>(budget / row))
+                       : w.height;
+        rows = std::max(rows, 1);
+        budget -= std::min(budget, static_cast<size_t>(std::max(rows, 1)) * row);
+        if (w.readRows && !readRowsOf(w, rows)) break;  // one part a frame
+        Waiting done = std::move(w);
+        waiting_.pop_front();
+        enqueueRead(std::move(done));
+    }
+}
+
+bool PictureWriter::readRowsOf(Waiting& w, int rows) {
+    if (w.width <= 0 || w.height <= 0) return true;
+    size_t row = static_cast<size_t>(w.width) * 4;
+    if (w.rgba.empty()) w.rgba.resize(row * static_cast<size_t>(w.height));
+    int count = std::min(rows, w.height - w.rowsRead);
+    if (!w.readFailed &&
+        !w.readRows(w.rowsRead, count, w.rgba.data() + row * static_cast<size_t>(w.rowsRead)))
+        w.readFailed = true;
+    w.rowsRead += count;
+    return w.rowsRead >= w.height;
+}
+
+void PictureWriter::enqueueRead(Waiting w) {
+    std::vector<unsigned char> rgba;
+    if (w.readRows) {
+        if (!w.readFailed) rgba = std::move(w.rgba);
+    } else if (w.read) {
+        rgba = w.read();
+    }
+    enqueue({std::move(w.path), jpegOf(w.width, w.height, std::move(rgba)), std::move(w.done)});
 }
 
 void PictureWriter::readWaiting() {
     while (!waiting_.empty()) {
         Waiting w = std::move(waiting_.front());
         waiting_.pop_front();
-        std::vector<unsigned char> rgba = w.read ? w.read() : std::vector<unsigned char>{};
-        enqueue({std::move(w.path), jpegOf(w.width, w.height, std::move(rgba)), std::move(w.done)});
+        if (w.readRows) readRowsOf(w, w.height);
+        enqueueRead(std::move(w));
     }
 }
 

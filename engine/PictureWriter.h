@@ -36,6 +36,18 @@ class PictureWriter {
     using PixelSource = std::function<std::vector<unsigned char>()>;
     void saveJPEGLater(const std::string& path, int w, int h, PixelSource read,
                        std::function<void(bool written)> done = {});
+    // As saveJPEGLater, the rows read a part at a time, a part a frame from the frame after this
+    // one (reading a whole large picture back costs about a frame's drawing): `read` copies rows
+    // [first, first + count) into `into` and says whether it could. The parts read are those of
+    // one picture drawn once: it must not be drawn into until it is read.
+    using RowSource = std::function<bool(int first, int count, unsigned char* into)>;
+    void saveJPEGInParts(const std::string& path, int w, int h, RowSource read,
+                         std::function<void(bool written)> done = {});
+    static constexpr size_t kReadBytesPerFrame = 512u << 10;
+    // The rows of a picture `width` wide read in a frame at most, and those of one `height`
+    // high too (its parts as even as can be).
+    static int rowsReadAFrame(int width);
+    static int rowsReadAFrame(int width, int height);
     // Makes the file's bytes with `encode` on the worker (resampling, compressing: whatever turns
     // what the main thread handed over into the file) and writes them as saveJPEG does; nothing
     // is written when it gives none.
@@ -62,14 +74,24 @@ class PictureWriter {
     };
     struct Waiting {
         std::string path;
-        int width, height;
+        int width = 0, height = 0;
         PixelSource read;
         std::function<void(bool)> done;
+        RowSource readRows;  // instead of `read`: a part at a time into `rgba`
+        unsigned long long askedIn = 0;
+        std::vector<unsigned char> rgba;
+        int rowsRead = 0;
+        bool readFailed = false;
     };
     PictureWriter();
     void work();
     void readWaiting();
+    void wait(Waiting waiting);
     void readWhenFrameEnded(unsigned long long askedIn);
+    void readParts();
+    // Reads at most `rows` more rows of a picture read in parts; true once it is all read.
+    static bool readRowsOf(Waiting& w, int rows);
+    void enqueueRead(Waiting w);
     void enqueue(Job job);
     static std::string fullPath(const std::string& path);
     static Encoder jpegOf(int w, int h, std::vector<unsigned char> rgba);
@@ -79,6 +101,7 @@ class PictureWriter {
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
     std::deque<Waiting> waiting_;  // main thread only
+    bool readPosted_ = false;      // a read is on the main queue
     size_t unfinished_ = 0;
     bool stopping_ = false;
     std::thread worker_;

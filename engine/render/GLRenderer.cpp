@@ -92,6 +92,7 @@ void GLRenderer::drawFrame(Scene* running) {
     followFade(transition);
     uploadDecodedPictures();
     frameTargets_.clear();
+    drawNextBands();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
     pass().pendingClear = clearColor_;
@@ -198,6 +199,7 @@ void GLRenderer::followFade(const TransitionScene* transition) {
 // The GL copies of the pictures the cache is to drop, but those in `spared`: the old scene's
 // pictures that are not on screen any more (hidden ones while it fades out, then all of it).
 void GLRenderer::evictPicturesToDropBut(const std::unordered_set<const Texture*>& spared) {
+    finishAllBands();  // their pictures are read until the last band
     for (const auto& texture : TextureCache::instance().picturesToDrop())
         if (!spared.count(texture.get())) textures_->evict(texture);
 }
@@ -231,6 +233,7 @@ size_t GLRenderer::textureCpuBytes() const {
 }
 
 void GLRenderer::keepRenderTargets() {
+    finishAllBands();
     redrawNextFrame();
     textures_->keepRenderTargets();
     if (!passes_.empty()) bindPass(pass());
@@ -320,13 +323,216 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
-    ++textureWrites_;
-    markUnfinished(target->glName());
+    bool recorded = recordsInto(target);
+    if (!recorded) {
+        finishBands(target.get());
+        noteTextureWrite(target);
+    }
     beginPass(fbo, target->pixelsWide(), target->pixelsHigh(), true);
     if (clear) pass().pendingClear = clearColor;
     visit(node, parentToTarget, 1.0f);
-    flush();
+    if (recorded)
+        recordPass(pass());
+    else
+        flush();
     passes_.pop_back();
+}
+
+void GLRenderer::noteTextureWrite(const std::shared_ptr<Texture>& target) {
+    ++textureWrites_;
+    markUnfinished(target->glName());
+    textures_->noteWrite(target->glName());
+}
+
+bool GLRenderer::recordsInto(const std::shared_ptr<Texture>& target) const {
+    return recording_ && recording_->target == target;
+}
+
+// As flush() would draw the pass: its clear on its own, then its quads.
+void GLRenderer::recordPass(Pass& p) {
+    if (p.pendingClear) {
+        Drawing clearOnly;
+        clearOnly.clear = p.pendingClear;
+        p.pendingClear.reset();
+        recording_->drawings.push_back(std::move(clearOnly));
+    }
+    for (const Command& c : p.commands) {
+        recording_->reads.push_back(c.texture);
+        recording_->readsRenderTarget |= c.texture->isRenderTarget();
+    }
+    if (!p.commands.empty()) recording_->drawings.push_back(prepareDrawing(p));
+}
+
+void GLRenderer::beginTextureDrawing(const std::shared_ptr<Texture>& target) {
+    if (recording_) endTextureDrawing(recording_->target, Redraw::Always);
+    if (!target || textures_->framebufferFor(target) == 0) return;
+    finishBands(target.get());
+    recording_ = TextureDrawing{target, {}, {}, false};
+}
+
+bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw,
+                                   int rowsAFrame) {
+    if (!recordsInto(target)) return false;
+    TextureDrawing drawing = std::move(*recording_);
+    recording_.reset();
+    if (redraw != Redraw::Always && holds(target, drawing.drawings)) return false;
+    if (redraw == Redraw::WhenSettled && !settled(target, drawing.drawings)) return false;
+    std::erase_if(held_, [](const auto& entry) { return entry.second.target.expired(); });
+    bool inBands =
+        rowsAFrame > 0 && rowsAFrame < target->pixelsHigh() && !drawing.readsRenderTarget;
+    if (!inBands) {
+        issueIntoTexture(target, drawing.drawings);
+        held_[target->glName()] = {target, std::move(drawing.drawings), textures_->writes()};
+        return true;
+    }
+    noteTextureWrite(target);
+    held_[target->glName()] = {target, drawing.drawings, textures_->writes()};
+    banded_.push_back({std::move(drawing), rowsAFrame, 0});
+    drawBand(banded_.back());
+    if (banded_.back().rowsDrawn >= target->pixelsHigh()) banded_.pop_back();
+    return true;
+}
+
+// ---- drawings given to GL a band at a time ------------------------------------------------
+
+void GLRenderer::drawBand(Banded& b) {
+    const auto& target = b.drawing.target;
+    int h = target->pixelsHigh();
+    if (b.rowsDrawn >= h) return;
+    Pass p;
+    p.framebuffer = textures_->framebufferFor(target);
+    p.width = target->pixelsWide();
+    p.height = h;
+    p.flipY = true;
+    int rows = std::min(b.rowsAFrame, h - b.rowsDrawn);
+    if (p.framebuffer != 0) {
+        ++textureWrites_;
+        markUnfinished(target->glName());
+        // Row 0 of a texture pass is the picture's top row.
+        band_ = ScissorBox{0, b.rowsDrawn, p.width, rows};
+        for (const Drawing& d : b.drawing.drawings) issue(p, d);
+        band_.reset();
+        rebindCurrentPass();
+    }
+    b.rowsDrawn += rows;
+}
+
+// Rows [0, rows) of the target drawn (all of them when rows < 0).
+void GLRenderer::drawBandsUpTo(const Texture* target, int rows) {
+    for (auto it = banded_.begin(); it != banded_.end(); ++it) {
+        if (it->drawing.target.get() != target) continue;
+        int needed = rows < 0 ? target->pixelsHigh() : std::min(rows, target->pixelsHigh());
+        while (it->rowsDrawn < needed) drawBand(*it);
+        if (it->rowsDrawn >= target->pixelsHigh()) banded_.erase(it);
+        return;
+    }
+}
+
+void GLRenderer::finishAllBands() {
+    while (!banded_.empty()) finishBands(banded_.front().drawing.target.get());
+}
+
+void GLRenderer::drawNextBands() {
+    for (Banded& b : banded_) drawBand(b);
+    std::erase_if(banded_,
+                  [](const Banded& b) { return b.rowsDrawn >= b.drawing.target->pixelsHigh(); });
+}
+
+std::vector<GLRenderer::Batch> GLRenderer::withinBand(const std::vector<Batch>& batches) const {
+    std::vector<Batch> kept = batches;
+    for (Batch& b : kept) {
+        ScissorBox box = b.clip.value_or(*band_);
+        int x0 = std::max(box.x, band_->x), y0 = std::max(box.y, band_->y);
+        int x1 = std::min(box.x + box.w, band_->x + band_->w);
+        int y1 = std::min(box.y + box.h, band_->y + band_->h);
+        b.clip = ScissorBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return kept;
+}
+
+// What a texture's drawings put on it, in order: every clear, and each triangle that reaches
+// into the texture with the state it is drawn with. A triangle wholly outside it (a particle
+// fallen off the screen) draws nothing, wherever it is.
+std::vector<GLRenderer::Placed> GLRenderer::placedOn(const Texture& target,
+                                                     const std::vector<Drawing>& drawings) {
+    float w = static_cast<float>(target.pixelsWide()), h = static_cast<float>(target.pixelsHigh());
+    std::vector<Placed> placed;
+    for (const Drawing& d : drawings) {
+        if (d.clear) {
+            Placed clear;
+            clear.clear = d.clear;
+            placed.push_back(clear);
+        }
+        for (const Batch& b : d.batches) {
+            Batch state = b;
+            state.segmentStart = state.firstIndex = state.indexCount = 0;
+            for (size_t i = 0; i + 2 < b.indexCount; i += 3) {
+                Placed t;
+                t.state = state;
+                float x0 = w, y0 = h, x1 = 0, y1 = 0;
+                for (size_t k = 0; k < 3; ++k) {
+                    const Vertex& v = d.vertices[b.segmentStart + d.indices[b.firstIndex + i + k]];
+                    t.corners[k] = v;
+                    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                    y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+                }
+                if (x1 > 0 && x0 < w && y1 > 0 && y0 < h) placed.push_back(t);
+            }
+        }
+    }
+    return placed;
+}
+
+bool GLRenderer::sameOnTarget(const Texture& target, const std::vector<Drawing>& a,
+                              const std::vector<Drawing>& b) {
+    return a == b || placedOn(target, a) == placedOn(target, b);
+}
+
+bool GLRenderer::holds(const std::shared_ptr<Texture>& target,
+                       const std::vector<Drawing>& drawings) const {
+    auto found = held_.find(target->glName());
+    if (found == held_.end()) return false;
+    const HeldDrawing& held = found->second;
+    if (held.target.lock() != target || !sameOnTarget(*target, held.drawings, drawings))
+        return false;
+    auto unchanged = [&](unsigned glName) {
+        return textures_->lastWriteTo(glName) <= held.writesAfter;
+    };
+    if (!unchanged(target->glName())) return false;
+    for (const Drawing& d : drawings)
+        for (const Batch& b : d.batches)
+            if (!unchanged(b.glName)) return false;
+    return true;
+}
+
+// Whether the last settling drawing into the target was this one; if not, this one is kept
+// for the next call to compare with.
+bool GLRenderer::settled(const std::shared_ptr<Texture>& target, std::vector<Drawing>& drawings) {
+    std::erase_if(settling_, [](const auto& entry) { return entry.second.target.expired(); });
+    HeldDrawing& last = settling_[target->glName()];
+    if (last.target.lock() == target && sameOnTarget(*target, last.drawings, drawings)) {
+        settling_.erase(target->glName());
+        return true;
+    }
+    last = {target, std::move(drawings), 0};
+    return false;
+}
+
+void GLRenderer::issueIntoTexture(const std::shared_ptr<Texture>& target,
+                                  const std::vector<Drawing>& drawings) {
+    Pass p;
+    p.framebuffer = textures_->framebufferFor(target);
+    p.width = target->pixelsWide();
+    p.height = target->pixelsHigh();
+    p.flipY = true;
+    if (p.framebuffer == 0) return;
+    noteTextureWrite(target);
+    for (const Drawing& d : drawings) issue(p, d);
+    rebindCurrentPass();
+}
+
+void GLRenderer::rebindCurrentPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
 }
 
 void GLRenderer::markUnfinished(unsigned glName) {
@@ -339,20 +545,27 @@ void GLRenderer::clearTexture(const std::shared_ptr<Texture>& target, Color4F co
     if (!target) return;
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return;
-    ++textureWrites_;
-    markUnfinished(target->glName());
+    if (recordsInto(target)) {
+        Drawing clearOnly;
+        clearOnly.clear = color;
+        recording_->drawings.push_back(std::move(clearOnly));
+        return;
+    }
+    finishBands(target.get());
+    noteTextureWrite(target);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
+    rebindCurrentPass();
 }
 
 std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<Texture>& target) {
     if (!target) return {};
     unsigned fbo = textures_->framebufferFor(target);
     if (fbo == 0) return {};
+    finishBands(target.get());
     int w = target->pixelsWide(), h = target->pixelsHigh();
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -360,8 +573,24 @@ std::vector<unsigned char> GLRenderer::readTexturePixels(const std::shared_ptr<T
     // Texture passes put the picture's top row first, so this is already top-down.
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     unfinishedTargets_.clear();  // reading waited for the drawing queued before it
-    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? screenFramebuffer_ : pass().framebuffer);
+    rebindCurrentPass();
     return rgba;
+}
+
+bool GLRenderer::readTextureRows(const std::shared_ptr<Texture>& target, int first, int count,
+                                 unsigned char* into) {
+    if (!target || !into || first < 0 || count <= 0 || first + count > target->pixelsHigh())
+        return false;
+    unsigned fbo = textures_->framebufferFor(target);
+    if (fbo == 0) return false;
+    drawBandsUpTo(target.get(), first + count);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Row 0 of a texture pass is the picture's top row.
+    glReadPixels(0, first, target->pixelsWide(), count, GL_RGBA, GL_UNSIGNED_BYTE, into);
+    unfinishedTargets_.clear();
+    rebindCurrentPass();
+    return true;
 }
 
 // ---- recording ----------------------------------------------------------------------------
@@ -550,6 +779,7 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     // only once it is uploaded.
     bool mayHold = !waitsForPictures_ && defersScreen();
     for (const Command* c : sorted) {
+        if (!banded_.empty()) finishBands(c->texture.get());
         if (c->texture->glName() != 0 && !c->texture->isDirty()) continue;
         if (mayHold && !c->texture->decodeFinished()) {
             picturesPending_ = true;
@@ -586,10 +816,16 @@ void GLRenderer::issue(const Pass& p, const Drawing& d) {
     finishTargetsReadBy(d);
     bindPass(p);
     if (d.clear) {
-        glDisable(GL_SCISSOR_TEST);
+        if (band_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(band_->x, band_->y, band_->w, band_->h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(d.clear->r, d.clear->g, d.clear->b, d.clear->a);
         glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
     if (d.batches.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -607,7 +843,7 @@ void GLRenderer::issue(const Pass& p, const Drawing& d) {
     glEnableVertexAttribArray(program_->positionAttribute());
     glEnableVertexAttribArray(program_->uvAttribute());
     glEnableVertexAttribArray(program_->colorAttribute());
-    drawBatches(d.batches);
+    drawBatches(band_ ? withinBand(d.batches) : d.batches);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

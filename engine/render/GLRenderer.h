@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -98,6 +99,30 @@ class GLRenderer : public Renderer, public FrameDrawer {
     void clearTexture(const std::shared_ptr<Texture>& target, Color4F color);
     // RGBA, top row first; empty when the texture cannot be read.
     std::vector<unsigned char> readTexturePixels(const std::shared_ptr<Texture>& target);
+    // Rows [first, first + count) of it into `into` (count · width · 4 bytes); false when it
+    // cannot be read.
+    bool readTextureRows(const std::shared_ptr<Texture>& target, int first, int count,
+                         unsigned char* into);
+
+    // A texture's drawing as a whole (RenderTexture's begin and end): the clears and visits
+    // into `target` between the two are recorded, then handed to GL together at the end, or not
+    // at all when the texture needs none of it.
+    enum class Redraw {
+        Always,
+        // Not drawn when the texture holds this very drawing already: the same clears and quads
+        // from the same pictures, no picture read nor the texture itself changed since.
+        UnlessHeld,
+        // As UnlessHeld, and drawn only when the last WhenSettled drawing into the texture was
+        // this one too: what is still moving waits until it rests.
+        WhenSettled,
+    };
+    void beginTextureDrawing(const std::shared_ptr<Texture>& target);
+    // True when GL was given the drawing. With `rowsAFrame`, a drawing that reads no render
+    // target is given a band of that many rows (from the picture's top) now and one more at the
+    // start of each frame after, as it was recorded: a full-screen picture then costs a frame a
+    // part of a pass. Whatever reads the texture, or draws into it, first has the bands it needs.
+    bool endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw,
+                           int rowsAFrame = 0);
 
   private:
     struct Vertex {
@@ -148,6 +173,49 @@ class GLRenderer : public Renderer, public FrameDrawer {
         float globalZ = 0;
         std::optional<Color4F> pendingClear;  // done when the pass first draws
     };
+
+    // The drawings recorded into a texture, and the store's write count once GL had them.
+    struct TextureDrawing {
+        std::shared_ptr<Texture> target;
+        std::vector<Drawing> drawings;
+        std::vector<std::shared_ptr<Texture>> reads;  // kept until the last band is drawn
+        bool readsRenderTarget = false;
+    };
+    // A texture drawing handed to GL a band of rows at a time.
+    struct Banded {
+        TextureDrawing drawing;
+        int rowsAFrame = 0;
+        int rowsDrawn = 0;
+    };
+    void drawBand(Banded& b);
+    void drawBandsUpTo(const Texture* target, int rows);
+    void finishBands(const Texture* target) { drawBandsUpTo(target, -1); }
+    void finishAllBands();
+    void drawNextBands();
+    std::vector<Batch> withinBand(const std::vector<Batch>& batches) const;
+    struct HeldDrawing {
+        std::weak_ptr<Texture> target;
+        std::vector<Drawing> drawings;
+        long writesAfter = 0;
+    };
+    struct Placed {
+        std::optional<Color4F> clear;
+        Batch state{};
+        Vertex corners[3]{};
+        bool operator==(const Placed&) const = default;
+    };
+    static std::vector<Placed> placedOn(const Texture& target,
+                                        const std::vector<Drawing>& drawings);
+    static bool sameOnTarget(const Texture& target, const std::vector<Drawing>& a,
+                             const std::vector<Drawing>& b);
+    bool recordsInto(const std::shared_ptr<Texture>& target) const;
+    void recordPass(Pass& p);
+    bool holds(const std::shared_ptr<Texture>& target, const std::vector<Drawing>& drawings) const;
+    bool settled(const std::shared_ptr<Texture>& target, std::vector<Drawing>& drawings);
+    void issueIntoTexture(const std::shared_ptr<Texture>& target,
+                          const std::vector<Drawing>& drawings);
+    void noteTextureWrite(const std::shared_ptr<Texture>& target);
+    void rebindCurrentPass();
 
     GLRenderer() = default;
     bool init(Size visibleSize, unsigned screenFramebuffer, std::string* error);
@@ -227,6 +295,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     long heldTextureChanges_ = 0;
     long textureWrites_ = 0;                   // draws and clears into textures
     std::vector<unsigned> unfinishedTargets_;  // textures drawn into that GL may still be drawing
+    std::optional<TextureDrawing> recording_;  // between beginTextureDrawing and its end
+    std::vector<Banded> banded_;
+    std::optional<ScissorBox> band_;  // the rows a band's issue() is kept within
+    std::unordered_map<unsigned, HeldDrawing> held_, settling_;  // by the target's GL name
 
     FrameStats frame_;
     FrameStats lastFrame_;

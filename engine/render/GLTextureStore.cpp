@@ -24,6 +24,7 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
     if (texture->glName() == 0 && atlas_.place(*texture)) {
         track(texture);
         ++uploads_;
+        noteWrite(texture->glName());
         texture->uploaded();
         return texture->glName();
     }
@@ -31,6 +32,7 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
         if (texture->isDirty()) {
             atlas_.update(*texture);
             ++uploads_;
+            noteWrite(texture->glName());
             texture->uploaded();
         }
         return texture->glName();
@@ -74,6 +76,7 @@ size_t GLTextureStore::uploadPart(const std::shared_ptr<Texture>& texture, size_
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, done, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     texture->pixels().data() + done * rowBytes);
+    noteWrite(texture->glName());
     done += rows;
     if (done == h) {
         rowsUploaded_.erase(texture->glName());
@@ -87,6 +90,15 @@ size_t GLTextureStore::bytesLeftToUpload(const Texture& texture) const {
     auto found = rowsUploaded_.find(texture.glName());
     if (found == rowsUploaded_.end()) return texture.isDirty() ? texture.byteSize() : 0;
     return static_cast<size_t>(texture.pixelsHigh() - found->second) * texture.pixelsWide() * 4;
+}
+
+void GLTextureStore::noteWrite(unsigned glName) {
+    lastWrite_[glName] = ++writes_;
+}
+
+long GLTextureStore::lastWriteTo(unsigned glName) const {
+    auto found = lastWrite_.find(glName);
+    return found == lastWrite_.end() ? 0 : found->second;
 }
 
 void GLTextureStore::setParameters() {
@@ -109,6 +121,7 @@ void GLTextureStore::upload(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (cleared) clearNewRenderTarget(texture);
     ++uploads_;
+    noteWrite(texture.glName());
     auto [it, added] = bytesOfTexture_.try_emplace(texture.glName(), texture.byteSize());
     if (added) glBytes_ += texture.byteSize();
     texture.uploaded();

@@ -43,6 +43,12 @@ class GLTextureStore {
     // CPU copies still held by the textures that were ever uploaded.
     size_t cpuBytes() const;
     long uploads() const { return uploads_; }
+    // Every change of a GL texture's pixels (an upload, a place in an atlas page filled, a draw
+    // or clear into it) takes the next number of one sequence: a drawing that read textures is
+    // still what they would give while none of them changed after it.
+    void noteWrite(unsigned glName);
+    long lastWriteTo(unsigned glName) const;  // 0: never written
+    long writes() const { return writes_; }
 
   private:
     void upload(Texture& texture);
@@ -60,6 +66,9 @@ class GLTextureStore {
     std::unordered_map<unsigned, int> rowsUploaded_;  // of pictures going up in bands
     size_t glBytes_ = 0;
     long uploads_ = 0;
+    // Kept for names GL has freed too: a name given out again starts with a later number.
+    std::unordered_map<unsigned, long> lastWrite_;
+    long writes_ = 0;
 };
 
 }  // namespace eng

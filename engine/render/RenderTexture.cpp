@@ -54,6 +54,26 @@ void RenderTexture::clearWithoutGL(Color4F color) {
     texture_->markDirty();
 }
 
+void RenderTexture::begin() {
+    if (auto* renderer = GLRenderer::active()) renderer->beginTextureDrawing(texture_);
+}
+
+void RenderTexture::end() {
+    if (auto* renderer = GLRenderer::active())
+        renderer->endTextureDrawing(texture_, GLRenderer::Redraw::Always);
+}
+
+bool RenderTexture::endUnlessHeld(int rowsAFrame) {
+    auto* renderer = GLRenderer::active();
+    return renderer &&
+           renderer->endTextureDrawing(texture_, GLRenderer::Redraw::UnlessHeld, rowsAFrame);
+}
+
+bool RenderTexture::endWhenSettled() {
+    auto* renderer = GLRenderer::active();
+    return renderer && renderer->endTextureDrawing(texture_, GLRenderer::Redraw::WhenSettled);
+}
+
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
     clear({r, g, b, a});
@@ -78,6 +98,20 @@ std::vector<unsigned char> RenderTexture::readPixels() const {
     auto* renderer = GLRenderer::active();
     if (!renderer || texture_->isDirty()) return texture_->pixels();
     return renderer->readTexturePixels(texture_);
+}
+
+bool RenderTexture::readPixelRows(int first, int count, unsigned char* into) const {
+    int w = texture_->pixelsWide(), h = texture_->pixelsHigh();
+    if (!into || first < 0 || count <= 0 || first + count > h) return false;
+    auto* renderer = GLRenderer::active();
+    if (renderer && !texture_->isDirty())
+        return renderer->readTextureRows(texture_, first, count, into);
+    const auto& px = texture_->pixels();
+    size_t row = static_cast<size_t>(w) * 4;
+    if (px.size() < row * static_cast<size_t>(first + count)) return false;
+    std::copy(px.begin() + static_cast<ptrdiff_t>(row * first),
+              px.begin() + static_cast<ptrdiff_t>(row * (first + count)), into);
+    return true;
 }
 
 std::vector<unsigned char> RenderTexture::straightPixels() const {

@@ -26,11 +26,22 @@ class RenderTexture : public Node {
     bool initWithSize(int w, int h);
 
     void clear(Color4F color);
-    // begin() and end() bracket a group of visits, in the familiar form; nothing waits for end().
-    // beginWithClear clears first.
-    void begin() {}
+    // begin() and end() bracket a group of clears and visits, handed to GL together at end();
+    // nothing waits for it. beginWithClear clears first. A visit or clear outside a group is
+    // drawn at once.
+    void begin();
     void beginWithClear(float r, float g, float b, float a);
-    void end() {}
+    void end();
+    // Ends the group without drawing it when the texture holds this very group already (the
+    // same clears and quads from the same pictures, none of them changed since): a picture made
+    // ahead is taken as it is. True when it was drawn. With `rowsAFrame`, it is drawn as it is
+    // now a band of that many rows at a time (from the top, the first band now, one more each
+    // frame): whatever reads the texture or draws into it first has the rows it needs drawn.
+    bool endUnlessHeld(int rowsAFrame = 0);
+    // Ends the group, drawing it only when it is new to the texture and the same as the last
+    // group ended this way: a picture made ahead in quiet frames waits until what it shows
+    // rests. True when it was drawn.
+    bool endWhenSettled();
     // Draws `node` with its children into the texture, its parent's space taken as the
     // texture's pixels (origin bottom-left) moved by the source origin. Hidden nodes draw nothing.
     void visit(Node& node);
@@ -45,6 +56,9 @@ class RenderTexture : public Node {
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     // RGBA, top row first, as held (see the class comment for the kind of alpha).
     std::vector<unsigned char> readPixels() const;
+    // Rows [first, first + count) of them into `into` (count · width · 4 bytes): a large picture
+    // can be read a part at a time. False when they cannot be read.
+    bool readPixelRows(int first, int count, unsigned char* into) const;
     // Whether readPixels() gives premultiplied alpha (a texture cleared to a transparent colour).
     bool holdsPremultiplied() const { return premultipliedContent_; }
     // Writes the picture to the writable directory (a relative name) or the given absolute path,

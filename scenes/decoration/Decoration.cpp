@@ -404,6 +404,7 @@ void Decoration::TouchStatus(bool enabled) {
 void Decoration::checkSchedule() {
     GameScene::checkSchedule();
     drawLowerTextureWhenDue(false);
+    drawPicturesAhead();
     drinkingStep();
     finishCheck();
     refreshBadges();
@@ -698,13 +699,14 @@ void Decoration::startEating() {
     nextButton->setVisible(false);
     nextButton->setNormalImage("BT_Camera.png");
     nextButton->setSelectedImage("BT_Camera.png");
-    runTapToEatHint();
     if (auto ads = state.banners.Decorationad1.lock()) ads->setScale(0);
     // The dish picture first, while the screen still shows the table itself: the eating pictures
-    // leave the glass out, so a picture of them would show it empty.
+    // leave the glass out, so a picture of them would show it empty. The tap-to-eat hint waits
+    // above the screen, out of both.
     GeneratingRenderTexture2();
     GeneratingRenderTexture();
     drawTextureRendering1();
+    runTapToEatHint();
 }
 
 void Decoration::finishChoiceAnimations() {
@@ -750,7 +752,7 @@ void Decoration::WaitToSaveFile() {
 // The eating pictures
 
 // Sparkles and ribbons still in the air stay out of the pictures: they go on falling over them.
-void Decoration::drawFoodInto(eng::RenderTexture* texture) {
+bool Decoration::drawFoodInto(eng::RenderTexture* texture, FoodDrawing when) {
     const std::initializer_list<eng::Node*> drawn{background, table, plate, snacksPlate};
     std::vector<eng::Node*> emitters;
     for (eng::Node* node : drawn)
@@ -761,9 +763,54 @@ void Decoration::drawFoodInto(eng::RenderTexture* texture) {
             }
         });
     texture->begin();
+    texture->clear({0, 0, 0, 1});
     for (eng::Node* node : drawn) texture->visit(*node);
-    texture->end();
+    bool given = true;
+    switch (when) {
+        case FoodDrawing::Now:
+            texture->end();
+            break;
+        case FoodDrawing::Ahead:
+            given = texture->endWhenSettled();
+            break;
+        case FoodDrawing::UnlessMadeAhead:
+            given = texture->endUnlessHeld();
+            break;
+    }
     for (eng::Node* emitter : emitters) emitter->setVisible(true);
+    return given;
+}
+
+// While the arrow waits, the pictures its tap needs are drawn ahead once the table rests, one a
+// frame: the tap finds them made unless something changed since. What the tap hides from the
+// dish picture is hidden for it here too.
+void Decoration::drawPicturesAhead() {
+    if (eatingStage == kEating || !nextButton || !nextButton->isVisible() ||
+        nextButton->getTag() != kArrowStage || !getParent())
+        return;
+    if (drawDishPictureAhead()) return;
+    if (upperTexture && covers(*upperTexture, eatingArea()))
+        drawFoodInto(upperTexture, FoodDrawing::Ahead);
+}
+
+bool Decoration::drawDishPictureAhead() {
+    std::vector<std::pair<eng::Node*, bool>> shown;
+    auto hide = [&shown](eng::Node* n) {
+        if (!n) return;
+        shown.emplace_back(n, n->isVisible());
+        n->setVisible(false);
+    };
+    for (int c = 1; c <= kCount; ++c) hide(categoryButtons[c]);
+    hide(nextButton);
+    hide(menu);
+    hide(selectionGrid);
+    auto ads = state.banners.Decorationad1.lock();
+    float adsX = ads ? ads->getScaleX() : 1, adsY = ads ? ads->getScaleY() : 1;
+    if (ads) ads->setScale(0);
+    bool drawn = DishPicture::drawAhead(*getParent());
+    if (ads) ads->setScale(adsX, adsY);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) it->first->setVisible(it->second);
+    return drawn;
 }
 
 // A new picture costs about as much to make as to draw into: the dish picture and the table's
@@ -795,8 +842,7 @@ void Decoration::GeneratingRenderTexture() {
     if (!upperTexture) upperTexture = addEatingTexture(eatenArea, "upperTexture");
     if (!upperTexture) return;
     upperTexture->setVisible(true);
-    upperTexture->clear({0, 0, 0, 1});
-    drawFoodInto(upperTexture);
+    drawFoodInto(upperTexture, FoodDrawing::UnlessMadeAhead);
     for (auto* food : {cake, syrupLayer, candyLayer, fruitLayer, snacksLayer})
         food->setVisible(false);
     lowerTextureAskedIn = eng::Director::getInstance()->getTotalFrames();
@@ -806,17 +852,17 @@ void Decoration::GeneratingRenderTexture() {
     glassFront->setLocalZOrder(12);
 }
 
-// Two frames after the tap's (the dish picture is read back in the one between), or at once
+// Once the dish picture is drawn and read back (a band of it a frame from the tap's), or at once
 // when `now` (a bite must land in it).
 void Decoration::drawLowerTextureWhenDue(bool now) {
     if (!lowerTextureDue) return;
-    if (!now && eng::Director::getInstance()->getTotalFrames() <= lowerTextureAskedIn + 1) return;
+    unsigned long long due = lowerTextureAskedIn + DishPicture::framesToDraw(visibleSize);
+    if (!now && eng::Director::getInstance()->getTotalFrames() <= due) return;
     lowerTextureDue = false;
     if (!lowerTexture) lowerTexture = addEatingTexture(eatenArea, "lowerTexture");
     if (!lowerTexture) return;
     lowerTexture->setLocalZOrder(10);
-    lowerTexture->clear({0, 0, 0, 1});
-    drawFoodInto(lowerTexture);
+    drawFoodInto(lowerTexture, FoodDrawing::Now);
     drawEraser(glassEraser, lowerTexture);
 }
 

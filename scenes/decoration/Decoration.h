@@ -107,7 +107,11 @@ class Decoration : public SceneOf<Decoration> {
     void runTapToEatHint();
     void onCamera();
     void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);
-    void drawFoodInto(eng::RenderTexture* texture);
+    // Clears the texture opaque and draws the food into it; true when GL was given it.
+    enum class FoodDrawing { Now, Ahead, UnlessMadeAhead };
+    bool drawFoodInto(eng::RenderTexture* texture, FoodDrawing when);
+    void drawPicturesAhead();
+    bool drawDishPictureAhead();
     void drawLowerTextureWhenDue(bool now);
     void prepareEatingPictures();
     static bool covers(const eng::RenderTexture& texture, const eng::Rect& area);

@@ -33,18 +33,41 @@ void DishPicture::prepare(eng::Size visible) {
     if (prepared()) prepared()->clear({0, 0, 0, 0});
 }
 
+// Over nothing: the picture holds the full-colour scene, so its colours are those over black.
+void DishPicture::drawInto(eng::RenderTexture& picture, eng::Node& scene) {
+    picture.begin();
+    picture.clear({0, 0, 0, 0});
+    picture.visit(scene);
+}
+
+bool DishPicture::drawAhead(eng::Node& scene) {
+    if (!prepared()) return false;
+    drawInto(*prepared(), scene);
+    return prepared()->endWhenSettled();
+}
+
 void DishPicture::take(eng::Node& scene, eng::Size visible) {
     int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
     auto picture = std::exchange(prepared(), nullptr);
     if (!picture || !hasSize(*picture, w, h)) picture = eng::RenderTexture::create(w, h);
     if (!picture) return;
-    picture->draw(scene);
+    drawInto(*picture, scene);
+    // As it is now, a band of rows a frame: each is drawn a frame before the writer reads it.
+    picture->endUnlessHeld(eng::PictureWriter::rowsReadAFrame(w, h));
     picture->getTexture()->setKey(kFile);  // named in scene dumps as the file would be
-    // Drawn now, as the table is at the tap; read in a later frame and encoded on the writer's
-    // worker. The picture holds the full-colour scene, so its colours are those over black.
-    eng::PictureWriter::instance().saveJPEGLater(kFile, w, h,
-                                                 [picture] { return picture->readPixels(); });
+    // As the table is at the tap; read a part a frame from the next one and encoded on the
+    // writer's worker.
+    eng::PictureWriter::instance().saveJPEGInParts(
+        kFile, w, h, [picture](int first, int count, unsigned char* into) {
+            return picture->readPixelRows(first, count, into);
+        });
     kept() = std::move(picture);
+}
+
+int DishPicture::framesToDraw(eng::Size visible) {
+    int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
+    int rows = eng::PictureWriter::rowsReadAFrame(w, h);
+    return (h + rows - 1) / rows;
 }
 
 std::shared_ptr<eng::RenderTexture> DishPicture::handOver() {

@@ -215,7 +215,8 @@ std::weak_ptr<LastScreen> LastScreen::weakSelf() {
 }
 
 // A picture as large as the screen costs about as much to make as to draw into: it is made
-// once the frame has spun in, and drawn into again by each share whose picture has been read.
+// once the frame has spun in, drawn ahead while the screen rests, and drawn again by a share only
+// when the screen changed since (or the picture is still to be read for an earlier share).
 void LastScreen::prepareSharedPicture() {
     if (sharedPicture) return;
     sharedPicture = eng::RenderTexture::create(static_cast<int>(visibleSize.width),
@@ -223,28 +224,48 @@ void LastScreen::prepareSharedPicture() {
     if (sharedPicture) sharedPicture->clear({0, 0, 0, 0});
 }
 
-// Drawn in this frame without the buttons; read, encoded and written over the dish picture in
-// the frames that follow (after any dish picture still being written).
+void LastScreen::checkSchedule() {
+    GameScene::checkSchedule();
+    bool beingRead = sharedPicture.use_count() > 1;  // the writer holds it until then
+    if (sharedPicture && !beingRead && getParent()) {
+        drawSharedPicture(*getParent());
+        sharedPicture->endWhenSettled();
+    }
+}
+
+// Without the buttons, over nothing: the picture holds premultiplied colours, those over black.
+void LastScreen::drawSharedPicture(eng::Node& scene) {
+    bool menuShown = menu && menu->isVisible();
+    if (menu) menu->setVisible(false);
+    sharedPicture->begin();
+    sharedPicture->clear({0, 0, 0, 0});
+    sharedPicture->visit(scene);
+    if (menu) menu->setVisible(menuShown);
+}
+
+// Drawn in this frame (unless drawn ahead as the screen is now); read a part a frame, encoded
+// and written over the dish picture in the frames that follow (after any dish picture still
+// being written).
 void LastScreen::GenerateImage(std::function<void(bool written)> done) {
     auto* scene = getParent();
-    bool stillToBeRead = sharedPicture.use_count() > 1;  // the writer holds it until then
+    bool stillToBeRead = sharedPicture.use_count() > 1;
     if (stillToBeRead) sharedPicture.reset();
-    if (sharedPicture)
-        sharedPicture->clear({0, 0, 0, 0});
-    else
-        prepareSharedPicture();
+    prepareSharedPicture();
     auto texture = scene ? sharedPicture : nullptr;
     if (!texture) {
         if (done) done(false);
         return;
     }
-    if (menu) menu->setVisible(false);
-    texture->draw(*scene);
-    if (menu) menu->setVisible(true);
+    drawSharedPicture(*scene);
     int w = texture->getTexture()->pixelsWide(), h = texture->getTexture()->pixelsHigh();
-    // Drawn over nothing, the picture holds premultiplied colours: those over black.
-    eng::PictureWriter::instance().saveJPEGLater(
-        kPictureFile, w, h, [texture] { return texture->readPixels(); }, std::move(done));
+    // As the screen is now, a band of rows a frame, each a frame before the writer reads it.
+    texture->endUnlessHeld(eng::PictureWriter::rowsReadAFrame(w, h));
+    eng::PictureWriter::instance().saveJPEGInParts(
+        kPictureFile, w, h,
+        [texture](int first, int count, unsigned char* into) {
+            return texture->readPixelRows(first, count, into);
+        },
+        std::move(done));
 }
 
 // A poster that opened in the hundredth of a second before this keeps the touches off.

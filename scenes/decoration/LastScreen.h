@@ -30,6 +30,8 @@ class LastScreen : public SceneOf<LastScreen> {
     void enableShare();
     void DelayTask(int task);
     void Next_Wait(int step) override;
+    // Also draws the shared picture ahead once the screen rests.
+    void checkSchedule() override;
 
     static const SceneTables kTables;
     static inline const std::string kPictureFile = DishPicture::kFile;
@@ -58,6 +60,8 @@ class LastScreen : public SceneOf<LastScreen> {
     };
     void shareWhenReady(const ShareRequest& request);
     void prepareSharedPicture();
+    // Begins the shared picture's drawing of `scene` (the caller ends it).
+    void drawSharedPicture(eng::Node& scene);
     std::weak_ptr<LastScreen> weakSelf();
 
     eng::Sprite* frame = nullptr;

@@ -209,3 +209,57 @@ TEST_F(PictureWriterTest, WaitingForWritesFinishesWhatTheWorkerHoldsAndLeavesWha
 }
 
 }  // namespace
+
+// A picture read in parts: a frame's share of rows from the next frame on, in order, the rest at
+// once when the writer is waited for; a part that cannot be read writes nothing.
+TEST_F(PictureWriterTest, APictureReadInPartsIsReadAShareAFrameAndWhole) {
+    auto& writer = PictureWriter::instance();
+    auto* director = eng::Director::getInstance();
+    constexpr int kWidth = 512;  // 2 KiB a row
+    int most = static_cast<int>(PictureWriter::kReadBytesPerFrame / (kWidth * 4));
+    int height = most * 2 + most / 2;
+    int rows = PictureWriter::rowsReadAFrame(kWidth, height);
+    ASSERT_LE(rows, most);
+    ASSERT_GT(rows * 3, height) << "three parts as even as can be";
+    std::vector<std::pair<int, int>> reads;
+    std::vector<unsigned char> red = solid(kWidth, height, 240, 10, 10);
+    auto source = [&](int first, int count, unsigned char* into) {
+        reads.emplace_back(first, count);
+        std::copy_n(red.begin() + static_cast<ptrdiff_t>(first) * kWidth * 4, count * kWidth * 4,
+                    into);
+        return true;
+    };
+
+    writer.saveJPEGInParts("dish.jpg", kWidth, height, source);
+    eng::MainQueue::instance().runPending();
+    EXPECT_TRUE(reads.empty()) << "not in the frame that asked";
+    director->tick(1.0 / 60);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0, rows}}));
+    director->tick(1.0 / 60);
+    director->tick(1.0 / 60);
+    director->tick(1.0 / 60);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{
+                         {0, rows}, {rows, rows}, {2 * rows, height - 2 * rows}}));
+    writer.waitIdle();
+    EXPECT_TRUE(isRed(centreOf(dir + "/dish.jpg")));
+
+    // Waited for at once: the rows left are read in one go, and the file follows them.
+    reads.clear();
+    writer.saveJPEGInParts("dish.jpg", kWidth, height, source);
+    director->tick(1.0 / 60);
+    writer.waitIdle();
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0, rows}, {rows, height - rows}}));
+
+    bool called = false, written = true;
+    writer.saveJPEGInParts(
+        "unread.jpg", kWidth, height, [](int, int, unsigned char*) { return false; },
+        [&](bool ok) {
+            called = true;
+            written = ok;
+        });
+    writer.waitIdle();
+    eng::MainQueue::instance().runPending();
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(fs::exists(dir + "/unread.jpg"));
+}

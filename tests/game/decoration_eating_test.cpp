@@ -12,6 +12,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "scenes/common/SceneTraits.h"
 #include "scenes/decoration/Decoration.h"
+#include "scenes/decoration/DishPicture.h"
 #include "support/Harness.h"
 
 namespace {
@@ -106,8 +107,11 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
 
     for (const char* food : {"cake", "syrupLayer", "candyLayer", "fruitLayer", "snacksLayer"})
         EXPECT_FALSE(node(food)->isVisible()) << food;
-    // The empty table beneath is made and drawn two frames later.
-    frames(1);
+    // The empty table beneath is made and drawn once the dish picture is drawn and read back,
+    // a band of it a frame.
+    int drawing = DishPicture::framesToDraw({768, 1024});
+    EXPECT_GT(drawing, 1);
+    frames(drawing);
     EXPECT_EQ(node("lowerTexture"), nullptr);
     frames(1);
     struct Layer {
@@ -138,7 +142,7 @@ TEST_F(EatingTest, TheArrowFreezesTheTableIntoTwoPicturesAndSavesTheDishPicture)
     EXPECT_EQ(hint->getPosition(), eng::Vec2(356, 1200));
     EXPECT_FLOAT_EQ(hint->getScale(), 0.9f);
     EXPECT_EQ(hint->getGlobalZOrder(), 1);
-    h->advance(1.0 - 3 * kFrame);  // two frames have passed above
+    h->advance(1.0 - (drawing + 2) * kFrame);  // the frames above
     EXPECT_EQ(grid->getPosition(), eng::Vec2(415, 700));
     h->advance(1.0);
     EXPECT_EQ(grid->getPosition(), eng::Vec2(415, 1200));

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -204,6 +206,109 @@ TEST_F(RenderTextureTest, ShownOverAPictureTheHoleRevealsItWithoutFringe) {
                 << probe.where << ": " << describe(got) << " expected " << describe(probe.expected);
         }
     }
+}
+
+eng::Color4B at(const RenderTexture& rt, int x, int y) {
+    return picture(rt).at(x, y);
+}
+
+// A picture made ahead is kept while what it shows holds: the same drawing of unchanged pictures
+// is not drawn again, and anything that changes what lands on it is.
+TEST_F(RenderTextureTest, ADrawingHeldAlreadyIsNotDrawnAgainUntilWhatItShowsChanges) {
+    auto rt = RenderTexture::create(40, 40);
+    auto redPicture = solidTexture(10, 10, kRed);
+    auto red = eng::Sprite::createWithTexture(redPicture);
+    red->setPosition(10, 10);
+    auto fallen = eng::Sprite::createWithTexture(solidTexture(10, 10, kGreen));
+    fallen->setPosition(-30, 20);  // wholly outside the picture
+    auto drawing = [&] {
+        rt->begin();
+        rt->clear({0, 0, 0, 0});
+        rt->visit(*red);
+        rt->visit(*fallen);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool settling;  // endWhenSettled, else endUnlessHeld
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"first look: not settled yet", [] {}, true, false},
+        {"the same twice: drawn", [] {}, true, true},
+        {"held", [] {}, true, false},
+        {"held, at the tap", [] {}, false, false},
+        {"moved outside the picture only", [&] { fallen->setPosition(-40, 20); }, false, false},
+        {"moving: waits", [&] { red->setPosition(12, 10); }, true, false},
+        {"moved again: waits", [&] { red->setPosition(14, 10); }, true, false},
+        {"rests", [] {}, true, true},
+        {"a picture it reads changed",
+         [&] {
+             std::fill(redPicture->mutablePixels().begin(), redPicture->mutablePixels().end(), 255);
+             redPicture->markDirty();
+         },
+         false, true},
+        {"drawn into since", [&] { rt->draw(*fallen); }, false, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        drawing();
+        bool drawn = step.settling ? rt->endWhenSettled() : rt->endUnlessHeld();
+        EXPECT_EQ(drawn, step.drawn) << step.what;
+    }
+    EXPECT_EQ(at(*rt, 10, 10), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(at(*rt, 30, 30).a, 0);
+}
+
+// A picture drawn a band of rows a frame holds the scene as it was at its end, whatever moved
+// since, pixel for pixel as if drawn at once; what reads it first has the rows it reads drawn.
+TEST_F(RenderTextureTest, APictureDrawnInBandsHoldsTheSceneAsItWasAtItsEnd) {
+    auto painted = render_test::paintedTexture(36, 30, [](int x, int y) {
+        return Color4B{static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 8), 90,
+                       static_cast<unsigned char>(128 + x)};
+    });
+    auto sprite = eng::Sprite::createWithTexture(painted);
+    sprite->setPosition(21, 17);
+    sprite->setRotation(10);
+    auto draw = [&](RenderTexture& rt, int rowsAFrame) {
+        rt.begin();
+        rt.clear({0, 0, 1, 0.5f});
+        rt.visit(*sprite);
+        return rt.endUnlessHeld(rowsAFrame);
+    };
+    auto atOnce = RenderTexture::create(40, 40);
+    draw(*atOnce, 0);
+    std::vector<unsigned char> expected = atOnce->readPixels();
+
+    auto banded = RenderTexture::create(40, 40);
+    ASSERT_TRUE(draw(*banded, 7));
+    sprite->setPosition(5, 5);  // after the end: not in the picture
+    std::vector<unsigned char> top(7 * 40 * 4);
+    ASSERT_TRUE(banded->readPixelRows(0, 7, top.data()));
+    EXPECT_TRUE(std::equal(top.begin(), top.end(), expected.begin())) << "the first band";
+    harness->draw(*scene);  // a frame draws the next band
+    std::vector<unsigned char> twoBands(14 * 40 * 4);
+    ASSERT_TRUE(banded->readPixelRows(0, 14, twoBands.data()));
+    EXPECT_TRUE(std::equal(twoBands.begin(), twoBands.end(), expected.begin()));
+    EXPECT_EQ(banded->readPixels(), expected);
+}
+
+// Rows read a part at a time are those of the whole picture, top row first.
+TEST_F(RenderTextureTest, RowsReadInPartsAreThoseOfTheWholePicture) {
+    auto rt = RenderTexture::create(30, 20);
+    rt->clear({0, 0, 0, 0});
+    auto painted = render_test::paintedTexture(30, 20, [](int x, int y) {
+        return Color4B{static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 12), 0,
+                       255};
+    });
+    auto sprite = eng::Sprite::createWithTexture(painted);
+    sprite->setPosition(15, 10);
+    rt->draw(*sprite);
+    std::vector<unsigned char> whole = rt->readPixels(), parts(whole.size());
+    ASSERT_TRUE(rt->readPixelRows(0, 7, parts.data()));
+    ASSERT_TRUE(rt->readPixelRows(7, 13, parts.data() + 7 * 30 * 4));
+    EXPECT_EQ(parts, whole);
+    EXPECT_FALSE(rt->readPixelRows(15, 6, parts.data())) << "past the last row";
 }
 
 class SavedPictureTest : public render_test::RenderTest {
