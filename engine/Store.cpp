@@ -199,6 +199,13 @@ bool Store::applyValues(const std::vector<Entry>& entries) {
     return changed;
 }
 
+void Store::logWriteFailure(const std::string& path) {
+    Platform::instance().log(
+        "Store: could not write %s; settings are kept until the game closes and written with "
+        "the next change",
+        path.c_str());
+}
+
 void Store::emitStored(const std::vector<Entry>& entries, bool durable) {
     for (const Entry& e : entries) {
         Observer::emit("store", {{"key", e.key},
@@ -258,12 +265,7 @@ void Store::waitForBackgroundWrite() {
         backgroundWriteFailed_ = false;
         path = pathIn(directory_, kFileName);
     }
-    if (logFailure) {
-        Platform::instance().log(
-            "Store: could not write %s; settings are kept until the game "
-            "closes and written with the next change",
-            path.c_str());
-    }
+    if (logFailure) logWriteFailure(path);
 }
 
 bool Store::setValues(const std::vector<Entry>& entries) {
@@ -283,12 +285,7 @@ bool Store::setValues(const std::vector<Entry>& entries) {
             path = pathIn(directory_, kFileName);
         }
     }
-    if (logFailure) {
-        Platform::instance().log(
-            "Store: could not write %s; settings are kept until the game "
-            "closes and written with the next change",
-            path.c_str());
-    }
+    if (logFailure) logWriteFailure(path);
     emitStored(entries, durable);
     return durable;
 }

@@ -75,6 +75,7 @@ class Store {
     bool setValues(const std::vector<Entry>& entries);
     bool applyValues(const std::vector<Entry>& entries);
     void emitStored(const std::vector<Entry>& entries, bool durable);
+    static void logWriteFailure(const std::string& path);
     bool load(const std::string& path);
     void setAside(const std::string& path);
     bool save();

@@ -37,15 +37,19 @@ unsigned GLTextureStore::prepare(const std::shared_ptr<Texture>& texture) {
         }
         return texture->glName();
     }
-    if (texture->glName() == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        texture->setGlName(name);
-        texture->markDirty();
-        track(texture);
-    }
+    if (texture->glName() == 0) giveGlName(texture);
     if (texture->isDirty()) upload(*texture);
     return texture->glName();
+}
+
+// A texture of its own in GL, its pixels still to go up.
+unsigned GLTextureStore::giveGlName(const std::shared_ptr<Texture>& texture) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture->setGlName(name);
+    texture->markDirty();
+    track(texture);
+    return name;
 }
 
 size_t GLTextureStore::uploadPart(const std::shared_ptr<Texture>& texture, size_t maxBytes) {
@@ -58,11 +62,7 @@ size_t GLTextureStore::uploadPart(const std::shared_ptr<Texture>& texture, size_
     int w = texture->pixelsWide(), h = texture->pixelsHigh();
     size_t rowBytes = static_cast<size_t>(w) * 4;
     if (texture->glName() == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        texture->setGlName(name);
-        texture->markDirty();
-        track(texture);
+        unsigned name = giveGlName(texture);
         glBindTexture(GL_TEXTURE_2D, name);
         setParameters();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -51,6 +51,7 @@ class GLTextureStore {
     long writes() const { return writes_; }
 
   private:
+    unsigned giveGlName(const std::shared_ptr<Texture>& texture);
     void upload(Texture& texture);
     void setParameters();
     void clearNewRenderTarget(Texture& texture);
