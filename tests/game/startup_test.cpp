@@ -57,20 +57,23 @@ TEST(Startup, SecondRunKeepsWhatThePlayerChangedAndClearsUnlocksAgain) {
             eng::Store::instance().setBool("V4VC_PlayVideo7", true);
             eng::Store::instance().setBool("V4VC_PlayVideo31", true);
         }
-        GameOptions o;
-        o.dataDir = given;
-        Harness second(o);
-        second.start();
-        auto& store = eng::Store::instance();
-        EXPECT_FALSE(store.getBool("isSound"));
-        EXPECT_EQ(store.getInt("getPosterTurnIndex"), 4);
-        EXPECT_FALSE(store.getBool("V4VC_PlayVideo7"));
-        // Only 1..30 belong to the decoration items.
-        EXPECT_TRUE(store.getBool("V4VC_PlayVideo31"));
-        // Muted: the title screen does not start the music.
-        EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
-        for (auto& e : second->trace().eventsOf("log"))
-            EXPECT_EQ(e.field("text").find("damaged"), std::string::npos) << e.field("text");
+        {
+            GameOptions o;
+            o.dataDir = given;
+            Harness second(o);
+            second.start();
+            auto& store = eng::Store::instance();
+            EXPECT_FALSE(store.getBool("isSound"));
+            EXPECT_EQ(store.getInt("getPosterTurnIndex"), 4);
+            EXPECT_FALSE(store.getBool("V4VC_PlayVideo7"));
+            // Only 1..30 belong to the decoration items.
+            EXPECT_TRUE(store.getBool("V4VC_PlayVideo31"));
+            // Muted: the title screen does not start the music.
+            EXPECT_FALSE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+            for (auto& e : second->trace().eventsOf("log"))
+                EXPECT_EQ(e.field("text").find("damaged"), std::string::npos) << e.field("text");
+        }
+        // Once the run has ended: its start writes the store on a thread of its own.
         std::filesystem::remove_all(given);
     }
 }
