@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "app/GameSession.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
@@ -116,17 +117,10 @@ int runOne(const std::string& root, eng::Size size) {
         std::fprintf(stderr, "feed_bench: feed-server did not start for %s\n", root.c_str());
         return 1;
     }
-    eng::SdlGLSurface::Options options;
-    options.headless = true;
-    options.size = size;
-    std::string error;
-    auto surface = eng::SdlGLSurface::create(options, &error);
-    auto renderer =
-        surface ? eng::GLRenderer::create(size, surface->framebuffer(), &error) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "feed_bench: no GL: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = BenchWindow::openHeadless("feed_bench", size);
+    if (!window) return 1;
+    auto& surface = window.surface;
+    auto& renderer = window.renderer;
     GameOptions game;
     game.width = static_cast<int>(size.width);
     game.height = static_cast<int>(size.height);

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "engine/Director.h"
@@ -409,17 +410,9 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
 // What any program pays here for its first frame: the surface, the GL context, the renderer,
 // one full-screen picture uploaded and drawn, GL finished. Printed for the parent to read.
 int runLaunchFloor(eng::Size size) {
-    eng::SdlGLSurface::Options options;
-    options.headless = true;
-    options.size = size;
-    std::string error;
-    auto surface = eng::SdlGLSurface::create(options, &error);
-    auto renderer =
-        surface ? eng::GLRenderer::create(size, surface->framebuffer(), &error) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "scene_bench: no GL for the launch floor: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = BenchWindow::openHeadless("scene_bench: the launch floor", size);
+    if (!window) return 1;
+    auto& renderer = window.renderer;
     int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
     auto picture = eng::Texture::createEmpty(w, h);
     std::fill(picture->mutablePixels().begin(), picture->mutablePixels().end(), 200);
