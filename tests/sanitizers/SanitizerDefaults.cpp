@@ -19,8 +19,14 @@ __attribute__((constructor)) void keepGLDriverLoaded() {
 
 extern "C" {
 
+// intercept_tls_get_addr=0: this runtime guesses where a library's thread-local block starts
+// from its address alone (an old C library's header when the block sits 16 bytes into a page).
+// A block malloc happens to place there is read as a header, and the leak check at exit then
+// scans a nonsense range and dies ("Tracer caught signal 11") after every test passed. Blocks
+// the dynamic linker allocates are scanned as the linker's own allocations without it.
 const char* __asan_default_options() {
-    return "halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1";
+    return "halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:"
+           "intercept_tls_get_addr=0";
 }
 
 const char* __ubsan_default_options() {
