@@ -34,8 +34,9 @@ class AtlasPages {
     // Frees every page (the context goes).
     void clear();
 
-    size_t glBytes() const { return pages_.size() * kPageSize * kPageSize * 4; }
+    size_t glBytes() const { return pages_.size() * kPageBytes; }
     size_t pageCount() const { return pages_.size(); }
+    static constexpr size_t kPageBytes = static_cast<size_t>(kPageSize) * kPageSize * 4;
 
   private:
     struct Row {
