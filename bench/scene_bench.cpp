@@ -393,9 +393,12 @@ void printHeldAtPeaks(const std::map<std::string, TimingDrawer::HeldAtPeak>& pea
                     peak.gameFrame / 60.0);
         size_t rest = 0, pages = 0;
         int others = 0;
+        std::string pictures;  // in each page
         for (const auto& held : peak.held) {
             if (!held.texture) {
                 pages += held.bytes;
+                pictures +=
+                    (pictures.empty() ? "" : ", ") + held.name.substr(held.name.rfind(' ') + 1);
             } else if (held.bytes >= (1u << 20)) {
                 std::printf(" %s %.1f;", held.name.c_str(), held.bytes / kMiB);
             } else {
@@ -403,7 +406,8 @@ void printHeldAtPeaks(const std::map<std::string, TimingDrawer::HeldAtPeak>& pea
                 ++others;
             }
         }
-        std::printf(" atlas pages %.1f; %d others %.1f\n", pages / kMiB, others, rest / kMiB);
+        std::printf(" atlas pages %.1f (pictures in each: %s); %d others %.1f\n", pages / kMiB,
+                    pictures.c_str(), others, rest / kMiB);
     }
 }
 

@@ -223,7 +223,10 @@ void GLTextureStore::keepRenderTargets() {
 }
 
 std::vector<GLTextureStore::Held> GLTextureStore::held() const {
-    std::vector<Held> held(atlas_.pageCount(), Held{nullptr, "atlas page", AtlasPages::kPageBytes});
+    std::vector<Held> held;
+    for (int pictures : atlas_.picturesPerPage())
+        held.push_back(
+            {nullptr, "atlas page of " + std::to_string(pictures), AtlasPages::kPageBytes});
     std::unordered_set<unsigned> listed;  // a texture evicted and uploaded again is tracked twice
     for (const auto& weak : tracked_) {
         auto texture = weak.lock();
