@@ -92,6 +92,7 @@ class OneColourPictureTest : public render_test::RenderTest {
     }
     void TearDown() override {
         eng::TextureCache::instance().removeAll();
+        eng::TextureCache::instance().setUnusedBudget(eng::TextureCache::kDefaultUnusedBudget);
         eng::FileUtils::instance().setResourceDir("");
         if (!dir.empty()) fs::remove_all(dir);
         RenderTest::TearDown();
@@ -172,7 +173,6 @@ TEST_F(OneColourPictureTest, TheCacheKeepsItUnusedAtItsGLSize) {
     EXPECT_EQ(cache.fileLoads(), loads) << "the dim was read again";
     EXPECT_TRUE(eng::Sprite::create("almost.png"));
     EXPECT_EQ(cache.fileLoads(), loads + 1);
-    cache.setUnusedBudget(eng::TextureCache::kDefaultUnusedBudget);
 }
 
 }  // namespace
