@@ -46,6 +46,7 @@
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GLTextureStore.h"
 #include "engine/window/SdlGLSurface.h"
 
 namespace {
@@ -105,6 +106,7 @@ class FillFloor {
         auto texture = eng::Texture::createEmpty(w, h);
         std::fill(texture->mutablePixels().begin(), texture->mutablePixels().end(), 200);
         quad_ = eng::Sprite::createWithTexture(texture);
+        picture_ = texture.get();
         quad_->setPosition(size.width / 2, size.height / 2);
         empty_ = eng::Node::create();
         size_t gl = renderer.textureBytes(), cpu = renderer.textureCpuBytes();
@@ -124,6 +126,9 @@ class FillFloor {
     double quadMs() const { return median(quadMs_); }
     size_t samples() const { return quadMs_.size(); }
     size_t glBytes = 0, cpuBytes = 0;  // the floor's own textures
+    bool owns(const eng::Texture* texture) const {
+        return texture == target_.get() || texture == picture_;
+    }
 
   private:
     double time(eng::Node& node) {
@@ -135,6 +140,7 @@ class FillFloor {
     eng::GLRenderer& renderer_;
     std::shared_ptr<eng::Texture> target_;
     std::shared_ptr<eng::Node> quad_, empty_;
+    const eng::Texture* picture_ = nullptr;
     std::vector<double> clearMs_, quadMs_;
 };
 
@@ -169,6 +175,7 @@ class TimingDrawer : public eng::FrameDrawer {
         r.rssKiB = residentKiB();
         r.peakKiB = peakRssKiB();
         if (frames_.empty()) firstFrameMs = msSince(kProcessStart);
+        notePeak(r);
         frames_.push_back(std::move(r));
         if (!floor_) floor_.emplace(renderer_, size_);
         if (frames_.size() % kFloorEvery == 0) floor_->sample();
@@ -183,8 +190,22 @@ class TimingDrawer : public eng::FrameDrawer {
     void drawingStops() override { renderer_.drawingStops(); }
     void restartClock() { last_ = Clock::now(); }
     double firstFrameMs = 0;
+    // What GL held in the frame each scene held the most (the game's textures only).
+    struct HeldAtPeak {
+        size_t bytes = 0;
+        unsigned long long gameFrame = 0;
+        std::vector<eng::GLTextureStore::Held> held;
+    };
+    std::map<std::string, HeldAtPeak> heldAtPeak;
 
   private:
+    void notePeak(const FrameRecord& r) {
+        HeldAtPeak& peak = heldAtPeak[r.scene];
+        if (r.glBytes <= peak.bytes) return;
+        peak = {r.glBytes, r.gameFrame, renderer_.textureStore().held()};
+        std::erase_if(peak.held, [&](const auto& h) { return floor_ && floor_->owns(h.texture); });
+    }
+
     eng::GLRenderer& renderer_;
     eng::Size size_;
     std::optional<FillFloor> floor_;
@@ -364,6 +385,32 @@ void printReport(const std::vector<FrameRecord>& frames, const FillFloor& floors
         worstChangeAll, peakRssKiB() / 1024.0, picturesRead.files, picturesRead.again);
 }
 
+// Each scene's textures in GL at its peak, those of 1 MiB or more by name.
+void printHeldAtPeaks(const std::map<std::string, TimingDrawer::HeldAtPeak>& peaks) {
+    constexpr double kMiB = 1024.0 * 1024.0;
+    for (const auto& [scene, peak] : peaks) {
+        std::printf("GL at %s's peak, %.1f MiB at %.2f s:", scene.c_str(), peak.bytes / kMiB,
+                    peak.gameFrame / 60.0);
+        size_t rest = 0, pages = 0;
+        int others = 0;
+        std::string pictures;  // in each page
+        for (const auto& held : peak.held) {
+            if (!held.texture) {
+                pages += held.bytes;
+                pictures +=
+                    (pictures.empty() ? "" : ", ") + held.name.substr(held.name.rfind(' ') + 1);
+            } else if (held.bytes >= (1u << 20)) {
+                std::printf(" %s %.1f;", held.name.c_str(), held.bytes / kMiB);
+            } else {
+                rest += held.bytes;
+                ++others;
+            }
+        }
+        std::printf(" atlas pages %.1f (pictures in each: %s); %d others %.1f\n", pages / kMiB,
+                    pictures.c_str(), others, rest / kMiB);
+    }
+}
+
 // One size, one scenario, in this process. Exit code 2 when the scenario stops early.
 int runOne(eng::Size size, const std::string& scenario, const std::string& dataDir) {
     eng::SdlGLSurface::Options options;
@@ -404,6 +451,7 @@ int runOne(eng::Size size, const std::string& scenario, const std::string& dataD
     }
     std::printf("GL: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     printReport(frames, drawer.floor(), drawer.firstFrameMs);
+    printHeldAtPeaks(drawer.heldAtPeak);
     return passed ? 0 : 2;
 }
 

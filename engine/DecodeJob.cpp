@@ -11,26 +11,29 @@ bool DecodeJob::run() {
     if (!state_.compare_exchange_strong(expected, kRunning, std::memory_order_acq_rel))
         return false;
     Image image;
-    std::vector<unsigned char> rgba;
+    DecodedPicture decoded;
     if (image.initWithBytes(encoded_.data(), encoded_.size())) {
         image.premultiply();
-        rgba = image.releaseRgba();
+        decoded.rgba = image.releaseRgba();
+        decoded.oneColour = Image::isOneColour(decoded.rgba);
     }
     std::vector<unsigned char>().swap(encoded_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        rgba_ = std::move(rgba);
+        decoded_ = std::move(decoded);
         state_.store(kDone, std::memory_order_release);
     }
     done_.notify_all();
     return true;
 }
 
-std::vector<unsigned char> DecodeJob::take() {
+DecodedPicture DecodeJob::take() {
     run();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return state_.load(std::memory_order_acquire) == kDone; });
-    return std::move(rgba_);
+    DecodedPicture taken = std::move(decoded_);
+    decoded_ = {};
+    return taken;
 }
 
 }  // namespace eng

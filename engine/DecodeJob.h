@@ -7,6 +7,13 @@
 
 namespace eng {
 
+// What a decode gives: premultiplied RGBA (empty when the bytes are no picture), and whether
+// every pixel is the same, found on the worker so that the main thread need not look.
+struct DecodedPicture {
+    std::vector<unsigned char> rgba;
+    bool oneColour = false;
+};
+
 // One picture to decode off the main thread: its encoded bytes in, premultiplied RGBA out.
 // Whoever gets to it first decodes it: a worker of the DecodeQueue, or the main thread when it
 // needs the pixels before any worker has started.
@@ -19,9 +26,9 @@ class DecodeJob {
     // Decodes unless another thread has taken the job; false when it had.
     bool run();
     bool finished() const { return state_.load(std::memory_order_acquire) == kDone; }
-    // The pixels (empty when the bytes are no picture), waiting for the decode or doing it here.
-    // Hands them over: a second call gets nothing.
-    std::vector<unsigned char> take();
+    // The picture, waiting for the decode or doing it here. Hands it over: a second call gets
+    // no pixels.
+    DecodedPicture take();
 
   private:
     enum State { kQueued, kRunning, kDone };
@@ -30,7 +37,7 @@ class DecodeJob {
     std::mutex mutex_;
     std::condition_variable done_;
     std::vector<unsigned char> encoded_;
-    std::vector<unsigned char> rgba_;
+    DecodedPicture decoded_;
 };
 
 }  // namespace eng

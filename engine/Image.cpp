@@ -179,6 +179,14 @@ std::vector<unsigned char> Image::encodePNG(int w, int h, const unsigned char* r
     return encoded;
 }
 
+bool Image::isOneColour(const std::vector<unsigned char>& rgba) {
+    if (rgba.size() < 4 || rgba.size() % 4 != 0) return false;
+    for (size_t i = 4; i < rgba.size(); i += 4) {
+        if (std::memcmp(&rgba[i], rgba.data(), 4) != 0) return false;
+    }
+    return true;
+}
+
 void Image::unpremultiply(std::vector<unsigned char>& px) {
     for (size_t i = 0; i + 3 < px.size(); i += 4) {
         unsigned a = px[i + 3];

@@ -50,6 +50,8 @@ class Image {
     static std::vector<unsigned char> encodePNG(int w, int h, const unsigned char* rgba);
     // Premultiplied RGBA back to straight alpha, in place.
     static void unpremultiply(std::vector<unsigned char>& rgba);
+    // Every pixel of the RGBA pixels the same (a plain dim or fill); false when there are none.
+    static bool isOneColour(const std::vector<unsigned char>& rgba);
 
   private:
     bool decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits);

@@ -83,6 +83,7 @@ const std::vector<unsigned char>& Texture::pixels() const {
 
 std::vector<unsigned char>& Texture::mutablePixels() {
     if (pixels_.empty()) loadPixels();
+    oneColour_ = false;
     return pixels_;
 }
 
@@ -95,18 +96,22 @@ bool Texture::decodeFinished() const {
 void Texture::loadPixels() const {
     if (kind_ == Kind::File) {
         if (decode_) {
-            pixels_ = decode_->take();
+            DecodedPicture decoded = decode_->take();
+            pixels_ = std::move(decoded.rgba);
+            oneColour_ = decoded.oneColour;
             decode_.reset();
         } else {
             Image image;
             if (image.initWithFile(path_) && image.width() == width_ && image.height() == height_) {
                 image.premultiply();
                 pixels_ = image.releaseRgba();
+                oneColour_ = Image::isOneColour(pixels_);
             }
         }
         if (pixels_.size() != byteSize()) {
             Platform::instance().log("Texture: cannot decode \"%s\"", path_.c_str());
             pixels_.assign(byteSize(), 0);
+            oneColour_ = true;
         }
         return;
     }

@@ -52,6 +52,18 @@ class Texture {
     // The pixels changed: the renderer uploads them again.
     void markDirty() { dirty_ = true; }
 
+    // A picture read from a file whose pixels are all the same (known once they were decoded
+    // for this texture; changed by hand, it is no longer taken as such). The renderer may hold
+    // it in GL as a small block of that colour drawn stretched: the same pixels on screen.
+    bool isOneColour() const { return oneColour_; }
+    static constexpr int kBlockSide = 4;
+    void setHeldAsBlock(bool block) { heldAsBlock_ = block; }
+    bool isHeldAsBlock() const { return heldAsBlock_; }
+    // The bytes its GL copy takes (or would take): the block's, or the whole picture's.
+    size_t glByteSize() const {
+        return heldAsBlock_ ? static_cast<size_t>(kBlockSide) * kBlockSide * 4 : byteSize();
+    }
+
     bool isRenderTarget() const { return kind_ == Kind::RenderTarget; }
     bool isFromFile() const { return kind_ == Kind::File; }
     const std::string& sourcePath() const { return path_; }
@@ -105,6 +117,8 @@ class Texture {
     int atlasX_ = 0, atlasY_ = 0, atlasPage_ = 0;
     unsigned glName_ = 0;
     bool dirty_ = true;
+    mutable bool oneColour_ = false;
+    bool heldAsBlock_ = false;
 };
 
 }  // namespace eng

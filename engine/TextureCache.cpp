@@ -120,7 +120,7 @@ void TextureCache::removeUnusedTextures() {
     size_t kept = 0;
     bool removed = false;
     for (auto it : unused) {
-        size_t bytes = it->second.texture->byteSize();
+        size_t bytes = it->second.texture->glByteSize();  // a one-colour dim costs next to none
         bool small = bytes * 6 <= unusedBudget_;
         if (it->second.keepWhenUnused && small && kept + bytes <= unusedBudget_) {
             kept += bytes;

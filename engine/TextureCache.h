@@ -31,8 +31,8 @@ struct DecodedTake {
 class TextureCache {
   public:
     static TextureCache& instance();
-    // Unused pictures kept: at most this much in all, none larger than a sixth of it (a
-    // scene's own backgrounds are not worth keeping; buttons, pop-ups and banners are).
+    // Unused pictures kept: at most this much GL memory in all, none larger than a sixth of it
+    // (a scene's own backgrounds are not worth keeping; buttons, pop-ups and banners are).
     static constexpr size_t kDefaultUnusedBudget = 8u << 20;
 
     // A resource name (found through FileUtils::fullPathForFilename) or a full path. Cached by

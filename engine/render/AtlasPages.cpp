@@ -111,6 +111,12 @@ AtlasPages::Page& AtlasPages::newPage() {
     return pages_.back();
 }
 
+std::vector<int> AtlasPages::picturesPerPage() const {
+    std::vector<int> counts;
+    for (const Page& page : pages_) counts.push_back(page.pictures);
+    return counts;
+}
+
 void AtlasPages::release(unsigned pageName) {
     auto it = std::find_if(pages_.begin(), pages_.end(),
                            [&](const Page& p) { return p.name == pageName; });

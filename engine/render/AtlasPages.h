@@ -34,8 +34,11 @@ class AtlasPages {
     // Frees every page (the context goes).
     void clear();
 
-    size_t glBytes() const { return pages_.size() * kPageSize * kPageSize * 4; }
+    size_t glBytes() const { return pages_.size() * kPageBytes; }
     size_t pageCount() const { return pages_.size(); }
+    // How many pictures each page holds, oldest page first.
+    std::vector<int> picturesPerPage() const;
+    static constexpr size_t kPageBytes = static_cast<size_t>(kPageSize) * kPageSize * 4;
 
   private:
     struct Row {

@@ -74,6 +74,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     size_t textureBytes() const;
     // CPU copies kept by the textures this renderer has uploaded.
     size_t textureCpuBytes() const;
+    const GLTextureStore& textureStore() const { return *textures_; }
     // Reads render textures back to the CPU before the context may be lost (the app pauses);
     // the next renderer uploads what was kept.
     void keepRenderTargets();

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/Platform.h"
 #include "engine/Texture.h"
@@ -54,10 +55,11 @@ unsigned GLTextureStore::giveGlName(const std::shared_ptr<Texture>& texture) {
 
 size_t GLTextureStore::uploadPart(const std::shared_ptr<Texture>& texture, size_t maxBytes) {
     if (!texture || texture->isRenderTarget() || AtlasPages::suits(*texture) ||
-        (texture->glName() != 0 && !rowsUploaded_.count(texture->glName()))) {
+        (texture->glName() != 0 && !rowsUploaded_.count(texture->glName())) ||
+        (texture->glName() == 0 && holdsAsBlock(*texture))) {
         bool dirty = texture && (texture->glName() == 0 || texture->isDirty());
         prepare(texture);
-        return dirty ? texture->byteSize() : 0;
+        return dirty ? texture->glByteSize() : 0;
     }
     int w = texture->pixelsWide(), h = texture->pixelsHigh();
     size_t rowBytes = static_cast<size_t>(w) * 4;
@@ -66,8 +68,8 @@ size_t GLTextureStore::uploadPart(const std::shared_ptr<Texture>& texture, size_
         glBindTexture(GL_TEXTURE_2D, name);
         setParameters();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        bytesOfTexture_.try_emplace(name, texture->byteSize());
-        glBytes_ += texture->byteSize();
+        texture->setHeldAsBlock(false);
+        countBytes(name, texture->byteSize());
         rowsUploaded_[name] = 0;
     }
     int& done = rowsUploaded_[texture->glName()];
@@ -109,6 +111,17 @@ void GLTextureStore::setParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// A picture read from a file, too large for an atlas page, whose pixels are all the same: GL
+// holds a block of its colour instead. Linear filtering between equal texels gives that colour
+// at every point, and sprites address textures from 0 to 1 whatever their GL size, so the
+// block drawn stretched puts the same pixels on screen. (An atlas page keeps such pictures
+// whole: their place and what borders them stay as they were.)
+bool GLTextureStore::holdsAsBlock(const Texture& texture) {
+    if (!texture.isFromFile() || AtlasPages::suits(texture)) return false;
+    texture.pixels();  // decodes it, which tells whether it is one colour
+    return texture.isOneColour();
+}
+
 void GLTextureStore::upload(Texture& texture) {
     rowsUploaded_.erase(texture.glName());
     glBindTexture(GL_TEXTURE_2D, texture.glName());
@@ -118,13 +131,28 @@ void GLTextureStore::upload(Texture& texture) {
     // A fresh render target is cleared by GL: no buffer of zeros to fill and copy.
     bool cleared = texture.isRenderTarget() && !texture.hasCpuPixels();
     const unsigned char* data = cleared ? nullptr : texture.pixels().data();
+    bool block = !cleared && holdsAsBlock(texture);
+    std::vector<unsigned char> blockPixels;
+    if (block) {
+        w = h = Texture::kBlockSide;
+        for (int i = 0; i < w * h; ++i) blockPixels.insert(blockPixels.end(), data, data + 4);
+        data = blockPixels.data();
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (cleared) clearNewRenderTarget(texture);
     ++uploads_;
     noteWrite(texture.glName());
-    auto [it, added] = bytesOfTexture_.try_emplace(texture.glName(), texture.byteSize());
-    if (added) glBytes_ += texture.byteSize();
+    texture.setHeldAsBlock(block);
+    countBytes(texture.glName(), texture.glByteSize());
     texture.uploaded();
+}
+
+// A texture's GL bytes, given again when an upload changes its size.
+void GLTextureStore::countBytes(unsigned glName, size_t bytes) {
+    auto [it, added] = bytesOfTexture_.try_emplace(glName, bytes);
+    if (!added) glBytes_ -= it->second;
+    it->second = bytes;
+    glBytes_ += bytes;
 }
 
 void GLTextureStore::clearNewRenderTarget(Texture& texture) {
@@ -192,6 +220,31 @@ void GLTextureStore::keepRenderTargets() {
         if (glGetError() == GL_NO_ERROR) texture->keepReadBack(std::move(rgba));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+std::vector<GLTextureStore::Held> GLTextureStore::held() const {
+    std::vector<Held> held;
+    for (int pictures : atlas_.picturesPerPage())
+        held.push_back(
+            {nullptr, "atlas page of " + std::to_string(pictures), AtlasPages::kPageBytes});
+    std::unordered_set<unsigned> listed;  // a texture evicted and uploaded again is tracked twice
+    for (const auto& weak : tracked_) {
+        auto texture = weak.lock();
+        if (!texture || texture->inAtlas()) continue;
+        auto bytes = bytesOfTexture_.find(texture->glName());
+        if (bytes == bytesOfTexture_.end() || !listed.insert(texture->glName()).second) continue;
+        std::string name = !texture->key().empty()          ? texture->key()
+                           : !texture->sourcePath().empty() ? texture->sourcePath()
+                           : texture->isRenderTarget()      ? "render target"
+                                                            : "picture";
+        name += " " + std::to_string(texture->pixelsWide()) + "x" +
+                std::to_string(texture->pixelsHigh());
+        if (texture->isHeldAsBlock()) name += " (as a block)";
+        held.push_back({texture.get(), std::move(name), bytes->second});
+    }
+    std::stable_sort(held.begin(), held.end(),
+                     [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
+    return held;
 }
 
 size_t GLTextureStore::cpuBytes() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,14 @@ class GLTextureStore {
     // CPU copies still held by the textures that were ever uploaded.
     size_t cpuBytes() const;
     long uploads() const { return uploads_; }
+    // What GL holds now, for telling where its memory goes: each texture of its own and each
+    // atlas page, largest first.
+    struct Held {
+        const Texture* texture = nullptr;  // null for an atlas page
+        std::string name;                  // the picture's name, else what it is and its size
+        size_t bytes = 0;
+    };
+    std::vector<Held> held() const;
     // Every change of a GL texture's pixels (an upload, a place in an atlas page filled, a draw
     // or clear into it) takes the next number of one sequence: a drawing that read textures is
     // still what they would give while none of them changed after it.
@@ -52,7 +61,9 @@ class GLTextureStore {
 
   private:
     unsigned giveGlName(const std::shared_ptr<Texture>& texture);
+    static bool holdsAsBlock(const Texture& texture);
     void upload(Texture& texture);
+    void countBytes(unsigned glName, size_t bytes);
     void setParameters();
     void clearNewRenderTarget(Texture& texture);
     void track(const std::shared_ptr<Texture>& texture);
