@@ -91,7 +91,6 @@ void GLRenderer::drawFrame(Scene* running) {
     auto* transition = dynamic_cast<TransitionScene*>(running);
     followFade(transition);
     uploadDecodedPictures();
-    frameTargets_.clear();
     drawNextBands();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
@@ -125,6 +124,7 @@ void GLRenderer::drawFrame(Scene* running) {
     picturesAskedBefore_.back() = TextureCache::instance().askMark();
     lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
+    frameTargets_.clear();
     ++framesEnded_;
 }
 
@@ -383,9 +383,6 @@ bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redra
         held_[target->glName()] = {target, std::move(drawing.drawings), textures_->writes()};
         return true;
     }
-    // Its bands read whole pictures: one still being drawn in bands is finished first.
-    for (const auto& read : drawing.reads)
-        if (read->isRenderTarget()) finishBands(read.get());
     noteTextureWrite(target);
     held_[target->glName()] = {target, drawing.drawings, textures_->writes()};
     banded_.push_back({std::move(drawing), rowsAFrame, 0});

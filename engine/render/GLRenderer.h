@@ -77,9 +77,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // Reads render textures back to the CPU before the context may be lost (the app pauses);
     // the next renderer uploads what was kept.
     void keepRenderTargets();
-    // The framebuffers the last drawFrame drew into, in order, a run of draws into one counted
-    // once: texture passes come first, then the screen, which is cleared only when its own
-    // drawing starts (a tiled GPU then never has to put a half-drawn screen aside).
+    // The framebuffers the last frame drew into, in order, a run of draws into one counted once
+    // (what its touches and actions drew before its drawFrame included): texture passes come
+    // first, then the screen, which is cleared only when its own drawing starts (a tiled GPU
+    // then never has to put a half-drawn screen aside).
     const std::vector<unsigned>& lastFrameTargets() const { return lastFrameTargets_; }
 
     void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads, size_t count,
