@@ -2,6 +2,7 @@
 // the child saw it, and particles still in the air when eating starts are not frozen into it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -153,6 +154,35 @@ TEST_F(DishPictureTest, TheSavedPictureAndThePhotoShowTheTableAsTheChildSawIt) {
     ASSERT_EQ(shown.rgba.size(), file.rgba.size()) << "the photo is not a drawn picture";
     for (const Box& box : {kGlass, kCake, kSnack})
         EXPECT_LT(meanDifference(shown, seen, box), 1.0) << "the photo's " << box.name;
+}
+
+// The arrow's frame only records the dish picture: it draws no picture but the eating one the
+// screen shows from then on, and that one only when the table moved since it was drawn ahead.
+// The dish picture follows a band a frame, read back a frame behind.
+TEST_F(DishPictureTest, TheArrowsFrameDrawsNoPictureOfTheScreen) {
+    struct Case {
+        const char* name;
+        double wait;        // after the arrow shows
+        size_t mostPasses;  // texture passes in the tap's frame
+    } cases[] = {
+        {"tapped as soon as it shows, the ribbons falling", 0.0, 1},
+        {"tapped once the table rests", 6.0, 0},
+    };
+    for (const Case& c : cases) {
+        auto h = game();
+        decorate(*h);
+        (*h)->advance(c.wait);
+        ASSERT_TRUE((*h)->tap("nextButton")) << c.name;
+        unsigned screen = surface->framebuffer();
+        const auto& targets = renderer->lastFrameTargets();
+        size_t passes = std::count_if(targets.begin(), targets.end(),
+                                      [screen](unsigned t) { return t != screen; });
+        EXPECT_LE(passes, c.mostPasses) << c.name;
+        (*h)->advance(0.5);
+        eng::PictureWriter::instance().waitIdle();
+        eng::Image saved;
+        EXPECT_TRUE(saved.initWithFile((*h)->dataDir() + "/RenderedImage.jpg")) << c.name;
+    }
 }
 
 // Ribbons falling and a candy's sparkles shining when the arrow is tapped go on over the table;
