@@ -185,6 +185,32 @@ TEST_F(DishPictureTest, TheArrowsFrameDrawsNoPictureOfTheScreen) {
     }
 }
 
+// A share on the photo screen that follows, while its confetti falls, only records the framed
+// screen too, though the photo in it is the drawn dish picture itself.
+TEST_F(DishPictureTest, TheShareTapsFrameDrawsNoPictureOfTheScreen) {
+    auto h = game();
+    decorate(*h);
+    ASSERT_TRUE((*h)->tap("nextButton"));
+    (*h)->gotoScreen("onLastScreen");
+    (*h)->advance(1.0);
+    ASSERT_EQ((*h)->sceneName(), "LastScreen");
+    ASSERT_TRUE((*h)->tap("shareButton"));
+    unsigned screen = surface->framebuffer();
+    const auto& targets = renderer->lastFrameTargets();
+    EXPECT_EQ(
+        std::count_if(targets.begin(), targets.end(), [screen](unsigned t) { return t != screen; }),
+        0);
+    (*h)->advance(0.5);
+    eng::PictureWriter::instance().waitIdle();
+    eng::Image saved;
+    ASSERT_TRUE(saved.initWithFile((*h)->dataDir() + "/RenderedImage.jpg"));
+    EXPECT_EQ(saved.width(), kW);
+    // The photo's middle is the dish's, not the empty frame's white.
+    Picture file{kW, kH, saved.releaseRgba()};
+    Picture white{kW, kH, std::vector<unsigned char>(file.rgba.size(), 255)};
+    EXPECT_GT(meanDifference(file, white, {"photo", 300, 400, 460, 600}), 20);
+}
+
 // Ribbons falling and a candy's sparkles shining when the arrow is tapped go on over the table;
 // none of them is drawn into the eating pictures.
 TEST_F(DishPictureTest, ParticlesInTheAirStayOutOfTheEatingPictures) {
