@@ -84,13 +84,13 @@ void PictureWriter::saveJPEGLater(const std::string& path, int w, int h, PixelSo
 }
 
 void PictureWriter::saveJPEGInParts(const std::string& path, int w, int h, RowSource read,
-                                    std::function<void(bool)> done) {
+                                    std::function<void(bool)> done, int firstReadIn) {
     Waiting waiting;
     waiting.path = fullPath(path);
     waiting.width = w, waiting.height = h;
     waiting.readRows = std::move(read);
     waiting.done = std::move(done);
-    wait(std::move(waiting));
+    wait(std::move(waiting), firstReadIn);
 }
 
 int PictureWriter::rowsReadAFrame(int width) {
@@ -103,12 +103,13 @@ int PictureWriter::rowsReadAFrame(int width, int height) {
     return (std::max(height, 1) + frames - 1) / frames;  // in parts as even as can be
 }
 
-void PictureWriter::wait(Waiting waiting) {
+// A picture counts as asked for in the frame before the one its first part is read in.
+void PictureWriter::wait(Waiting waiting, int firstReadIn) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++unfinished_;
     }
-    waiting.askedIn = Director::getInstance()->getTotalFrames();
+    waiting.askedIn = Director::getInstance()->getTotalFrames() + std::max(firstReadIn, 1) - 1;
     waiting_.push_back(std::move(waiting));
     if (readPosted_) return;
     readPosted_ = true;

@@ -39,10 +39,12 @@ class PictureWriter {
     // As saveJPEGLater, the rows read a part at a time, a part a frame from the frame after this
     // one (reading a whole large picture back costs about a frame's drawing): `read` copies rows
     // [first, first + count) into `into` and says whether it could. The parts read are those of
-    // one picture drawn once: it must not be drawn into until it is read.
+    // one picture drawn once: it must not be drawn into until it is read. `firstReadIn`: the
+    // frame after this one the first part is read in (2: a picture whose drawing starts in the
+    // next frame has its first part a frame before it is read).
     using RowSource = std::function<bool(int first, int count, unsigned char* into)>;
     void saveJPEGInParts(const std::string& path, int w, int h, RowSource read,
-                         std::function<void(bool written)> done = {});
+                         std::function<void(bool written)> done = {}, int firstReadIn = 1);
     static constexpr size_t kReadBytesPerFrame = 512u << 10;
     // The rows of a picture `width` wide read in a frame at most, and those of one `height`
     // high too (its parts as even as can be).
@@ -86,7 +88,7 @@ class PictureWriter {
     PictureWriter();
     void work();
     void readWaiting();
-    void wait(Waiting waiting);
+    void wait(Waiting waiting, int firstReadIn = 1);
     void readWhenFrameEnded(unsigned long long askedIn);
     void readParts();
     // Reads at most `rows` more rows of a picture read in parts; true once it is all read.

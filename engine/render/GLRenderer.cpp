@@ -91,7 +91,6 @@ void GLRenderer::drawFrame(Scene* running) {
     auto* transition = dynamic_cast<TransitionScene*>(running);
     followFade(transition);
     uploadDecodedPictures();
-    frameTargets_.clear();
     drawNextBands();
     int w = static_cast<int>(visibleSize_.width), h = static_cast<int>(visibleSize_.height);
     beginPass(screenFramebuffer_, w, h, false);
@@ -125,6 +124,8 @@ void GLRenderer::drawFrame(Scene* running) {
     picturesAskedBefore_.back() = TextureCache::instance().askMark();
     lastFrame_ = frame_;
     lastFrameTargets_ = frameTargets_;
+    frameTargets_.clear();
+    ++framesEnded_;
 }
 
 // Pictures decoded on workers go to GL a few per frame, before any scene needs them (the next
@@ -339,6 +340,7 @@ void GLRenderer::drawSubtreeToTexture(Node& node, const Affine& parentToTarget,
 }
 
 void GLRenderer::noteTextureWrite(const std::shared_ptr<Texture>& target) {
+    finishBandsReading(target.get());
     ++textureWrites_;
     markUnfinished(target->glName());
     textures_->noteWrite(target->glName());
@@ -356,10 +358,7 @@ void GLRenderer::recordPass(Pass& p) {
         p.pendingClear.reset();
         recording_->drawings.push_back(std::move(clearOnly));
     }
-    for (const Command& c : p.commands) {
-        recording_->reads.push_back(c.texture);
-        recording_->readsRenderTarget |= c.texture->isRenderTarget();
-    }
+    for (const Command& c : p.commands) recording_->reads.push_back(c.texture);
     if (!p.commands.empty()) recording_->drawings.push_back(prepareDrawing(p));
 }
 
@@ -367,19 +366,18 @@ void GLRenderer::beginTextureDrawing(const std::shared_ptr<Texture>& target) {
     if (recording_) endTextureDrawing(recording_->target, Redraw::Always);
     if (!target || textures_->framebufferFor(target) == 0) return;
     finishBands(target.get());
-    recording_ = TextureDrawing{target, {}, {}, false};
+    recording_ = TextureDrawing{target, {}, {}};
 }
 
 bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw,
-                                   int rowsAFrame) {
+                                   int rowsAFrame, FirstBand first) {
     if (!recordsInto(target)) return false;
     TextureDrawing drawing = std::move(*recording_);
     recording_.reset();
     if (redraw != Redraw::Always && holds(target, drawing.drawings)) return false;
     if (redraw == Redraw::WhenSettled && !settled(target, drawing.drawings)) return false;
     std::erase_if(held_, [](const auto& entry) { return entry.second.target.expired(); });
-    bool inBands =
-        rowsAFrame > 0 && rowsAFrame < target->pixelsHigh() && !drawing.readsRenderTarget;
+    bool inBands = rowsAFrame > 0 && rowsAFrame < target->pixelsHigh();
     if (!inBands) {
         issueIntoTexture(target, drawing.drawings);
         held_[target->glName()] = {target, std::move(drawing.drawings), textures_->writes()};
@@ -388,6 +386,10 @@ bool GLRenderer::endTextureDrawing(const std::shared_ptr<Texture>& target, Redra
     noteTextureWrite(target);
     held_[target->glName()] = {target, drawing.drawings, textures_->writes()};
     banded_.push_back({std::move(drawing), rowsAFrame, 0});
+    if (first == FirstBand::NextFrame) {
+        banded_.back().lastBandIn = framesEnded_;  // as if this frame had drawn one
+        return true;
+    }
     drawBand(banded_.back());
     if (banded_.back().rowsDrawn >= target->pixelsHigh()) banded_.pop_back();
     return true;
@@ -405,6 +407,7 @@ void GLRenderer::drawBand(Banded& b) {
     p.height = h;
     p.flipY = true;
     int rows = std::min(b.rowsAFrame, h - b.rowsDrawn);
+    b.lastBandIn = framesEnded_;
     if (p.framebuffer != 0) {
         ++textureWrites_;
         markUnfinished(target->glName());
@@ -428,12 +431,28 @@ void GLRenderer::drawBandsUpTo(const Texture* target, int rows) {
     }
 }
 
+// A picture is drawn into only once every band that reads it is drawn.
+void GLRenderer::finishBandsReading(const Texture* written) {
+    for (size_t i = 0; i < banded_.size();) {
+        const auto& reads = banded_[i].drawing.reads;
+        bool reading = std::any_of(reads.begin(), reads.end(),
+                                   [written](const auto& t) { return t.get() == written; });
+        if (!reading) {
+            ++i;
+            continue;
+        }
+        finishBands(banded_[i].drawing.target.get());  // erases it
+    }
+}
+
 void GLRenderer::finishAllBands() {
     while (!banded_.empty()) finishBands(banded_.front().drawing.target.get());
 }
 
+// One band a frame: none more for a drawing whose band this frame has drawn already.
 void GLRenderer::drawNextBands() {
-    for (Banded& b : banded_) drawBand(b);
+    for (Banded& b : banded_)
+        if (b.lastBandIn != framesEnded_) drawBand(b);
     std::erase_if(banded_,
                   [](const Banded& b) { return b.rowsDrawn >= b.drawing.target->pixelsHigh(); });
 }

@@ -78,9 +78,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // Reads render textures back to the CPU before the context may be lost (the app pauses);
     // the next renderer uploads what was kept.
     void keepRenderTargets();
-    // The framebuffers the last drawFrame drew into, in order, a run of draws into one counted
-    // once: texture passes come first, then the screen, which is cleared only when its own
-    // drawing starts (a tiled GPU then never has to put a half-drawn screen aside).
+    // The framebuffers the last frame drew into, in order, a run of draws into one counted once
+    // (what its touches and actions drew before its drawFrame included): texture passes come
+    // first, then the screen, which is cleared only when its own drawing starts (a tiled GPU
+    // then never has to put a half-drawn screen aside).
     const std::vector<unsigned>& lastFrameTargets() const { return lastFrameTargets_; }
 
     void submitQuads(const std::shared_ptr<Texture>& texture, const Quad* quads, size_t count,
@@ -118,12 +119,15 @@ class GLRenderer : public Renderer, public FrameDrawer {
         WhenSettled,
     };
     void beginTextureDrawing(const std::shared_ptr<Texture>& target);
-    // True when GL was given the drawing. With `rowsAFrame`, a drawing that reads no render
-    // target is given a band of that many rows (from the picture's top) now and one more at the
-    // start of each frame after, as it was recorded: a full-screen picture then costs a frame a
-    // part of a pass. Whatever reads the texture, or draws into it, first has the bands it needs.
+    // True when GL was given the drawing. With `rowsAFrame`, the drawing is given a band of that
+    // many rows (from the picture's top) now, or in the next frame when `first` says so, and one
+    // more at the start of each frame after, as it was recorded: a full-screen picture then costs
+    // a frame a part of a pass, and no frame more than one band. Whatever reads the texture, or
+    // draws into it, first has the bands it needs; a drawn-into texture the drawing reads is
+    // drawn whole before its first band, and drawn into again only after its last.
+    enum class FirstBand { Now, NextFrame };
     bool endTextureDrawing(const std::shared_ptr<Texture>& target, Redraw redraw,
-                           int rowsAFrame = 0);
+                           int rowsAFrame = 0, FirstBand first = FirstBand::Now);
 
   private:
     struct Vertex {
@@ -180,17 +184,18 @@ class GLRenderer : public Renderer, public FrameDrawer {
         std::shared_ptr<Texture> target;
         std::vector<Drawing> drawings;
         std::vector<std::shared_ptr<Texture>> reads;  // kept until the last band is drawn
-        bool readsRenderTarget = false;
     };
     // A texture drawing handed to GL a band of rows at a time.
     struct Banded {
         TextureDrawing drawing;
         int rowsAFrame = 0;
         int rowsDrawn = 0;
+        long lastBandIn = -1;  // framesEnded_ when its last band was drawn
     };
     void drawBand(Banded& b);
     void drawBandsUpTo(const Texture* target, int rows);
     void finishBands(const Texture* target) { drawBandsUpTo(target, -1); }
+    void finishBandsReading(const Texture* written);
     void finishAllBands();
     void drawNextBands();
     std::vector<Batch> withinBand(const std::vector<Batch>& batches) const;
@@ -298,6 +303,7 @@ class GLRenderer : public Renderer, public FrameDrawer {
     std::vector<unsigned> unfinishedTargets_;  // textures drawn into that GL may still be drawing
     std::optional<TextureDrawing> recording_;  // between beginTextureDrawing and its end
     std::vector<Banded> banded_;
+    long framesEnded_ = 0;  // drawFrame calls ended: what a frame draws before its end shares it
     std::optional<ScissorBox> band_;  // the rows a band's issue() is kept within
     std::unordered_map<unsigned, HeldDrawing> held_, settling_;  // by the target's GL name
 

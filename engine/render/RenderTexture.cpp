@@ -69,6 +69,12 @@ bool RenderTexture::endUnlessHeld(int rowsAFrame) {
            renderer->endTextureDrawing(texture_, GLRenderer::Redraw::UnlessHeld, rowsAFrame);
 }
 
+bool RenderTexture::endUnlessHeldFromNextFrame(int rowsAFrame) {
+    auto* renderer = GLRenderer::active();
+    return renderer && renderer->endTextureDrawing(texture_, GLRenderer::Redraw::UnlessHeld,
+                                                   rowsAFrame, GLRenderer::FirstBand::NextFrame);
+}
+
 bool RenderTexture::endWhenSettled() {
     auto* renderer = GLRenderer::active();
     return renderer && renderer->endTextureDrawing(texture_, GLRenderer::Redraw::WhenSettled);

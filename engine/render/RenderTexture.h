@@ -38,6 +38,9 @@ class RenderTexture : public Node {
     // now a band of that many rows at a time (from the top, the first band now, one more each
     // frame): whatever reads the texture or draws into it first has the rows it needs drawn.
     bool endUnlessHeld(int rowsAFrame = 0);
+    // As endUnlessHeld in bands, none of them drawn in this frame: a frame a child feels (a
+    // tap's) only records the picture.
+    bool endUnlessHeldFromNextFrame(int rowsAFrame);
     // Ends the group, drawing it only when it is new to the texture and the same as the last
     // group ended this way: a picture made ahead in quiet frames waits until what it shows
     // rests. True when it was drawn.

@@ -765,6 +765,7 @@ bool Decoration::drawFoodInto(eng::RenderTexture* texture, FoodDrawing when) {
     texture->begin();
     texture->clear({0, 0, 0, 1});
     for (eng::Node* node : drawn) texture->visit(*node);
+    cutGlassOpening(*texture);
     bool given = true;
     switch (when) {
         case FoodDrawing::Now:
@@ -779,6 +780,17 @@ bool Decoration::drawFoodInto(eng::RenderTexture* texture, FoodDrawing when) {
     }
     for (eng::Node* emitter : emitters) emitter->setVisible(true);
     return given;
+}
+
+// The glass shows through both eating pictures: its eraser cuts the glass's shape in the same
+// drawing as the food, wherever the eraser rests now.
+void Decoration::cutGlassOpening(eng::RenderTexture& texture) {
+    eng::Vec2 resting = glassEraser->getPosition();
+    glassEraser->setPosition(glassFront->getPosition());
+    glassEraser->setColorMask(kAlphaOnly);
+    texture.visit(*glassEraser);
+    glassEraser->setColorMask({});
+    glassEraser->setPosition(resting);
 }
 
 // While the arrow waits, the pictures its tap needs are drawn ahead once the table rests, one a
@@ -852,7 +864,7 @@ void Decoration::GeneratingRenderTexture() {
     glassFront->setLocalZOrder(12);
 }
 
-// Once the dish picture is drawn and read back (a band of it a frame from the tap's), or at once
+// Once the dish picture is drawn and read back (a band of it a frame after the tap's), or at once
 // when `now` (a bite must land in it).
 void Decoration::drawLowerTextureWhenDue(bool now) {
     if (!lowerTextureDue) return;
@@ -863,7 +875,6 @@ void Decoration::drawLowerTextureWhenDue(bool now) {
     if (!lowerTexture) return;
     lowerTexture->setLocalZOrder(10);
     drawFoodInto(lowerTexture, FoodDrawing::Now);
-    drawEraser(glassEraser, lowerTexture);
 }
 
 void Decoration::GeneratingRenderTexture2() {
@@ -883,10 +894,10 @@ void Decoration::drawEraser(eng::Sprite* eraser, eng::RenderTexture* into) {
     eraser->setColorMask({});
 }
 
-// The empty table beneath gets its opening when it is drawn.
+// The glass's eraser rests on the glass from the tap on; the eating pictures have its opening
+// cut as they are drawn, the one drawn ahead too.
 void Decoration::drawTextureRendering1() {
     glassEraser->setPosition(glassFront->getPosition());
-    drawEraser(glassEraser, upperTexture);
 }
 
 void Decoration::drawTextureRendering() {

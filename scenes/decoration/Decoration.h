@@ -107,9 +107,11 @@ class Decoration : public SceneOf<Decoration> {
     void runTapToEatHint();
     void onCamera();
     void drawEraser(eng::Sprite* eraser, eng::RenderTexture* into);
-    // Clears the texture opaque and draws the food into it; true when GL was given it.
+    // Clears the texture opaque and draws the food into it, the glass's opening cut; true when GL
+    // was given it.
     enum class FoodDrawing { Now, Ahead, UnlessMadeAhead };
     bool drawFoodInto(eng::RenderTexture* texture, FoodDrawing when);
+    void cutGlassOpening(eng::RenderTexture& texture);
     void drawPicturesAhead();
     bool drawDishPictureAhead();
     void drawLowerTextureWhenDue(bool now);

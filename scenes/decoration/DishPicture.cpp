@@ -52,22 +52,25 @@ void DishPicture::take(eng::Node& scene, eng::Size visible) {
     if (!picture || !hasSize(*picture, w, h)) picture = eng::RenderTexture::create(w, h);
     if (!picture) return;
     drawInto(*picture, scene);
-    // As it is now, a band of rows a frame: each is drawn a frame before the writer reads it.
-    picture->endUnlessHeld(eng::PictureWriter::rowsReadAFrame(w, h));
+    // As it is now, a band of rows a frame from the next one (the tap's frame only records it):
+    // each is drawn a frame before the writer reads it.
+    picture->endUnlessHeldFromNextFrame(eng::PictureWriter::rowsReadAFrame(w, h));
     picture->getTexture()->setKey(kFile);  // named in scene dumps as the file would be
-    // As the table is at the tap; read a part a frame from the next one and encoded on the
-    // writer's worker.
+    // As the table is at the tap; read a part a frame from the second frame after it and encoded
+    // on the writer's worker.
     eng::PictureWriter::instance().saveJPEGInParts(
-        kFile, w, h, [picture](int first, int count, unsigned char* into) {
+        kFile, w, h,
+        [picture](int first, int count, unsigned char* into) {
             return picture->readPixelRows(first, count, into);
-        });
+        },
+        {}, kFirstReadIn);
     kept() = std::move(picture);
 }
 
 int DishPicture::framesToDraw(eng::Size visible) {
     int w = static_cast<int>(visible.width), h = static_cast<int>(visible.height);
     int rows = eng::PictureWriter::rowsReadAFrame(w, h);
-    return (h + rows - 1) / rows;
+    return kFirstReadIn - 1 + (h + rows - 1) / rows;  // the tap's frame draws none
 }
 
 std::shared_ptr<eng::RenderTexture> DishPicture::handOver() {

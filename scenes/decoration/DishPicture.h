@@ -16,6 +16,9 @@ class RenderTexture;
 class DishPicture {
   public:
     static inline const std::string kFile = "RenderedImage.jpg";
+    // The frame after the tap's the picture's first part is read in: its first band is drawn
+    // in the frame between.
+    static constexpr int kFirstReadIn = 2;
 
     // Makes the picture's storage ahead of the tap, in a quiet frame: a new picture as large as
     // the screen costs about as much as drawing the whole scene into it.

@@ -243,9 +243,9 @@ void LastScreen::drawSharedPicture(eng::Node& scene) {
     if (menu) menu->setVisible(menuShown);
 }
 
-// Drawn in this frame (unless drawn ahead as the screen is now); read a part a frame, encoded
-// and written over the dish picture in the frames that follow (after any dish picture still
-// being written).
+// Recorded in this frame and drawn in the next ones (unless drawn ahead as the screen is now);
+// read a part a frame, encoded and written over the dish picture in the frames that follow
+// (after any dish picture still being written).
 void LastScreen::GenerateImage(std::function<void(bool written)> done) {
     auto* scene = getParent();
     bool stillToBeRead = sharedPicture.use_count() > 1;
@@ -258,14 +258,15 @@ void LastScreen::GenerateImage(std::function<void(bool written)> done) {
     }
     drawSharedPicture(*scene);
     int w = texture->getTexture()->pixelsWide(), h = texture->getTexture()->pixelsHigh();
-    // As the screen is now, a band of rows a frame, each a frame before the writer reads it.
-    texture->endUnlessHeld(eng::PictureWriter::rowsReadAFrame(w, h));
+    // As the screen is now, a band of rows a frame from the next one (the tap's frame only
+    // records it), each a frame before the writer reads it.
+    texture->endUnlessHeldFromNextFrame(eng::PictureWriter::rowsReadAFrame(w, h));
     eng::PictureWriter::instance().saveJPEGInParts(
         kPictureFile, w, h,
         [texture](int first, int count, unsigned char* into) {
             return texture->readPixelRows(first, count, into);
         },
-        std::move(done));
+        std::move(done), DishPicture::kFirstReadIn);
 }
 
 // A poster that opened in the hundredth of a second before this keeps the touches off.

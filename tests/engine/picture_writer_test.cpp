@@ -250,6 +250,15 @@ TEST_F(PictureWriterTest, APictureReadInPartsIsReadAShareAFrameAndWhole) {
     writer.waitIdle();
     EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0, rows}, {rows, height - rows}}));
 
+    // Asked to start a frame later (its first band is drawn in the frame between).
+    reads.clear();
+    writer.saveJPEGInParts("dish.jpg", kWidth, height, source, {}, 2);
+    director->tick(1.0 / 60);
+    EXPECT_TRUE(reads.empty()) << "read in the frame after asking";
+    director->tick(1.0 / 60);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0, rows}}));
+    writer.waitIdle();
+
     bool called = false, written = true;
     writer.saveJPEGInParts(
         "unread.jpg", kWidth, height, [](int, int, unsigned char*) { return false; },

@@ -2,6 +2,7 @@
 // the child saw it, and particles still in the air when eating starts are not frozen into it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -153,6 +154,61 @@ TEST_F(DishPictureTest, TheSavedPictureAndThePhotoShowTheTableAsTheChildSawIt) {
     ASSERT_EQ(shown.rgba.size(), file.rgba.size()) << "the photo is not a drawn picture";
     for (const Box& box : {kGlass, kCake, kSnack})
         EXPECT_LT(meanDifference(shown, seen, box), 1.0) << "the photo's " << box.name;
+}
+
+// The arrow's frame only records the dish picture: it draws no picture but the eating one the
+// screen shows from then on, and that one only when the table moved since it was drawn ahead.
+// The dish picture follows a band a frame, read back a frame behind.
+TEST_F(DishPictureTest, TheArrowsFrameDrawsNoPictureOfTheScreen) {
+    struct Case {
+        const char* name;
+        double wait;        // after the arrow shows
+        size_t mostPasses;  // texture passes in the tap's frame
+    } cases[] = {
+        {"tapped as soon as it shows, the ribbons falling", 0.0, 1},
+        {"tapped once the table rests", 6.0, 0},
+    };
+    for (const Case& c : cases) {
+        auto h = game();
+        decorate(*h);
+        (*h)->advance(c.wait);
+        ASSERT_TRUE((*h)->tap("nextButton")) << c.name;
+        unsigned screen = surface->framebuffer();
+        const auto& targets = renderer->lastFrameTargets();
+        size_t passes = std::count_if(targets.begin(), targets.end(),
+                                      [screen](unsigned t) { return t != screen; });
+        EXPECT_LE(passes, c.mostPasses) << c.name;
+        (*h)->advance(0.5);
+        eng::PictureWriter::instance().waitIdle();
+        eng::Image saved;
+        EXPECT_TRUE(saved.initWithFile((*h)->dataDir() + "/RenderedImage.jpg")) << c.name;
+    }
+}
+
+// A share on the photo screen that follows, while its confetti falls, only records the framed
+// screen too, though the photo in it is the drawn dish picture itself.
+TEST_F(DishPictureTest, TheShareTapsFrameDrawsNoPictureOfTheScreen) {
+    auto h = game();
+    decorate(*h);
+    ASSERT_TRUE((*h)->tap("nextButton"));
+    (*h)->gotoScreen("onLastScreen");
+    (*h)->advance(1.0);
+    ASSERT_EQ((*h)->sceneName(), "LastScreen");
+    ASSERT_TRUE((*h)->tap("shareButton"));
+    unsigned screen = surface->framebuffer();
+    const auto& targets = renderer->lastFrameTargets();
+    EXPECT_EQ(
+        std::count_if(targets.begin(), targets.end(), [screen](unsigned t) { return t != screen; }),
+        0);
+    (*h)->advance(0.5);
+    eng::PictureWriter::instance().waitIdle();
+    eng::Image saved;
+    ASSERT_TRUE(saved.initWithFile((*h)->dataDir() + "/RenderedImage.jpg"));
+    EXPECT_EQ(saved.width(), kW);
+    // The photo's middle is the dish's, not the empty frame's white.
+    Picture file{kW, kH, saved.releaseRgba()};
+    Picture white{kW, kH, std::vector<unsigned char>(file.rgba.size(), 255)};
+    EXPECT_GT(meanDifference(file, white, {"photo", 300, 400, 460, 600}), 20);
 }
 
 // Ribbons falling and a candy's sparkles shining when the arrow is tapped go on over the table;

@@ -293,6 +293,89 @@ TEST_F(RenderTextureTest, APictureDrawnInBandsHoldsTheSceneAsItWasAtItsEnd) {
     EXPECT_EQ(banded->readPixels(), expected);
 }
 
+// A frame draws one band of a picture at most, the frame it ends in included; one ended for the
+// next frame draws none in its own. Either way the picture is the scene as it was at its end.
+TEST_F(RenderTextureTest, APictureInBandsDrawsOneBandAFrameFromTheFrameItAsksFor) {
+    auto sprite = eng::Sprite::createWithTexture(solidTexture(30, 30, kRed));
+    sprite->setPosition(20, 20);
+    auto draw = [&](RenderTexture& rt, bool fromNextFrame) {
+        rt.begin();
+        rt.clear({0, 0, 1, 1});
+        rt.visit(*sprite);
+        return fromNextFrame ? rt.endUnlessHeldFromNextFrame(10) : rt.endUnlessHeld(10);
+    };
+    auto atOnce = RenderTexture::create(40, 40);
+    atOnce->beginWithClear(0, 0, 1, 1);
+    atOnce->visit(*sprite);
+    atOnce->end();
+    std::vector<unsigned char> expected = atOnce->readPixels();
+
+    unsigned screen = harness->surface().framebuffer();
+    struct Case {
+        const char* name;
+        bool fromNextFrame;
+        std::vector<int> texturePasses;  // of the frame it is ended in, then of each after
+    } cases[] = {
+        {"from this frame", false, {1, 1, 1, 1, 0}},
+        {"from the next frame", true, {0, 1, 1, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto banded = RenderTexture::create(40, 40);
+        harness->draw(*scene);  // its storage made in a frame of its own
+        ASSERT_TRUE(draw(*banded, c.fromNextFrame)) << c.name;
+        sprite->setPosition(5, 5);  // after the end: not in the picture
+        std::vector<int> passes;
+        for (size_t i = 0; i < c.texturePasses.size(); ++i) {
+            harness->draw(*scene);
+            const auto& targets = harness->renderer().lastFrameTargets();
+            passes.push_back(static_cast<int>(std::count_if(
+                targets.begin(), targets.end(), [screen](unsigned t) { return t != screen; })));
+        }
+        EXPECT_EQ(passes, c.texturePasses) << c.name;
+        EXPECT_EQ(banded->readPixels(), expected) << c.name;
+        sprite->setPosition(20, 20);
+    }
+}
+
+// A picture drawn in bands from a drawn picture shows that one whole and as it was at its end:
+// one still going in bands is finished first, and one drawn into after waits for its last band.
+TEST_F(RenderTextureTest, APictureInBandsFromADrawnPictureShowsItAsItWas) {
+    auto source = RenderTexture::create(40, 40);
+    source->setPosition(20, 20);
+    auto fill = [&](Color4F color) {
+        source->begin();
+        source->clear(color);
+        return source->endUnlessHeld(10);
+    };
+    auto copied = [&](const std::function<void()>& after) {
+        auto copy = RenderTexture::create(40, 40);
+        copy->begin();
+        copy->clear({0, 0, 0, 1});
+        copy->visit(*source);
+        EXPECT_TRUE(copy->endUnlessHeldFromNextFrame(10));
+        after();
+        return picture(*copy);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+    } cases[] = {
+        {"the source still in bands", [] {}},
+        {"the source drawn into after",
+         [&] {
+             source->clear({0, 1, 0, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        source->clear({0, 0, 1, 1});
+        ASSERT_TRUE(fill(kOpaqueRed)) << c.name;  // a band of it drawn, three to come
+        Pixels p = copied(c.after);
+        for (int y : {2, 15, 25, 37})
+            EXPECT_TRUE(near(p.at(20, y), kRed))
+                << c.name << ", row " << y << " " << describe(p.at(20, y));
+    }
+}
+
 // Rows read a part at a time are those of the whole picture, top row first.
 TEST_F(RenderTextureTest, RowsReadInPartsAreThoseOfTheWholePicture) {
     auto rt = RenderTexture::create(30, 20);
