@@ -206,6 +206,10 @@ TEST_F(PictureWriterTest, WaitingForWritesFinishesWhatTheWorkerHoldsAndLeavesWha
     EXPECT_TRUE(fs::exists(dir + "/big.jpg"));
     eng::MainQueue::instance().runPending();
     EXPECT_EQ(reported, std::vector<std::string>{"big.jpg"});
+    // The dish's read is still posted; the queue must run it once it is done, or the next
+    // picture waits on a read the fixture's cleared queue no longer holds.
+    writer.waitIdle();
+    eng::MainQueue::instance().runPending();
 }
 
 }  // namespace
