@@ -17,12 +17,21 @@ bool DecodeJob::run() {
         rgba = image.releaseRgba();
     }
     std::vector<unsigned char>().swap(encoded_);
+    bool opaque = allOpaque(rgba);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         rgba_ = std::move(rgba);
+        opaque_ = opaque;
         state_.store(kDone, std::memory_order_release);
     }
     done_.notify_all();
+    return true;
+}
+
+bool DecodeJob::allOpaque(const std::vector<unsigned char>& rgba) {
+    if (rgba.empty()) return false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
     return true;
 }
 

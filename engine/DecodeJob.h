@@ -22,6 +22,9 @@ class DecodeJob {
     // The pixels (empty when the bytes are no picture), waiting for the decode or doing it here.
     // Hands them over: a second call gets nothing.
     std::vector<unsigned char> take();
+    // Every pixel fully opaque (known once finished): whatever such a picture covers is hidden.
+    bool opaque() const { return opaque_; }
+    static bool allOpaque(const std::vector<unsigned char>& rgba);
 
   private:
     enum State { kQueued, kRunning, kDone };
@@ -31,6 +34,7 @@ class DecodeJob {
     std::condition_variable done_;
     std::vector<unsigned char> encoded_;
     std::vector<unsigned char> rgba_;
+    bool opaque_ = false;
 };
 
 }  // namespace eng

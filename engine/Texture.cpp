@@ -96,6 +96,7 @@ void Texture::loadPixels() const {
     if (kind_ == Kind::File) {
         if (decode_) {
             pixels_ = decode_->take();
+            opaque_ = decode_->opaque();
             decode_.reset();
         } else {
             Image image;
@@ -103,10 +104,12 @@ void Texture::loadPixels() const {
                 image.premultiply();
                 pixels_ = image.releaseRgba();
             }
+            opaque_ = DecodeJob::allOpaque(pixels_);
         }
         if (pixels_.size() != byteSize()) {
             Platform::instance().log("Texture: cannot decode \"%s\"", path_.c_str());
             pixels_.assign(byteSize(), 0);
+            opaque_ = false;
         }
         return;
     }

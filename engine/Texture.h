@@ -60,6 +60,9 @@ class Texture {
     // Bytes held on the CPU side now.
     size_t cpuBytes() const { return pixels_.capacity(); }
     bool hasCpuPixels() const { return !pixels_.empty(); }
+    // A picture read from a file whose every pixel is opaque, known once its pixels were loaded
+    // (false before that, and for every other kind).
+    bool isOpaque() const { return opaque_; }
 
     // The renderer's view: the GL texture holding the pixels (0: none yet), and whether the pixels
     // changed since they were last uploaded.
@@ -105,6 +108,7 @@ class Texture {
     int atlasX_ = 0, atlasY_ = 0, atlasPage_ = 0;
     unsigned glName_ = 0;
     bool dirty_ = true;
+    mutable bool opaque_ = false;
 };
 
 }  // namespace eng

@@ -233,6 +233,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // Sorts the pass's commands, uploads their pictures and builds the draw calls; the pass's
     // recording is emptied.
     Drawing prepareDrawing(Pass& p);
+    // A box on the pass's target: x0, y0, x1, y1.
+    using Box = std::array<float, 4>;
+    void leaveOutHidden(std::vector<const Command*>& sorted, const Pass& p);
+    std::optional<Box> opaqueCover(const Command& c, const Pass& p);
     void issue(const Pass& p, const Drawing& d);
     void markUnfinished(unsigned glName);
     void finishTargetsReadBy(const Drawing& d);
