@@ -32,7 +32,9 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     addTexture(file, texture);
-    textures_[file].keepWhenUnused = fromResources;
+    Entry& entry = textures_[file];
+    entry.keepWhenUnused = fromResources;
+    entry.kept = fromResources && keptWhenRead_.count(file) > 0;
     return texture;
 }
 
@@ -79,6 +81,12 @@ void TextureCache::keepPicturesInUse() {
 void TextureCache::keepPicturesAskedForSince(uint64_t mark) {
     for (auto& [key, entry] : textures_)
         if (entry.keepWhenUnused && entry.lastUse > mark) entry.kept = true;
+}
+
+void TextureCache::keepWhenRead(std::set<std::string> files) {
+    keptWhenRead_ = std::move(files);
+    for (auto& [key, entry] : textures_)
+        if (entry.keepWhenUnused && keptWhenRead_.count(key)) entry.kept = true;
 }
 
 void TextureCache::dropPicturesInUseLater() {

@@ -51,6 +51,9 @@ class TextureCache {
     // while the screen it replaces still holds its pictures (those are not kept).
     uint64_t askMark() const { return useClock_; }
     void keepPicturesAskedForSince(uint64_t mark);
+    // Resource pictures kept as keepPicturesInUse keeps them from the moment they are read: ones
+    // that come back on every screen but are too large for the budget of unused pictures.
+    void keepWhenRead(std::set<std::string> files);
     // The pictures in use now (and not kept) go once nothing uses them after the next
     // dropMarkedUnused(): the pictures of a scene being left without a cache clear.
     void dropPicturesInUseLater();
@@ -102,6 +105,7 @@ class TextureCache {
     long fileLoads_ = 0, repeatedFileLoads_ = 0;
     long clears_ = 0;
     std::set<std::string> loadedOnce_;
+    std::set<std::string> keptWhenRead_;
 };
 
 }  // namespace eng
