@@ -68,7 +68,9 @@ class TextureCache {
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
 
     // Decoded pictures not in GL yet, oldest request first, up to `maxBytes` of pixels (at
-    // least one unless `withinBytes`); the renderer uploads them ahead of need. With
+    // least one unless `withinBytes`); the renderer uploads them ahead of need. A picture
+    // larger than `maxBytes` comes only when no smaller one is left to take: it goes up in
+    // bands over later frames, and its decode has the most time. With
     // `waitForDecodes`, the pictures still being decoded are taken too, in their turn (their
     // pixels are then waited for), so the order pictures reach GL, and with it their places in
     // the atlas pages, never depends on the workers' speed: a run that waits for its pictures

@@ -148,9 +148,12 @@ void GLRenderer::uploadDecodedPictures() {
     auto partial = partialUpload_.lock();
     if (partial && (partial->glName() == 0 || !partial->isDirty())) partial.reset();
     size_t partialLeft = partial ? textures_->bytesLeftToUpload(*partial) : 0;
-    if (fade_.framesToMiddle > 0) {
+    // What is still waiting once the new scene is shown (pictures it has not drawn yet) goes
+    // up spread over the fade's second half the same way.
+    if (int framesLeft = fade_.framesToMiddle > 0 ? fade_.framesToMiddle : fade_.framesToEnd;
+        framesLeft > 0) {
         size_t waiting = TextureCache::instance().bytesAwaitingUpload() + partialLeft;
-        size_t frames = static_cast<size_t>(fade_.framesToMiddle);
+        size_t frames = static_cast<size_t>(framesLeft);
         budget = std::min(budget, (waiting + frames - 1) / frames);
     }
     bool withinBudget = fade_.dropsPictures && fade_.firstHalf;
@@ -189,11 +192,13 @@ void GLRenderer::followFade(const TransitionScene* transition) {
         fade_.dropsPictures = !TextureCache::instance().picturesToDrop().empty();
     }
     fade_.firstHalf = transition->progress() < 0.5f;
-    fade_.framesToMiddle = 0;
+    fade_.framesToMiddle = fade_.framesToEnd = 0;
     double interval = Director::getInstance()->getAnimationInterval();
-    if (fade_.firstHalf && interval > 0) {
-        double left = (0.5 - transition->progress()) * transition->duration() / interval;
-        fade_.framesToMiddle = std::max(1, static_cast<int>(std::ceil(left - 1e-6)));
+    if (interval > 0) {
+        double until = fade_.firstHalf ? 0.5 : 1.0;
+        double left = (until - transition->progress()) * transition->duration() / interval;
+        int frames = std::max(1, static_cast<int>(std::ceil(left - 1e-6)));
+        (fade_.firstHalf ? fade_.framesToMiddle : fade_.framesToEnd) = frames;
     }
 }
 

@@ -278,6 +278,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
         bool oldScenePicturesGone = false;
         // Frames left before the new scene is first drawn, this one included (0: it is shown).
         int framesToMiddle = 0;
+        // Then the frames left before it ends (0 in the first half).
+        int framesToEnd = 0;
     };
     Fade fade_;
     // The texture cache's askMark() at the end of each of the last few frames, oldest first.
