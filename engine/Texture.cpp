@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/DecodeJob.h"
+#include "engine/DecodeQueue.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
 
@@ -88,6 +89,10 @@ std::vector<unsigned char>& Texture::mutablePixels() {
 
 bool Texture::decodeFinished() const {
     return !decode_ || decode_->finished();
+}
+
+void Texture::hurryDecode() const {
+    if (decode_ && !decode_->finished()) DecodeQueue::instance().hurry(decode_);
 }
 
 // A file that no longer decodes (changed or removed since its header was read) shows as

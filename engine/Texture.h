@@ -57,6 +57,8 @@ class Texture {
     const std::string& sourcePath() const { return path_; }
     // True unless a decode is still running on a worker.
     bool decodeFinished() const;
+    // The decode, if still queued, goes ahead of the others: the pixels are needed soon.
+    void hurryDecode() const;
     // Bytes held on the CPU side now.
     size_t cpuBytes() const { return pixels_.capacity(); }
     bool hasCpuPixels() const { return !pixels_.empty(); }

@@ -781,7 +781,13 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
-    if (passes_.size() == 1) leaveOutHidden(sorted, p);
+    if (passes_.size() == 1) {
+        // The workers take the screen's pictures still queued before any other, the topmost
+        // first, while this thread decodes (or waits for) them from the bottom up: at launch
+        // the loading screen's pictures decode side by side, not behind the title's.
+        for (const Command* c : sorted) c->texture->hurryDecode();
+        leaveOutHidden(sorted, p);
+    }
     // Textures first: uploading binds them, and a picture's place in an atlas page is known
     // only once it is uploaded.
     bool mayHold = !waitsForPictures_ && defersScreen();
