@@ -84,6 +84,7 @@ const std::vector<unsigned char>& Texture::pixels() const {
 
 std::vector<unsigned char>& Texture::mutablePixels() {
     if (pixels_.empty()) loadPixels();
+    opaque_ = false;  // whatever is changed by hand may see through
     return pixels_;
 }
 

@@ -63,7 +63,7 @@ class Texture {
     size_t cpuBytes() const { return pixels_.capacity(); }
     bool hasCpuPixels() const { return !pixels_.empty(); }
     // A picture read from a file whose every pixel is opaque, known once its pixels were loaded
-    // (false before that, and for every other kind).
+    // (false before that, once mutablePixels() was called, and for every other kind).
     bool isOpaque() const { return opaque_; }
 
     // The renderer's view: the GL texture holding the pixels (0: none yet), and whether the pixels
