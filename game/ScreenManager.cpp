@@ -49,7 +49,11 @@ bool ScreenManager::init() {
 }
 
 void ScreenManager::onSplash() {
-    eng::TextureCache::instance().keepWhenRead(kPicturesOfEveryScreen);
+    // Read at the title, they go up while it shows, not in the middle of the first scene change
+    // whose pop-up shows them.
+    auto& textures = eng::TextureCache::instance();
+    textures.keepWhenRead(kPicturesOfEveryScreen);
+    for (const auto& file : kPicturesOfEveryScreen) textures.addImage(file);
     goToScene(make(factories().splash));
 }
 

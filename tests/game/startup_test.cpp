@@ -146,6 +146,8 @@ TEST(Navigation, TheTitleReadsNoPictureAgainAfterARound) {
     Harness h;
     h.start();
     h->advance(15);  // past the loading screen and the entrance
+    EXPECT_NE(eng::TextureCache::instance().find("black_screen.png"), nullptr)
+        << "the pop-ups' dim is read with the title, ahead of the first pop-up";
     for (const char* operation :
          {"onPancake_Level1", "onPancake_Level2", "onDecoration", "onLastScreen", "onSplash"}) {
         h.enter(operation);
