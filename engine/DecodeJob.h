@@ -7,11 +7,13 @@
 
 namespace eng {
 
-// What a decode gives: premultiplied RGBA (empty when the bytes are no picture), and whether
-// every pixel is the same, found on the worker so that the main thread need not look.
+// What a decode gives: premultiplied RGBA (empty when the bytes are no picture), whether every
+// pixel is the same and whether every pixel is opaque, found on the worker so that the main
+// thread need not look.
 struct DecodedPicture {
     std::vector<unsigned char> rgba;
     bool oneColour = false;
+    bool opaque = false;
 };
 
 // One picture to decode off the main thread: its encoded bytes in, premultiplied RGBA out.
@@ -29,6 +31,8 @@ class DecodeJob {
     // The picture, waiting for the decode or doing it here. Hands it over: a second call gets
     // no pixels.
     DecodedPicture take();
+    // Every pixel fully opaque: whatever such a picture covers is hidden.
+    static bool allOpaque(const std::vector<unsigned char>& rgba);
 
   private:
     enum State { kQueued, kRunning, kDone };

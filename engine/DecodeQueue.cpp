@@ -37,6 +37,14 @@ std::shared_ptr<DecodeJob> DecodeQueue::submit(std::vector<unsigned char> encode
     return job;
 }
 
+void DecodeQueue::hurry(const std::shared_ptr<DecodeJob>& job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find(queued_.begin(), queued_.end(), job);
+    if (it == queued_.end() || it == queued_.begin()) return;
+    queued_.erase(it);
+    queued_.push_front(job);
+}
+
 namespace {
 
 // The cores this process may run on: fewer than the machine's when it is pinned to some (a

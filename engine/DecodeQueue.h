@@ -30,6 +30,8 @@ class DecodeQueue {
     void setWorkersNicer(bool nicer) { nicer_ = nicer; }
 
     std::shared_ptr<DecodeJob> submit(std::vector<unsigned char> encoded);
+    // A job still queued goes to the front: a frame is about to need its pixels.
+    void hurry(const std::shared_ptr<DecodeJob>& job);
     int workerCount() const { return static_cast<int>(workers_.size()); }
 
   private:

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/DecodeJob.h"
+#include "engine/DecodeQueue.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
 
@@ -84,11 +85,16 @@ const std::vector<unsigned char>& Texture::pixels() const {
 std::vector<unsigned char>& Texture::mutablePixels() {
     if (pixels_.empty()) loadPixels();
     oneColour_ = false;
+    opaque_ = false;  // whatever is changed by hand may see through
     return pixels_;
 }
 
 bool Texture::decodeFinished() const {
     return !decode_ || decode_->finished();
+}
+
+void Texture::hurryDecode() const {
+    if (decode_ && !decode_->finished()) DecodeQueue::instance().hurry(decode_);
 }
 
 // A file that no longer decodes (changed or removed since its header was read) shows as
@@ -99,6 +105,7 @@ void Texture::loadPixels() const {
             DecodedPicture decoded = decode_->take();
             pixels_ = std::move(decoded.rgba);
             oneColour_ = decoded.oneColour;
+            opaque_ = decoded.opaque;
             decode_.reset();
         } else {
             Image image;
@@ -107,11 +114,13 @@ void Texture::loadPixels() const {
                 pixels_ = image.releaseRgba();
                 oneColour_ = Image::isOneColour(pixels_);
             }
+            opaque_ = DecodeJob::allOpaque(pixels_);
         }
         if (pixels_.size() != byteSize()) {
             Platform::instance().log("Texture: cannot decode \"%s\"", path_.c_str());
             pixels_.assign(byteSize(), 0);
             oneColour_ = true;
+            opaque_ = false;
         }
         return;
     }

@@ -69,9 +69,14 @@ class Texture {
     const std::string& sourcePath() const { return path_; }
     // True unless a decode is still running on a worker.
     bool decodeFinished() const;
+    // The decode, if still queued, goes ahead of the others: the pixels are needed soon.
+    void hurryDecode() const;
     // Bytes held on the CPU side now.
     size_t cpuBytes() const { return pixels_.capacity(); }
     bool hasCpuPixels() const { return !pixels_.empty(); }
+    // A picture read from a file whose every pixel is opaque, known once its pixels were loaded
+    // (false before that, once mutablePixels() was called, and for every other kind).
+    bool isOpaque() const { return opaque_; }
 
     // The renderer's view: the GL texture holding the pixels (0: none yet), and whether the pixels
     // changed since they were last uploaded.
@@ -119,6 +124,7 @@ class Texture {
     bool dirty_ = true;
     mutable bool oneColour_ = false;
     bool heldAsBlock_ = false;
+    mutable bool opaque_ = false;
 };
 
 }  // namespace eng

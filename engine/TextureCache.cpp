@@ -32,7 +32,9 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     addTexture(file, texture);
-    textures_[file].keepWhenUnused = fromResources;
+    Entry& entry = textures_[file];
+    entry.keepWhenUnused = fromResources;
+    entry.kept = fromResources && keptWhenRead_.count(file) > 0;
     return texture;
 }
 
@@ -79,6 +81,12 @@ void TextureCache::keepPicturesInUse() {
 void TextureCache::keepPicturesAskedForSince(uint64_t mark) {
     for (auto& [key, entry] : textures_)
         if (entry.keepWhenUnused && entry.lastUse > mark) entry.kept = true;
+}
+
+void TextureCache::keepWhenRead(std::set<std::string> files) {
+    keptWhenRead_ = std::move(files);
+    for (auto& [key, entry] : textures_)
+        if (entry.keepWhenUnused && keptWhenRead_.count(key)) entry.kept = true;
 }
 
 void TextureCache::dropPicturesInUseLater() {
@@ -141,17 +149,21 @@ void TextureCache::removeAll() {
 std::vector<std::shared_ptr<Texture>> TextureCache::takeDecoded(size_t maxBytes, DecodedTake take) {
     std::vector<std::shared_ptr<Texture>> ready;
     size_t bytes = 0;
-    std::erase_if(awaitingUpload_, [&](const Awaiting& awaiting) {
-        auto texture = awaiting.texture.lock();
-        if (!texture || texture->glName() != 0) return true;
-        if (awaiting.asked > take.askedBy) return false;
-        if (!take.waitForDecodes && !texture->decodeFinished()) return false;
-        if ((take.withinBytes || !ready.empty()) && bytes + texture->byteSize() > maxBytes)
-            return false;
-        bytes += texture->byteSize();
-        ready.push_back(std::move(texture));
-        return true;
-    });
+    auto takeFrom = [&](bool fittingOnly) {
+        std::erase_if(awaitingUpload_, [&](const Awaiting& awaiting) {
+            auto texture = awaiting.texture.lock();
+            if (!texture || texture->glName() != 0) return true;
+            if (awaiting.asked > take.askedBy) return false;
+            if (!take.waitForDecodes && !texture->decodeFinished()) return false;
+            bool fits = bytes + texture->byteSize() <= maxBytes;
+            if (!fits && (fittingOnly || take.withinBytes || !ready.empty())) return false;
+            bytes += texture->byteSize();
+            ready.push_back(std::move(texture));
+            return true;
+        });
+    };
+    takeFrom(true);
+    if (ready.empty()) takeFrom(false);
     return ready;
 }
 

@@ -51,6 +51,9 @@ class TextureCache {
     // while the screen it replaces still holds its pictures (those are not kept).
     uint64_t askMark() const { return useClock_; }
     void keepPicturesAskedForSince(uint64_t mark);
+    // Resource pictures kept as keepPicturesInUse keeps them from the moment they are read: ones
+    // that come back on every screen but are too large for the budget of unused pictures.
+    void keepWhenRead(std::set<std::string> files);
     // The pictures in use now (and not kept) go once nothing uses them after the next
     // dropMarkedUnused(): the pictures of a scene being left without a cache clear.
     void dropPicturesInUseLater();
@@ -65,7 +68,9 @@ class TextureCache {
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
 
     // Decoded pictures not in GL yet, oldest request first, up to `maxBytes` of pixels (at
-    // least one unless `withinBytes`); the renderer uploads them ahead of need. With
+    // least one unless `withinBytes`); the renderer uploads them ahead of need. A picture
+    // larger than `maxBytes` comes only when no smaller one is left to take: it goes up in
+    // bands over later frames, and its decode has the most time. With
     // `waitForDecodes`, the pictures still being decoded are taken too, in their turn (their
     // pixels are then waited for), so the order pictures reach GL, and with it their places in
     // the atlas pages, never depends on the workers' speed: a run that waits for its pictures
@@ -102,6 +107,7 @@ class TextureCache {
     long fileLoads_ = 0, repeatedFileLoads_ = 0;
     long clears_ = 0;
     std::set<std::string> loadedOnce_;
+    std::set<std::string> keptWhenRead_;
 };
 
 }  // namespace eng

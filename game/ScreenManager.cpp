@@ -1,5 +1,8 @@
 #include "game/ScreenManager.h"
 
+#include <set>
+#include <string>
+
 #include "engine/Director.h"
 #include "engine/Platform.h"
 #include "engine/TextureCache.h"
@@ -7,6 +10,11 @@
 #include "game/GameState.h"
 
 namespace {
+// The pop-ups' dim, full-screen (3 MiB): every screen's pop-ups show it, and it is too large to
+// stay among the unused pictures, so each scene change would drop it and the next pop-up read,
+// decode and upload it again in the middle of a fade.
+const std::set<std::string> kPicturesOfEveryScreen = {"black_screen.png"};
+
 SceneFactories& factories() {
     static SceneFactories table;
     return table;
@@ -41,6 +49,11 @@ bool ScreenManager::init() {
 }
 
 void ScreenManager::onSplash() {
+    // Read at the title, they go up while it shows, not in the middle of the first scene change
+    // whose pop-up shows them.
+    auto& textures = eng::TextureCache::instance();
+    textures.keepWhenRead(kPicturesOfEveryScreen);
+    for (const auto& file : kPicturesOfEveryScreen) textures.addImage(file);
     goToScene(make(factories().splash));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
+#include "engine/render/AtlasPages.h"
 #include "engine/render/GLTextureStore.h"
 #include "engine/render/QuadProgram.h"
 
@@ -148,9 +149,12 @@ void GLRenderer::uploadDecodedPictures() {
     auto partial = partialUpload_.lock();
     if (partial && (partial->glName() == 0 || !partial->isDirty())) partial.reset();
     size_t partialLeft = partial ? textures_->bytesLeftToUpload(*partial) : 0;
-    if (fade_.framesToMiddle > 0) {
+    // What is still waiting once the new scene is shown (pictures it has not drawn yet) goes
+    // up spread over the fade's second half the same way.
+    if (int framesLeft = fade_.framesToMiddle > 0 ? fade_.framesToMiddle : fade_.framesToEnd;
+        framesLeft > 0) {
         size_t waiting = TextureCache::instance().bytesAwaitingUpload() + partialLeft;
-        size_t frames = static_cast<size_t>(fade_.framesToMiddle);
+        size_t frames = static_cast<size_t>(framesLeft);
         budget = std::min(budget, (waiting + frames - 1) / frames);
     }
     bool withinBudget = fade_.dropsPictures && fade_.firstHalf;
@@ -189,11 +193,13 @@ void GLRenderer::followFade(const TransitionScene* transition) {
         fade_.dropsPictures = !TextureCache::instance().picturesToDrop().empty();
     }
     fade_.firstHalf = transition->progress() < 0.5f;
-    fade_.framesToMiddle = 0;
+    fade_.framesToMiddle = fade_.framesToEnd = 0;
     double interval = Director::getInstance()->getAnimationInterval();
-    if (fade_.firstHalf && interval > 0) {
-        double left = (0.5 - transition->progress()) * transition->duration() / interval;
-        fade_.framesToMiddle = std::max(1, static_cast<int>(std::ceil(left - 1e-6)));
+    if (interval > 0) {
+        double until = fade_.firstHalf ? 0.5 : 1.0;
+        double left = (until - transition->progress()) * transition->duration() / interval;
+        int frames = std::max(1, static_cast<int>(std::ceil(left - 1e-6)));
+        (fade_.firstHalf ? fade_.framesToMiddle : fade_.framesToEnd) = frames;
     }
 }
 
@@ -794,6 +800,13 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Command* a, const Command* b) { return a->globalZ < b->globalZ; });
+    if (passes_.size() == 1) {
+        // The workers take the screen's pictures still queued before any other, the topmost
+        // first, while this thread decodes (or waits for) them from the bottom up: at launch
+        // the loading screen's pictures decode side by side, not behind the title's.
+        for (const Command* c : sorted) c->texture->hurryDecode();
+        leaveOutHidden(sorted, p);
+    }
     // Textures first: uploading binds them, and a picture's place in an atlas page is known
     // only once it is uploaded.
     bool mayHold = !waitsForPictures_ && defersScreen();
@@ -813,6 +826,60 @@ GLRenderer::Drawing GLRenderer::prepareDrawing(Pass& p) {
     p.vertices.clear();
     p.indices.clear();
     return d;
+}
+
+// What the screen shows beneath an opaque picture drawn over it colours no pixel: it is left
+// out, and its pictures need not be decoded or in GL for the frame (the title beneath the
+// loading screen at launch). Covers are looked for from the top down, a few at most.
+void GLRenderer::leaveOutHidden(std::vector<const Command*>& sorted, const Pass& p) {
+    constexpr size_t kMostCovers = 4;
+    std::vector<Box> covers;
+    std::vector<const Command*> shown;
+    shown.reserve(sorted.size());
+    for (size_t k = sorted.size(); k-- > 0;) {
+        const Command& c = *sorted[k];
+        Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (size_t i = 0; i < c.vertexCount; ++i) {
+            const Vertex& v = p.vertices[c.firstVertex + i];
+            b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x),
+                 std::max(b[3], v.y)};
+        }
+        bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Box& cover) {
+            return b[0] >= cover[0] && b[1] >= cover[1] && b[2] <= cover[2] && b[3] <= cover[3];
+        });
+        if (hidden) continue;
+        shown.push_back(&c);
+        if (covers.size() < kMostCovers)
+            if (auto cover = opaqueCover(c, p)) covers.push_back(*cover);
+    }
+    if (shown.size() == sorted.size()) return;
+    sorted.assign(shown.rbegin(), shown.rend());
+}
+
+// The box a command paints whole with opaque pixels: one axis-aligned quad of an opaque
+// picture of its own GL texture (clamped at its edges, so no neighbour's pixels blend in),
+// drawn at full alpha, unclipped, over whatever is beneath. A picture still decoding is waited
+// for only by a renderer that waits for its pictures anyway.
+std::optional<GLRenderer::Box> GLRenderer::opaqueCover(const Command& c, const Pass& p) {
+    const BlendFunc& blend = c.blend;
+    bool replaces = (blend.src == BlendFunc::kOne || blend.src == BlendFunc::kSrcAlpha) &&
+                    (blend.dst == BlendFunc::kOneMinusSrcAlpha || blend.dst == BlendFunc::kZero);
+    const Texture& t = *c.texture;
+    if (!replaces || c.clip || c.mask != ColorMask{} || c.vertexCount != 4 || c.indexCount != 6 ||
+        !t.isFromFile() || AtlasPages::suits(t))
+        return std::nullopt;
+    for (size_t i = 0; i < 6; ++i)
+        if (p.indices[c.firstIndex + i] != kQuadIndices[i]) return std::nullopt;
+    const Vertex* v = &p.vertices[c.firstVertex];
+    bool square = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+    bool fullAlpha = v[0].a == 255 && v[1].a == 255 && v[2].a == 255 && v[3].a == 255;
+    if (!square || !fullAlpha) return std::nullopt;
+    if ((t.glName() == 0 || t.isDirty()) && (waitsForPictures_ || t.decodeFinished()))
+        textures_->prepare(c.texture);
+    if (!t.isOpaque()) return std::nullopt;
+    return Box{std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[1].x),
+               std::max(v[0].y, v[2].y)};
 }
 
 // A picture drawn into earlier is read only once GL has drawn it. A driver that finds a picture

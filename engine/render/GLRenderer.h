@@ -239,6 +239,10 @@ class GLRenderer : public Renderer, public FrameDrawer {
     // Sorts the pass's commands, uploads their pictures and builds the draw calls; the pass's
     // recording is emptied.
     Drawing prepareDrawing(Pass& p);
+    // A box on the pass's target: x0, y0, x1, y1.
+    using Box = std::array<float, 4>;
+    void leaveOutHidden(std::vector<const Command*>& sorted, const Pass& p);
+    std::optional<Box> opaqueCover(const Command& c, const Pass& p);
     void issue(const Pass& p, const Drawing& d);
     void markUnfinished(unsigned glName);
     void finishTargetsReadBy(const Drawing& d);
@@ -280,6 +284,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
         bool oldScenePicturesGone = false;
         // Frames left before the new scene is first drawn, this one included (0: it is shown).
         int framesToMiddle = 0;
+        // Then the frames left before it ends (0 in the first half).
+        int framesToEnd = 0;
     };
     Fade fade_;
     // The texture cache's askMark() at the end of each of the last few frames, oldest first.

@@ -197,6 +197,21 @@ TEST_F(TextureCacheTest, WaitingForDecodesTakesEveryAwaitedPictureInRequestOrder
     taken = cache.takeDecoded(64u << 20, {.waitForDecodes = true});
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0], late);
+
+    // A picture larger than the take's bytes waits for the smaller ones asked after it (in their
+    // order), then comes alone.
+    cache.removeAll();
+    auto large = cache.addImage("slow.png");
+    auto small1 = cache.addImage("early.png");
+    auto small2 = cache.addImage("late.png");
+    constexpr size_t kSmall = 8 * 8 * 4;
+    taken = cache.takeDecoded(2 * kSmall, {.waitForDecodes = true});
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], small1);
+    EXPECT_EQ(taken[1], small2);
+    taken = cache.takeDecoded(2 * kSmall, {.waitForDecodes = true});
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], large);
 }
 
 // The header is read at once, the rest on a worker: a file cut after its header still gives a

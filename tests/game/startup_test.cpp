@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/Director.h"
+#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -145,9 +146,14 @@ TEST(Navigation, TheTitleReadsNoPictureAgainAfterARound) {
     Harness h;
     h.start();
     h->advance(15);  // past the loading screen and the entrance
+    EXPECT_NE(eng::TextureCache::instance().find("black_screen.png"), nullptr)
+        << "the pop-ups' dim is read with the title, ahead of the first pop-up";
     for (const char* operation :
-         {"onPancake_Level1", "onPancake_Level2", "onDecoration", "onLastScreen", "onSplash"})
+         {"onPancake_Level1", "onPancake_Level2", "onDecoration", "onLastScreen", "onSplash"}) {
         h.enter(operation);
+        // A pop-up on every screen, with its full-screen dim, closed again.
+        EXPECT_NE(eng::Sprite::create("black_screen.png"), nullptr);
+    }
     EXPECT_EQ(h->sceneName(), "Splash");
     EXPECT_EQ(eng::TextureCache::instance().repeatedFileLoads(), 0);
 }

@@ -159,13 +159,15 @@ TEST_F(OneColourPictureTest, IsHeldAsASmallBlockThatDrawsTheSamePixelsAsTheWhole
 TEST_F(OneColourPictureTest, TheCacheKeepsItUnusedAtItsGLSize) {
     auto& cache = eng::TextureCache::instance();
     cache.setUnusedBudget(static_cast<size_t>(kW) * kH * 4);  // a sixth of it per picture
+    // Each shown on a screen of its own: the one above would hide the other, which then never
+    // goes up to GL.
     for (const char* file : {"dim.png", "almost.png"}) {
         auto sprite = eng::Sprite::create(file);
         ASSERT_TRUE(sprite);
         scene->addChild(sprite);
+        harness->draw(*scene);
+        scene = eng::Scene::create();
     }
-    harness->draw(*scene);
-    scene = eng::Scene::create();
     harness->draw(*scene);
     cache.removeUnusedTextures();
     long loads = cache.fileLoads();

@@ -193,6 +193,42 @@ TEST_F(FadeMemoryTest, TheNextScenesPicturesGoUpSpreadOverTheFadesFirstHalf) {
     EXPECT_TRUE(near(landed.at(80, 20), kGreen)) << describe(landed.at(80, 20));
 }
 
+// Pictures the new scene asks for once it is shown, and does not draw yet, go up spread over
+// the fade's second half too, not all in the first frame that may take them.
+TEST_F(FadeMemoryTest, PicturesAskedForInTheSecondHalfGoUpSpreadOverIt) {
+    auto* director = eng::Director::getInstance();
+    director->runWithScene(filledScene(kRed));
+    harness->tick(1.0 / 60);
+    auto next = filledScene(kBlue);
+    director->replaceScene(eng::TransitionFade::create(0.5f, next));
+    auto* fade = [&] {
+        harness->tick(1.0 / 60);
+        return dynamic_cast<eng::TransitionScene*>(director->getRunningScene());
+    }();
+    ASSERT_NE(fade, nullptr);
+    while (fade->progress() < 0.5f) harness->tick(1.0 / 60);
+    constexpr int kPictures = 12;
+    std::vector<std::shared_ptr<eng::Texture>> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        eng::Sprite* sprite = band(*next, "later" + std::to_string(i) + ".png", kGreen, 20);
+        sprite->setVisible(false);
+        pictures.push_back(sprite->getTexture());
+    }
+    auto inGL = [&] {
+        return std::count_if(pictures.begin(), pictures.end(),
+                             [](const auto& p) { return p->glName() != 0 && !p->isDirty(); });
+    };
+    long before = 0, most = 0;
+    while (director->isInTransition()) {
+        harness->tick(1.0 / 60);
+        long now = inGL();
+        most = std::max(most, now - before);
+        before = now;
+    }
+    EXPECT_GT(before, 0) << "some go up before the fade ends";
+    EXPECT_LE(most, 2) << "spread over the frames, not all at once";
+}
+
 // A picture too large for an atlas page and for a frame's share goes up a band of rows per
 // frame; drawn before it is whole (here by the old scene), it goes up whole at once.
 TEST_F(FadeMemoryTest, ALargePictureGoesUpInBandsAndWholeWhenDrawnEarly) {
