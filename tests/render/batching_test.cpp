@@ -2,11 +2,6 @@
 // the drawing order, the clips and the pictures' edges stay as they would be drawn one by one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -14,7 +9,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using eng::Color4B;
 using render_test::describe;
 using render_test::near;
@@ -41,25 +35,16 @@ class BatchingTest : public render_test::RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        std::string pattern = (fs::temp_directory_path() / "pancake-atlas-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
-        save("red.png", 8, 8, kRed);
-        save("blue.png", 8, 8, kBlue);
-        save("tall.png", 8, 300, kGreen);  // too big to share a page
+        pictures = std::make_unique<render_test::PictureFolder>("atlas");
+        ASSERT_TRUE(pictures->writeSolid("red.png", 8, 8, kRed));
+        ASSERT_TRUE(pictures->writeSolid("blue.png", 8, 8, kBlue));
+        ASSERT_TRUE(pictures->writeSolid("tall.png", 8, 300, kGreen));  // too big to share a page
     }
     void TearDown() override {
-        eng::TextureCache::instance().removeAll();
-        eng::FileUtils::instance().setResourceDir("");
-        if (!dir.empty()) fs::remove_all(dir);
+        pictures.reset();
         RenderTest::TearDown();
     }
-    void save(const char* name, int w, int h, Color4B c) {
-        std::vector<unsigned char> px;
-        for (int i = 0; i < w * h; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
-        ASSERT_TRUE(eng::Image::savePNG(dir + "/" + name, w, h, px.data()));
-    }
-    std::string dir;
+    std::unique_ptr<render_test::PictureFolder> pictures;
 };
 
 struct Case {

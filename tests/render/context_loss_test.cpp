@@ -3,12 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -20,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using eng::Color4B;
 using render_test::describe;
 using render_test::near;
@@ -32,19 +26,11 @@ constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255,
 class ContextLossTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pancake-context-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
-        std::vector<unsigned char> blue;
-        for (int i = 0; i < 32 * 32; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
-        ASSERT_TRUE(eng::Image::savePNG(dir + "/blue.png", 32, 32, blue.data()));
+        pictures = std::make_unique<render_test::PictureFolder>("context");
+        ASSERT_TRUE(pictures->writeSolid("blue.png", 32, 32, {0, 0, 255, 255}));
     }
-    void TearDown() override {
-        eng::TextureCache::instance().removeAll();
-        eng::FileUtils::instance().setResourceDir("");
-        fs::remove_all(dir);
-    }
-    std::string dir;
+    void TearDown() override { pictures.reset(); }
+    std::unique_ptr<render_test::PictureFolder> pictures;
 };
 
 // The left half shows a picture file, the right half a render texture: red, with a green square

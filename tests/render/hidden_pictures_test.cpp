@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -29,17 +26,11 @@ class HiddenPicturesTest : public render_test::RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pancake-hidden-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
-        cache.removeAll();
+        pictures = std::make_unique<render_test::PictureFolder>("hidden");
     }
     void TearDown() override {
         RenderTest::TearDown();
-        cache.removeAll();
-        eng::FileUtils::instance().setResourceDir("");
-        if (!dir.empty()) std::filesystem::remove_all(dir);
+        pictures.reset();
     }
     // A picture file of one colour; `seeThroughPixel` makes its first pixel half transparent.
     void writePicture(const std::string& name, int w, int h, Color4B colour,
@@ -48,10 +39,10 @@ class HiddenPicturesTest : public render_test::RenderTest {
         for (int i = 0; i < w * h; ++i)
             rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, 255});
         if (seeThroughPixel) rgba[3] = 128;
-        ASSERT_TRUE(eng::Image::savePNG(dir + "/" + name, w, h, rgba.data()));
+        ASSERT_TRUE(pictures->write(name, w, h, rgba));
     }
     eng::TextureCache& cache = eng::TextureCache::instance();
-    std::string dir;
+    std::unique_ptr<render_test::PictureFolder> pictures;
 };
 
 TEST_F(HiddenPicturesTest, APictureBeneathAnOpaqueOneIsLeftOutOnlyWhenWhollyCovered) {

@@ -3,11 +3,8 @@
 // and the texture cache then counts it at its small GL size.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -18,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using eng::Color4B;
 
 constexpr int kW = 300, kH = 400;  // too large for an atlas page
@@ -81,20 +77,14 @@ class OneColourPictureTest : public render_test::RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        std::string pattern = (fs::temp_directory_path() / "pancake-one-colour-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
+        pictures = std::make_unique<render_test::PictureFolder>("one-colour");
         for (const Picture& p : kPictures)
-            ASSERT_TRUE(eng::Image::savePNG(dir + "/" + p.file, kW, kH, pixelsOf(p).data()));
-        std::vector<unsigned char> red;
-        for (int i = 0; i < 8 * 8; ++i) red.insert(red.end(), {255, 0, 0, 255});
-        ASSERT_TRUE(eng::Image::savePNG(dir + "/red.png", 8, 8, red.data()));
+            ASSERT_TRUE(pictures->write(p.file, kW, kH, pixelsOf(p)));
+        ASSERT_TRUE(pictures->writeSolid("red.png", 8, 8, {255, 0, 0, 255}));
     }
     void TearDown() override {
-        eng::TextureCache::instance().removeAll();
+        pictures.reset();
         eng::TextureCache::instance().setUnusedBudget(eng::TextureCache::kDefaultUnusedBudget);
-        eng::FileUtils::instance().setResourceDir("");
-        if (!dir.empty()) fs::remove_all(dir);
         RenderTest::TearDown();
     }
 
@@ -125,14 +115,14 @@ class OneColourPictureTest : public render_test::RenderTest {
         return harness->draw(*scene);
     }
 
-    std::string dir;
+    std::unique_ptr<render_test::PictureFolder> pictures;
 };
 
 TEST_F(OneColourPictureTest, IsHeldAsASmallBlockThatDrawsTheSamePixelsAsTheWholePicture) {
     for (const Picture& p : kPictures) {
         SCOPED_TRACE(p.file);
         eng::Image image;
-        ASSERT_TRUE(image.initWithFile(dir + "/" + p.file));
+        ASSERT_TRUE(image.initWithFile(pictures->path() + "/" + p.file));
         auto whole = eng::Texture::create(std::move(image));  // made from pixels: held whole
         auto fromFile = eng::TextureCache::instance().addImage(p.file);
         ASSERT_TRUE(fromFile);

@@ -4,13 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -82,23 +79,14 @@ class FadeMemoryTest : public TransitionTest {
     void SetUp() override {
         TransitionTest::SetUp();
         if (IsSkipped()) return;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pancake-fade-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        eng::FileUtils::instance().setResourceDir(dir);
-        cache.removeAll();
+        pictures = std::make_unique<render_test::PictureFolder>("fade");
     }
     void TearDown() override {
         TransitionTest::TearDown();
-        cache.removeAll();
-        eng::FileUtils::instance().setResourceDir("");
-        if (!dir.empty()) std::filesystem::remove_all(dir);
+        pictures.reset();
     }
     eng::Sprite* band(eng::Scene& on, const std::string& name, Color4B colour, float y) {
-        std::vector<unsigned char> rgba;
-        for (int i = 0; i < 300 * 20; ++i)
-            rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, 255});
-        EXPECT_TRUE(eng::Image::savePNG(dir + "/" + name, 300, 20, rgba.data()));
+        EXPECT_TRUE(pictures->writeSolid(name, 300, 20, {colour.r, colour.g, colour.b, 255}));
         auto sprite = eng::Sprite::create(name);
         EXPECT_NE(sprite, nullptr);
         sprite->setPosition(80, y);
@@ -106,7 +94,7 @@ class FadeMemoryTest : public TransitionTest {
         return sprite.get();
     }
     eng::TextureCache& cache = eng::TextureCache::instance();
-    std::string dir;
+    std::unique_ptr<render_test::PictureFolder> pictures;
 };
 
 // The photo screen's change: the old scene's pictures are dropped after the fade, so while it
@@ -240,7 +228,7 @@ TEST_F(FadeMemoryTest, ALargePictureGoesUpInBandsAndWholeWhenDrawnEarly) {
             rgba.insert(rgba.end(), {static_cast<unsigned char>(top ? 255 : 0), 0,
                                      static_cast<unsigned char>(top ? 0 : 255), 255});
         }
-    ASSERT_TRUE(eng::Image::savePNG(dir + "/tall.png", kW, kH, rgba.data()));
+    ASSERT_TRUE(pictures->write("tall.png", kW, kH, rgba));
     auto show = [](eng::Scene& on, const std::shared_ptr<eng::Texture>& picture) {
         auto sprite = eng::Sprite::createWithTexture(picture);
         sprite->setPosition(80, 60);

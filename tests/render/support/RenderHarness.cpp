@@ -1,10 +1,14 @@
 #include "render/support/RenderHarness.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace render_test {
 
@@ -125,6 +129,33 @@ void expectPixels(const Pixels& frame, const std::vector<Probe>& probes) {
         EXPECT_TRUE(near(got, p.expected)) << "at (" << p.x << "," << p.y << ") " << describe(got)
                                            << " expected " << describe(p.expected);
     }
+}
+
+PictureFolder::PictureFolder(const std::string& name) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("pancake-" + name + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+    eng::FileUtils::instance().setResourceDir(path_);
+    eng::TextureCache::instance().removeAll();
+}
+
+PictureFolder::~PictureFolder() {
+    eng::TextureCache::instance().removeAll();
+    eng::FileUtils::instance().setResourceDir("");
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+}
+
+bool PictureFolder::write(const std::string& file, int w, int h,
+                          const std::vector<unsigned char>& rgba) const {
+    return rgba.size() == static_cast<size_t>(w) * h * 4 &&
+           eng::Image::savePNG(path_ + "/" + file, w, h, rgba.data());
+}
+
+bool PictureFolder::writeSolid(const std::string& file, int w, int h, eng::Color4B colour) const {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < w * h; ++i)
+        rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+    return write(file, w, h, rgba);
 }
 
 }  // namespace render_test

@@ -61,6 +61,23 @@ std::shared_ptr<eng::Texture> solidTexture(int w, int h, eng::Color4B color);
 std::shared_ptr<eng::Texture> paintedTexture(int w, int h,
                                              const std::function<eng::Color4B(int, int)>& paint);
 
+// A folder of its own set as the resource folder for picture files a test writes; the picture
+// cache is emptied when it is made and again when it goes (with the folder).
+class PictureFolder {
+  public:
+    explicit PictureFolder(const std::string& name);  // in the temp folder, "pancake-NAME-..."
+    ~PictureFolder();
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // A PNG of straight RGBA rows, top-down; false when it cannot be written.
+    bool write(const std::string& file, int w, int h, const std::vector<unsigned char>& rgba) const;
+    bool writeSolid(const std::string& file, int w, int h, eng::Color4B colour) const;
+
+  private:
+    std::string path_;
+};
+
 // The fixture of the pixel tests: one small headless surface per test suite.
 class RenderTest : public ::testing::Test {
   public:
