@@ -838,23 +838,25 @@ void GLRenderer::leaveOutHidden(std::vector<const Command*>& sorted, const Pass&
     shown.reserve(sorted.size());
     for (size_t k = sorted.size(); k-- > 0;) {
         const Command& c = *sorted[k];
-        Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-        for (size_t i = 0; i < c.vertexCount; ++i) {
-            const Vertex& v = p.vertices[c.firstVertex + i];
-            b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x),
-                 std::max(b[3], v.y)};
-        }
-        bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Box& cover) {
-            return b[0] >= cover[0] && b[1] >= cover[1] && b[2] <= cover[2] && b[3] <= cover[3];
-        });
-        if (hidden) continue;
+        if (!covers.empty() && isHidden(c, p, covers)) continue;  // none above the topmost cover
         shown.push_back(&c);
         if (covers.size() < kMostCovers)
             if (auto cover = opaqueCover(c, p)) covers.push_back(*cover);
     }
     if (shown.size() == sorted.size()) return;
     sorted.assign(shown.rbegin(), shown.rend());
+}
+
+bool GLRenderer::isHidden(const Command& c, const Pass& p, const std::vector<Box>& covers) {
+    Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+          std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (size_t i = 0; i < c.vertexCount; ++i) {
+        const Vertex& v = p.vertices[c.firstVertex + i];
+        b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x), std::max(b[3], v.y)};
+    }
+    return std::any_of(covers.begin(), covers.end(), [&](const Box& cover) {
+        return b[0] >= cover[0] && b[1] >= cover[1] && b[2] <= cover[2] && b[3] <= cover[3];
+    });
 }
 
 // The box a command paints whole with opaque pixels: one axis-aligned quad of an opaque

@@ -243,6 +243,8 @@ class GLRenderer : public Renderer, public FrameDrawer {
     using Box = std::array<float, 4>;
     void leaveOutHidden(std::vector<const Command*>& sorted, const Pass& p);
     std::optional<Box> opaqueCover(const Command& c, const Pass& p);
+    // Every vertex of the command within one of the covers.
+    static bool isHidden(const Command& c, const Pass& p, const std::vector<Box>& covers);
     void issue(const Pass& p, const Drawing& d);
     void markUnfinished(unsigned glName);
     void finishTargetsReadBy(const Drawing& d);
