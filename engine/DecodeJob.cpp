@@ -16,7 +16,7 @@ bool DecodeJob::run() {
         image.premultiply();
         decoded.rgba = image.releaseRgba();
         decoded.oneColour = Image::isOneColour(decoded.rgba);
-        decoded.opaque = allOpaque(decoded.rgba);
+        decoded.opaque = Image::isOpaque(decoded.rgba);
     }
     std::vector<unsigned char>().swap(encoded_);
     {
@@ -25,13 +25,6 @@ bool DecodeJob::run() {
         state_.store(kDone, std::memory_order_release);
     }
     done_.notify_all();
-    return true;
-}
-
-bool DecodeJob::allOpaque(const std::vector<unsigned char>& rgba) {
-    if (rgba.empty()) return false;
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
     return true;
 }
 

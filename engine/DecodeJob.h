@@ -31,8 +31,6 @@ class DecodeJob {
     // The picture, waiting for the decode or doing it here. Hands it over: a second call gets
     // no pixels.
     DecodedPicture take();
-    // Every pixel fully opaque: whatever such a picture covers is hidden.
-    static bool allOpaque(const std::vector<unsigned char>& rgba);
 
   private:
     enum State { kQueued, kRunning, kDone };

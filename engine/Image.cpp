@@ -187,6 +187,13 @@ bool Image::isOneColour(const std::vector<unsigned char>& rgba) {
     return true;
 }
 
+bool Image::isOpaque(const std::vector<unsigned char>& rgba) {
+    if (rgba.empty()) return false;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
 void Image::unpremultiply(std::vector<unsigned char>& px) {
     for (size_t i = 0; i + 3 < px.size(); i += 4) {
         unsigned a = px[i + 3];

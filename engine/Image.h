@@ -52,6 +52,8 @@ class Image {
     static void unpremultiply(std::vector<unsigned char>& rgba);
     // Every pixel of the RGBA pixels the same (a plain dim or fill); false when there are none.
     static bool isOneColour(const std::vector<unsigned char>& rgba);
+    // Every pixel fully opaque (false for no pixels): whatever such a picture covers is hidden.
+    static bool isOpaque(const std::vector<unsigned char>& rgba);
 
   private:
     bool decodePNG(const unsigned char* data, size_t size, const ImageLimits& limits);

@@ -114,7 +114,7 @@ void Texture::loadPixels() const {
                 pixels_ = image.releaseRgba();
                 oneColour_ = Image::isOneColour(pixels_);
             }
-            opaque_ = DecodeJob::allOpaque(pixels_);
+            opaque_ = Image::isOpaque(pixels_);
         }
         if (pixels_.size() != byteSize()) {
             Platform::instance().log("Texture: cannot decode \"%s\"", path_.c_str());
