@@ -10,9 +10,10 @@
 #include "game/GameState.h"
 
 namespace {
-// The pop-ups' dim, full-screen: every screen's pop-ups show it, and a pop-up shows it at a
-// level's end, as the scene change begins, so the change would drop it with the scene's own
-// pictures and the next pop-up read, decode and upload it again in the middle of a fade.
+// The pop-ups' dim, full-screen: every screen's pop-ups show it. Kept by name: read ahead, it
+// is unused until a pop-up shows it and counts at its whole size until GL holds it as a small
+// block, so a scene change would drop it and the next pop-up read, decode and upload it again
+// in the middle of a fade.
 const std::set<std::string> kPicturesOfEveryScreen = {"black_screen.png"};
 
 SceneFactories& factories() {
